@@ -1,0 +1,214 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+
+namespace quillrow::platform {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// One converter per direction and thread: opening a converter costs far more
+// than converting one name, and a descriptor must not be shared between threads.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : handle_(iconv_open(to, from))
+    {
+        if (handle_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(handle_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts exactly one character; returns the output length, or 0 when
+    // the character has no form in the target encoding or does not decode.
+    std::size_t ConvertOne(std::string_view in, char* out, std::size_t outSize)
+    {
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        char* outPtr = out;
+        std::size_t outLeft = outSize;
+        if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
+            return 0;
+        return outSize - outLeft;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+Converter& ToCp932()
+{
+    thread_local Converter converter("CP932", "UTF-8");
+    return converter;
+}
+
+Converter& FromCp932()
+{
+    thread_local Converter converter("UTF-16BE", "CP932");
+    return converter;
+}
+
+bool IsCp932LeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Length of the well-formed UTF-8 sequence starting at pos, or 0.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos)
+{
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80)
+        return 1;
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (pos + len > s.size())
+        return 0;
+    const auto b1 = static_cast<unsigned char>(s[pos + 1]);
+    if (b1 < lo || b1 > hi)
+        return 0;
+    for (std::size_t i = 2; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if (b < 0x80 || b > 0xBF)
+            return 0;
+    }
+    return len;
+}
+
+void AppendUtf8(std::string& out, char16_t unit)
+{
+    if (unit < 0x80) {
+        out.push_back(static_cast<char>(unit));
+    } else if (unit < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+        out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    }
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t len = Utf8SequenceLength(bytes, pos);
+        if (len == 0)
+            return false;
+        pos += len;
+    }
+    return true;
+}
+
+std::string Utf8ToCp932(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::array<char, 8> buffer{};
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[pos]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            ++pos;
+            continue;
+        }
+        const std::size_t len = Utf8SequenceLength(utf8, pos);
+        if (len == 0) {
+            out.push_back('?');
+            ++pos;
+            continue;
+        }
+        const std::size_t written = ToCp932().ConvertOne(utf8.substr(pos, len), buffer.data(), buffer.size());
+        if (written == 0)
+            out.push_back('?');
+        else
+            out.append(buffer.data(), written);
+        pos += len;
+    }
+    return out;
+}
+
+std::string NameToCp932(std::string_view nativeName)
+{
+    std::string out = Utf8ToCp932(nativeName);
+    for (char& c : out) {
+        if (c == '\r' || c == '\n')
+            c = '?';
+    }
+    return out;
+}
+
+std::u16string Cp932ToUtf16(std::string_view cp932)
+{
+    std::u16string out;
+    out.reserve(cp932.size());
+    std::array<char, 8> buffer{};
+    for (std::size_t pos = 0; pos < cp932.size();) {
+        const auto b = static_cast<unsigned char>(cp932[pos]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char16_t>(b));
+            ++pos;
+            continue;
+        }
+        const std::size_t len = (IsCp932LeadByte(b) && pos + 1 < cp932.size()) ? 2 : 1;
+        const std::size_t written = FromCp932().ConvertOne(cp932.substr(pos, len), buffer.data(), buffer.size());
+        if (written == 2) {
+            out.push_back(static_cast<char16_t>((static_cast<unsigned char>(buffer[0]) << 8) |
+                                                static_cast<unsigned char>(buffer[1])));
+            pos += len;
+        } else {
+            // Undecodable: replace this one byte and resynchronise on the next.
+            out.push_back(kReplacement);
+            ++pos;
+        }
+    }
+    return out;
+}
+
+std::string Cp932ToUtf8(std::string_view cp932)
+{
+    std::string out;
+    out.reserve(cp932.size() * 3 / 2);
+    for (char16_t unit : Cp932ToUtf16(cp932))
+        AppendUtf8(out, unit);
+    return out;
+}
+
+std::string FileTextToCp932(std::string_view fileBytes)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (fileBytes.substr(0, kBom.size()) == kBom)
+        return Utf8ToCp932(fileBytes.substr(kBom.size()));
+    bool hasNonAscii = false;
+    for (char c : fileBytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            hasNonAscii = true;
+            break;
+        }
+    }
+    if (hasNonAscii && IsValidUtf8(fileBytes))
+        return Utf8ToCp932(fileBytes);
+    return std::string(fileBytes);
+}
+
+} // namespace quillrow::platform
