@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/PdfTypes.h"
+#include "pdf/PdfByteStream.h"
+#include "pdf/PdfObjects.h"
 
 namespace quillrow::pdf {
 
@@ -36,7 +37,7 @@ public:
     void AddPage();
     TPdfFont& GetFont(std::string_view name);
     TPdfFont& CreateFont(std::string_view name);
-    void SaveToStream(TPdfStreamWriter& stream);
+    void SaveToStream(TPdfByteStream& stream);
     TPdfCanvas& CreateMeasuringCanvas();
 
     TPdfCanvas& GetCanvas() const;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "pdf/PdfDoc.h"
+#include "pdf/PdfExceptions.h"
+#include "pdf/PdfText.h"
 #include "pdf/fonts/PdfFont.h"
 
 namespace quillrow::pdf {

@@ -9,7 +9,8 @@
 #include <memory>
 #include <string_view>
 
-#include "pdf/PdfTypes.h"
+#include "pdf/PdfObjects.h"
+#include "pdf/PdfRectangle.h"
 #include "pdf/canvas/PdfCanvasAttribute.h"
 
 namespace quillrow::pdf {

@@ -1,6 +1,8 @@
 #include "pdf/canvas/PdfCanvasAttribute.h"
 
-#include "pdf/PdfTypes.h"
+#include <string>
+
+#include "pdf/PdfExceptions.h"
 #include "pdf/fonts/PdfFont.h"
 
 namespace quillrow::pdf {
