@@ -158,7 +158,7 @@ void TPdfDoc::SaveToStream(TPdfByteStream& stream)
     canvas_->GetPage();
     info_->SetModDate(0);
     root_->SaveOpenAction();
-    if (useOutlines_)
+    if (useOutlines_ && outlineRoot_ != nullptr)
         outlineRoot_->Save();
     WritePdfFile(stream, *header_, *xref_, *trailer_);
 }
@@ -198,7 +198,7 @@ TPdfOutlineRoot& TPdfDoc::GetOutlineRoot() const
 {
     if (!hasDoc_)
         throw EPdfInvalidOperation("GetOutlineRoot --document is null..");
-    if (!useOutlines_)
+    if (!useOutlines_ || outlineRoot_ == nullptr)
         throw EPdfInvalidOperation("GetOutlineRoot --not use outline mode..");
     return *outlineRoot_;
 }
