@@ -1,0 +1,85 @@
+#include "pdf/fonts/PdfCodeWidths.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace quillrow::pdf {
+
+TPdfCidWidthFinder::TPdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items)
+    : Items(items)
+{
+    EndCidPrefixMax.reserve(items.size());
+    std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+    for (const TPdfCIDWidthItem& item : items) {
+        highest = std::max(highest, item.EndCid);
+        EndCidPrefixMax.push_back(highest);
+    }
+}
+
+std::uint16_t TPdfCidWidthFinder::Find(std::int32_t cid) const
+{
+    // The first item with EndCid >= cid is where the running maximum first
+    // reaches cid.
+    const auto found = std::lower_bound(EndCidPrefixMax.begin(), EndCidPrefixMax.end(), cid);
+    if (found == EndCidPrefixMax.end())
+        return 0;
+    const TPdfCIDWidthItem& item = Items[static_cast<std::size_t>(found - EndCidPrefixMax.begin())];
+    return cid >= item.StartCid ? item.Width : 0;
+}
+
+TPdfCodeWidths::TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDWidthItem> items,
+                               std::uint16_t defaultWidth, std::uint16_t missingWidth)
+    : Double(kLeadByteCount * 256)
+{
+    const TPdfCidWidthFinder finder(items);
+    const auto resolve = [&](std::string_view probe, std::uint16_t fallback) {
+        const std::uint16_t declared = finder.Find(codeToCid(probe, 1));
+        return declared != 0 ? declared : fallback;
+    };
+    // A byte alone is a single byte even when it is a lead byte (a lead byte
+    // that ends a text), and a lead byte followed by any byte is the start of
+    // a double-byte code: these probes ask the map exactly what a text asks.
+    std::string probe(1, '\0');
+    for (int byte = 0; byte < 256; ++byte) {
+        probe[0] = static_cast<char>(byte);
+        Single[static_cast<std::size_t>(byte)] = resolve(probe, missingWidth);
+    }
+    probe.resize(2);
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsLeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        probe[0] = static_cast<char>(lead);
+        for (int trail = 0; trail < 256; ++trail) {
+            probe[1] = static_cast<char>(trail);
+            Double[static_cast<std::size_t>(LeadIndex(static_cast<unsigned char>(lead))) * 256
+                   + static_cast<std::size_t>(trail)] = resolve(probe, defaultWidth);
+        }
+    }
+}
+
+std::uint16_t TPdfCodeWidths::WidthAt(std::string_view text, std::size_t index, bool oddLeadRunBefore) const
+{
+    const auto byte = static_cast<unsigned char>(text[index]);
+    switch (ClassifyAfterRun(byte, oddLeadRunBefore, index + 1 == text.size())) {
+    case TPdfByteClass::bcSingle:
+        return Single[byte];
+    case TPdfByteClass::bcLead:
+        return DoubleWidth(byte, static_cast<unsigned char>(text[index + 1]));
+    case TPdfByteClass::bcTrail:
+        break;
+    }
+    return 0;
+}
+
+void TPdfCodeWidths::Measure(std::string_view text, std::span<int> widths) const
+{
+    bool odd = false;
+    const std::size_t count = std::min(text.size(), widths.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        widths[i] = WidthAt(text, i, odd);
+        odd = OddLeadRunAfter(static_cast<unsigned char>(text[i]), odd);
+    }
+}
+
+} // namespace quillrow::pdf
