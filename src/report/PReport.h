@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pdf/PdfTypes.h"
+#include "pdf/PdfCatalog.h"
 #include "report/PRCanvas.h"
 #include "report/PRCustomLabel.h"
 #include "report/PRGridPanel.h"
