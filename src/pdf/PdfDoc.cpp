@@ -6,6 +6,7 @@
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfInfo.h"
 #include "pdf/PdfOutlines.h"
+#include "pdf/PdfFile.h"
 #include "pdf/PdfXref.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfFont.h"
