@@ -6,6 +6,7 @@
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfInfo.h"
 #include "pdf/PdfOutlines.h"
+#include "pdf/PdfFile.h"
 #include "pdf/PdfXref.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfFont.h"
@@ -49,7 +50,7 @@ void TPdfDoc::CreateCatalog()
     catalog.AddNameItem("Type", "Catalog");
     trailer_->Attributes().AddItem("Root", catalog);
     auto root = std::make_unique<TPdfCatalog>();
-    root->SetData(&catalog);
+    root->SetData(catalog);
     root_ = root.get();
     objectList_.push_back(std::move(root));
 }
@@ -66,7 +67,7 @@ void TPdfDoc::CreateInfo()
     dictionary.AddItem("Producer", std::make_unique<TPdfText>(kProducer));
     trailer_->Attributes().AddItem("Info", dictionary);
     auto info = std::make_unique<TPdfInfo>();
-    info->SetData(&dictionary);
+    info->SetData(dictionary);
     info_ = info.get();
     objectList_.push_back(std::move(info));
 }
@@ -81,9 +82,10 @@ void TPdfDoc::CreatePages()
     currentPages_ = &pages;
 }
 
+// Also clears what a NewDoc that failed half-way left behind.
 void TPdfDoc::FreeDoc()
 {
-    if (!hasDoc_)
+    if (!hasDoc_ && xref_ == nullptr)
         return;
     while (!fontList_.empty())
         fontList_.pop_back();
@@ -209,8 +211,17 @@ TPdfDictionary* TPdfDoc::GetPageResource(TPdfDictionary& page, std::string_view 
     return resources != nullptr ? resources->PdfDictionaryByName(key) : nullptr;
 }
 
-TPdfDictionaryWrapper& TPdfDoc::AddWrapper(std::unique_ptr<TPdfDictionaryWrapper> wrapper)
+TPdfXref& TPdfDoc::GetXref()
 {
+    if (xref_ == nullptr)
+        throw EPdfInvalidOperation("GetXref --document is null.");
+    return *xref_;
+}
+
+TPdfDictionaryWrapper& TPdfDoc::AddToObjectList(std::unique_ptr<TPdfDictionaryWrapper> wrapper)
+{
+    if (xref_ == nullptr)
+        throw EPdfInvalidOperation("AddToObjectList --document is null.");
     objectList_.push_back(std::move(wrapper));
     return *objectList_.back();
 }

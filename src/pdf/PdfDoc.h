@@ -11,24 +11,23 @@
 #include <vector>
 
 #include "pdf/PdfByteStream.h"
+#include "pdf/PdfCatalog.h"
+#include "pdf/PdfDocBase.h"
 #include "pdf/PdfObjects.h"
 
 namespace quillrow::pdf {
 
 class TPdfCanvas;
-class TPdfCatalog;
-class TPdfDictionaryWrapper;
 class TPdfFont;
 class TPdfHeader;
 class TPdfInfo;
 class TPdfOutlineRoot;
 class TPdfTrailer;
-class TPdfXref;
 
-class TPdfDoc {
+class TPdfDoc : public TPdfDocBase {
 public:
     TPdfDoc();
-    virtual ~TPdfDoc();
+    ~TPdfDoc() override;
     TPdfDoc(const TPdfDoc&) = delete;
     TPdfDoc& operator=(const TPdfDoc&) = delete;
 
@@ -56,10 +55,10 @@ public:
     std::uint16_t DefaultPageHeight() const { return defaultPageHeight_; }
     void SetDefaultPageHeight(std::uint16_t value) { defaultPageHeight_ = value; }
 
-    // For the pieces that register their own objects and wrappers (fonts,
-    // outline entries); null when no document is open.
-    TPdfXref* Xref() const { return xref_.get(); }
-    TPdfDictionaryWrapper& AddWrapper(std::unique_ptr<TPdfDictionaryWrapper> wrapper);
+    // For the pieces that register their own objects and wrappers (outline
+    // entries); both need an open document.
+    TPdfXref& GetXref() override;
+    TPdfDictionaryWrapper& AddToObjectList(std::unique_ptr<TPdfDictionaryWrapper> wrapper) override;
     const std::vector<std::unique_ptr<TPdfFont>>& FontList() const { return fontList_; }
 
 private:
@@ -81,7 +80,7 @@ private:
     TPdfOutlineRoot* outlineRoot_ = nullptr;
     std::uint16_t defaultPageWidth_ = 596;
     std::uint16_t defaultPageHeight_ = 842;
-    TPdfCompressionMethod compressionMethod_ = TPdfCompressionMethod::cmNone;
+    TPdfCompressionMethod compressionMethod_ = cmNone;
     bool useOutlines_ = false;
 };
 

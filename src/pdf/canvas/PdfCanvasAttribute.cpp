@@ -1,5 +1,6 @@
 #include "pdf/canvas/PdfCanvasAttribute.h"
 
+#include <span>
 #include <string>
 
 #include "pdf/PdfExceptions.h"
@@ -63,24 +64,24 @@ const TPdfFont& TPdfCanvasAttribute::CurrentFont(const char* operation) const
 // byte adds to a running width: the glyph width scaled to the font size and
 // the horizontal scaling, plus the character spacing when the byte has a width,
 // plus the word spacing after a space that is not the last byte. Each step is
-// rounded to single precision, as PDF viewers keep the text state. Stops early
-// when advance returns false.
+// rounded to single precision. Stops early when advance returns false.
 template <class Advance>
-static void ForEachAdvance(const TPdfCanvasAttribute& state, const TPdfFont& font,
-                           std::string_view text, Advance advance)
+void TPdfCanvasAttribute::ForEachAdvance(const char* operation, std::string_view text,
+                                         Advance advance) const
 {
-    const auto length = static_cast<int>(text.size());
-    const double fontSize = state.FontSize();
-    const std::uint16_t scaling = state.HorizontalScaling();
-    const float charSpace = state.CharSpace();
-    const float wordSpace = state.WordSpace();
-    for (int i = 1; i <= length; ++i) {
-        auto w = static_cast<float>(font.CharWidthAt(text, i) * fontSize / 1000);
-        if (scaling != 100)
-            w = static_cast<float>(scaling * static_cast<double>(w) / 100);
-        float e = w > 0 ? w + charSpace : 0.0f;
-        if (text[i - 1] == ' ' && wordSpace > 0 && i != length)
-            e = e + wordSpace;
+    const TPdfFont& font = CurrentFont(operation);
+    if (widths_.size() < text.size())
+        widths_.resize(text.size());
+    font.CharWidths(text, std::span<int>(widths_.data(), text.size()));
+    const double fontSize = fontSize_;
+    const std::size_t last = text.size() - 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto w = static_cast<float>(widths_[i] * fontSize / 1000);
+        if (horizontalScaling_ != 100)
+            w = static_cast<float>(horizontalScaling_ * static_cast<double>(w) / 100);
+        float e = w > 0 ? w + charSpace_ : 0.0f;
+        if (text[i] == ' ' && wordSpace_ > 0 && i != last)
+            e = e + wordSpace_;
         if (!advance(e))
             return;
     }
@@ -89,7 +90,7 @@ static void ForEachAdvance(const TPdfCanvasAttribute& state, const TPdfFont& fon
 float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const
 {
     float sum = 0;
-    ForEachAdvance(*this, CurrentFont("MeasureWidth"), text, [&sum](float e) {
+    ForEachAdvance("MeasureWidth", text, [&sum](float e) {
         sum = sum + e;
         return true;
     });
@@ -100,7 +101,7 @@ int TPdfCanvasAttribute::CountFittingChars(std::string_view text, float width) c
 {
     float sum = 0;
     int count = 0;
-    ForEachAdvance(*this, CurrentFont("CountFittingChars"), text, [&](float e) {
+    ForEachAdvance("CountFittingChars", text, [&](float e) {
         sum = sum + e;
         if (sum > width)
             return false;

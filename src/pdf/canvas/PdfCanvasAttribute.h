@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace quillrow::pdf {
 
@@ -34,6 +35,8 @@ public:
 
 private:
     const TPdfFont& CurrentFont(const char* operation) const;
+    template <class Advance>
+    void ForEachAdvance(const char* operation, std::string_view text, Advance advance) const;
 
     float wordSpace_ = 0;
     float charSpace_ = 0;
@@ -41,6 +44,9 @@ private:
     TPdfFont* font_ = nullptr;
     float leading_ = 0;
     std::uint16_t horizontalScaling_ = 0;
+    // The glyph widths of the text being measured; kept to save an allocation
+    // per measurement.
+    mutable std::vector<int> widths_;
 };
 
 } // namespace quillrow::pdf
