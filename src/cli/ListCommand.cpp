@@ -1,0 +1,161 @@
+#include "cli/ListCommand.h"
+
+#include "cli/ListWriter.h"
+#include "cli/OutputFile.h"
+#include "cli/ProgressBar.h"
+#include "listing/Cancel.h"
+#include "listing/FolderSelection.h"
+#include "listing/ListingJob.h"
+#include "listing/ListingTexts.h"
+#include "platform/CodePage.h"
+#include "platform/Path.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace quillrow::cli {
+namespace {
+
+// Ctrl+C is the stop button with the stop question answered OK. The run
+// notices it at its next check point; a second Ctrl+C (or SIGTERM) ends the
+// program at once, removing the unfinished list file.
+volatile sig_atomic_t gInterrupts = 0;
+char gTemporaryPath[PATH_MAX + 1];
+
+extern "C" void OnInterrupt(int signal)
+{
+    if (signal == SIGINT && gInterrupts == 0) {
+        gInterrupts = 1;
+        listing::CancelRequested.store(true);
+        return;
+    }
+    if (gTemporaryPath[0] != '\0')
+        ::unlink(gTemporaryPath);
+    ::_exit(128 + signal);
+}
+
+class InterruptGuard {
+public:
+    explicit InterruptGuard(const std::string& temporaryPath)
+    {
+        gInterrupts = 0;
+        if (temporaryPath.size() < sizeof gTemporaryPath)
+            std::memcpy(gTemporaryPath, temporaryPath.c_str(), temporaryPath.size() + 1);
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~InterruptGuard()
+    {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        gTemporaryPath[0] = '\0';
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+void WriteLine(int fd, std::string_view cp932)
+{
+    std::string text = platform::Cp932ToUtf8(cp932);
+    text.push_back('\n');
+    [[maybe_unused]] const auto ignored = ::write(fd, text.data(), text.size());
+}
+
+class StderrPrompter : public listing::Prompter {
+public:
+    void ShowNotice(std::string_view text) override { WriteLine(STDERR_FILENO, text); }
+    // Asked only after Ctrl+C, which stands for OK.
+    bool AskOkCancel(std::string_view) override { return true; }
+};
+
+class ExcludingChooser : public listing::FolderChooser {
+public:
+    explicit ExcludingChooser(const std::vector<std::string>& excluded) : excluded_(excluded) {}
+    void ChooseFolders(listing::FolderSelection& selection) override
+    {
+        for (const auto& name : excluded_)
+            selection.UncheckName(name);
+    }
+
+private:
+    const std::vector<std::string>& excluded_;
+};
+
+class NoEvents : public listing::EventPump {
+public:
+    void ProcessEvents() override {}
+};
+
+std::string StartFolderOf(const std::string& given)
+{
+    const std::string cwd = !given.empty() && given.front() == '/' ? std::string() : platform::CurrentFolder();
+    const std::string folder = platform::AbsolutePath(given, cwd);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        throw std::system_error(errno, std::generic_category(), folder);
+    if (!S_ISDIR(st.st_mode))
+        throw std::system_error(ENOTDIR, std::generic_category(), folder);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), folder);
+    ::close(fd);
+    return folder;
+}
+
+} // namespace
+
+int RunList(const CliOptions& options)
+{
+    const std::string folder = StartFolderOf(options.Folder);
+    std::optional<OutputFile> file;
+    if (options.OutputPath)
+        file.emplace(*options.OutputPath);
+    ListWriter writer(file ? file->Fd() : STDOUT_FILENO,
+                      file ? ListWriter::Encoding::Cp932CrLf : ListWriter::Encoding::Utf8Lf,
+                      file ? file->Path() : std::string("standard output"));
+    std::unique_ptr<listing::ProgressView> progress;
+    if (options.Progress)
+        progress = std::make_unique<ProgressBar>(STDERR_FILENO);
+    else
+        progress = std::make_unique<SilentProgress>();
+    StderrPrompter prompter;
+    ExcludingChooser chooser(options.Excluded);
+    NoEvents events;
+
+    const InterruptGuard guard(file ? file->TemporaryPath() : std::string());
+    listing::CancelRequested.store(false);
+    listing::ListingJob job(folder, options.Listing, {*progress, writer, prompter, chooser, events});
+    const bool complete = job.Run();
+    if (!complete) {
+        if (file)
+            file->Discard();
+        else
+            writer.Flush();
+        if (!options.Progress)
+            WriteLine(STDERR_FILENO, listing::texts::kStatusIncomplete);
+        return kExitIncomplete;
+    }
+    writer.Flush();
+    if (file)
+        file->Commit();
+    return kExitOk;
+}
+
+} // namespace quillrow::cli

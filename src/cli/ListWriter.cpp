@@ -1,0 +1,89 @@
+#include "cli/ListWriter.h"
+
+#include "listing/LineList.h"
+#include "platform/CodePage.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace quillrow::cli {
+namespace {
+
+constexpr std::size_t kFlushSize = 1 << 20;
+
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ListWriter::ListWriter(int fd, Encoding encoding, std::string name)
+    : fd_(fd), encoding_(encoding), name_(std::move(name))
+{
+    buffer_.reserve(kFlushSize + 4096);
+}
+
+void ListWriter::Clear()
+{
+    buffer_.clear();
+    lines_ = 0;
+    // A list file that already holds lines starts over; what went to a pipe
+    // cannot be taken back (the job clears only before its first line).
+    if (written_ != 0 && ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0)
+        written_ = 0;
+}
+
+void ListWriter::Add(std::string_view line)
+{
+    if (encoding_ == Encoding::Cp932CrLf) {
+        buffer_.append(line);
+        buffer_.append("\r\n");
+    } else {
+        if (IsAscii(line))
+            buffer_.append(line);
+        else
+            buffer_.append(platform::Cp932ToUtf8(line));
+        buffer_.push_back('\n');
+    }
+    ++lines_;
+    if (buffer_.size() >= kFlushSize)
+        Flush();
+}
+
+void ListWriter::AppendLine(std::string_view line)
+{
+    Add(line);
+}
+
+void ListWriter::AppendLines(const listing::LineList& lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        Add(lines[i]);
+}
+
+void ListWriter::Flush()
+{
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            buffer_.clear();
+            throw std::system_error(error, std::generic_category(), name_);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    written_ += done;
+    buffer_.clear();
+}
+
+} // namespace quillrow::cli

@@ -1,0 +1,58 @@
+#pragma once
+
+// Progress views of the command line: a silent one, and a bar redrawn on
+// standard error at most ten times a second.
+
+#include "listing/Hosts.h"
+
+#include <chrono>
+#include <string>
+
+namespace quillrow::cli {
+
+class SilentProgress : public listing::ProgressView {
+public:
+    void SetStatusText(std::string_view) override {}
+    void SetPanelCaption(std::string_view) override {}
+    void SetPanelFont(listing::FontStyle) override {}
+    void SetButtonCaption(std::string_view) override {}
+    void SetButtonFont(listing::FontStyle) override {}
+    void SetLabelsVisible(bool) override {}
+    void SetFolderText(std::string_view) override {}
+    void SetFileText(std::string_view) override {}
+    void SetProgressMaximum(std::int64_t) override {}
+    void SetProgressPosition(std::int64_t) override {}
+};
+
+class ProgressBar : public listing::ProgressView {
+public:
+    explicit ProgressBar(int fd);
+
+    void SetStatusText(std::string_view text) override;
+    void SetPanelCaption(std::string_view text) override;
+    void SetPanelFont(listing::FontStyle) override {}
+    // The finished run sets its button caption last: the final state is drawn then.
+    void SetButtonCaption(std::string_view text) override;
+    void SetButtonFont(listing::FontStyle) override {}
+    void SetLabelsVisible(bool visible) override { labelsVisible_ = visible; }
+    void SetFolderText(std::string_view text) override;
+    void SetFileText(std::string_view) override {}
+    void SetProgressMaximum(std::int64_t maximum) override;
+    void SetProgressPosition(std::int64_t position) override;
+
+    // The line as it would be drawn now (UTF-8, without control bytes).
+    std::string Line() const;
+
+private:
+    void MaybeDraw();
+    void Draw(bool final);
+
+    int fd_;
+    std::string status_, panel_, folder_;
+    bool labelsVisible_ = true;
+    std::int64_t maximum_ = 100;
+    std::int64_t position_ = 0;
+    std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+} // namespace quillrow::cli

@@ -1,0 +1,218 @@
+#include "listing/ListingJob.h"
+
+#include "listing/Cancel.h"
+#include "listing/FileLine.h"
+#include "listing/ListingTexts.h"
+#include "listing/ShortenPath.h"
+#include "listing/TreeWalk.h"
+#include "platform/CodePage.h"
+
+#include <string_view>
+
+namespace quillrow::listing {
+namespace {
+
+constexpr FontStyle kRegular9{9, false};
+constexpr FontStyle kBold12{12, true};
+
+} // namespace
+
+ListingJob::ListingJob(std::string startFolder, ListingOptions options, ListingHosts hosts)
+    : startNative_(std::move(startFolder)),
+      startText_(platform::NameToCp932(startNative_)),
+      options_(std::move(options)),
+      hosts_(hosts)
+{
+}
+
+ListingJob::~ListingJob() = default;
+
+bool ListingJob::Run()
+{
+    try {
+        Start();
+        if (Census()) {
+            Select();
+            PrepareWalk();
+            if (WalkStartFolder() && WalkSubfolders())
+                Output();
+        }
+    } catch (...) {
+        Finish();
+        throw;
+    }
+    Finish();
+    return !CancelRequested.load();
+}
+
+void ListingJob::Events()
+{
+    hosts_.Events.ProcessEvents();
+}
+
+void ListingJob::Start()
+{
+    hosts_.Text.Clear();
+    state_ = std::make_unique<ListingState>();
+    state_->FolderCount = 0;
+    auto& progress = hosts_.Progress;
+    progress.SetPanelFont(kRegular9);
+    progress.SetPanelCaption("");
+    progress.SetLabelsVisible(true);
+    progress.SetProgressPosition(0);
+    layout_ = std::make_unique<LineLayout>(options_);
+}
+
+bool ListingJob::Census()
+{
+    hosts_.Progress.SetStatusText(texts::kStatusCounting);
+    Events();
+    if (CountTree(startNative_, *state_))
+        return true;
+    hosts_.Prompts.ShowNotice(texts::kEmptyStartFolder);
+    hosts_.Text.ClearModified();
+    hosts_.Prompts.ShowNotice(texts::kCensusFailed);
+    return false;
+}
+
+void ListingJob::Select()
+{
+    selection_ = std::make_unique<FolderSelection>(state_->SubfolderNames);
+    if (selection_->size() != 0)
+        hosts_.Chooser.ChooseFolders(*selection_);
+}
+
+void ListingJob::PrepareWalk()
+{
+    progressMaximum_ = state_->CensusFileCount + 10;
+    hosts_.Progress.SetProgressMaximum(progressMaximum_);
+    state_->PendingFolders.clear();
+    state_->FolderLines.clear();
+    state_->FolderFileNames.clear();
+    state_->OutputLines.clear();
+}
+
+void ListingJob::ScanOne(const PendingFolder& folder)
+{
+    auto& progress = hosts_.Progress;
+    const FolderSelection& selection = *selection_;
+    ScanFolder(
+        folder, *state_, options_, *layout_,
+        [&selection](std::string_view name) { return selection.IsFolderSelected(name); },
+        [&progress](std::string_view path) {
+            progress.SetFolderText(ShortenPath(path, kFolderLabelLength));
+            progress.SetStatusText(texts::kStatusSearching);
+        });
+}
+
+bool ListingJob::WalkStartFolder()
+{
+    auto& progress = hosts_.Progress;
+    auto& state = *state_;
+    progress.SetStatusText(texts::kStatusWalking);
+    Events();
+    state.OutputLines.Append(HeaderLine(startText_));
+
+    ScanOne(StartFolder(startNative_));
+    progress.SetFolderText(ShortenPath(startText_, kFolderLabelLength));
+
+    // One check point per root file line, and one even when there is none.
+    do {
+        if (!state.FolderLines.empty()) {
+            const auto index = static_cast<std::size_t>(rootCount_);
+            state.OutputLines.Append(state.FolderLines[index]);
+            progress.SetFileText(state.FolderFileNames[index]);
+            ++rootCount_;
+        }
+        Events();
+        if (CheckCancel(hosts_.Prompts))
+            return false;
+    } while (static_cast<std::size_t>(rootCount_) != state.FolderLines.size());
+    return true;
+}
+
+bool ListingJob::WalkSubfolders()
+{
+    auto& progress = hosts_.Progress;
+    auto& state = *state_;
+    bool walked = false;
+    while (!state.PendingFolders.empty()) {
+        walked = true;
+        state.FolderLines.clear();
+        state.FolderFileNames.clear();
+        progress.SetFileText("");
+        const PendingFolder folder = state.PendingFolders.TakeFront();
+        ScanOne(folder);
+        progress.SetStatusText("");
+        if (!state.FolderLines.empty())
+            state.OutputLines.Append(folder.Path);
+        for (std::size_t i = 0; i < state.FolderLines.size(); ++i) {
+            state.OutputLines.Append(state.FolderLines[i]);
+            progress.SetFileText(state.FolderFileNames[i]);
+            ++subfolderCount_;
+            progress.SetProgressPosition(subfolderCount_);
+            Events();
+            if (CheckCancel(hosts_.Prompts))
+                return false;
+        }
+        state.FolderLines.clear();
+        state.FolderFileNames.clear();
+        Events();
+        if (CheckCancel(hosts_.Prompts))
+            return false;
+    }
+    if (walked)
+        progress.SetProgressPosition(rootCount_ + subfolderCount_);
+    return true;
+}
+
+bool ListingJob::Output()
+{
+    auto& progress = hosts_.Progress;
+    auto& text = hosts_.Text;
+    const LineList& lines = state_->OutputLines;
+    Events();
+    progress.SetLabelsVisible(false);
+    progress.SetPanelFont(kBold12);
+    progress.SetButtonFont(kRegular9);
+    progress.SetPanelCaption(texts::kPanelPleaseWait);
+    progress.SetStatusText(texts::kStatusWriting);
+    progress.SetProgressPosition(0);
+    if (state_->CensusFileCount <= kLineByLineLimit) {
+        progressMaximum_ = static_cast<std::int64_t>(lines.size()) - 1;
+        progress.SetProgressMaximum(progressMaximum_);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            text.AppendLine(lines[k]);
+            progress.SetProgressPosition(static_cast<std::int64_t>(k));
+            Events();
+            if (CheckCancel(hosts_.Prompts))
+                return false;
+        }
+    } else {
+        text.AppendLines(lines);
+        progress.SetProgressPosition(progressMaximum_);
+    }
+    text.SetFileCountText(std::to_string(rootCount_ + subfolderCount_));
+    text.SetFolderCountText(std::to_string(state_->FolderCount - 1));
+    return true;
+}
+
+void ListingJob::Finish()
+{
+    state_.reset();
+    selection_.reset();
+    auto& progress = hosts_.Progress;
+    if (CancelRequested.load()) {
+        progress.SetLabelsVisible(false);
+        progress.SetPanelFont(kBold12);
+        progress.SetButtonFont(kRegular9);
+        progress.SetStatusText(texts::kStatusIncomplete);
+        progress.SetPanelCaption(texts::kPanelIncomplete);
+    } else {
+        progress.SetStatusText(texts::kStatusComplete);
+        progress.SetPanelCaption(texts::kPanelComplete);
+    }
+    progress.SetButtonCaption(texts::kButtonDone);
+}
+
+} // namespace quillrow::listing

@@ -1,0 +1,60 @@
+#pragma once
+
+// One run of the directory list: census, folder selection, walk and output,
+// shown in the progress view, with a stop question at fixed check points.
+// Everything runs on the caller's thread; events are let through only at the
+// check points.
+
+#include "listing/FolderSelection.h"
+#include "listing/Hosts.h"
+#include "listing/ListingOptions.h"
+#include "listing/ListingState.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quillrow::listing {
+
+class LineLayout;
+
+class ListingJob {
+public:
+    // startFolder: the native path as the folder tree shows it.
+    ListingJob(std::string startFolder, ListingOptions options, ListingHosts hosts);
+    ~ListingJob();
+
+    // Runs the job to its end. True when it completed; false when it was
+    // stopped (CancelRequested is then still set). An error from a host is
+    // passed on after the finish has been shown.
+    bool Run();
+
+private:
+    void Start();
+    bool Census();
+    void Select();
+    void PrepareWalk();
+    bool WalkStartFolder();
+    bool WalkSubfolders();
+    bool Output();
+    void Finish();
+    void ScanOne(const PendingFolder& folder);
+    void Events();
+
+    std::string startNative_;
+    std::string startText_;
+    ListingOptions options_;
+    ListingHosts hosts_;
+    std::unique_ptr<LineLayout> layout_;
+    std::unique_ptr<ListingState> state_;
+    std::unique_ptr<FolderSelection> selection_;
+    std::int64_t progressMaximum_ = 100;
+    std::int64_t rootCount_ = 0;
+    std::int64_t subfolderCount_ = 0;
+};
+
+// Lists under this many census files go to the text view line by line.
+inline constexpr std::int64_t kLineByLineLimit = 1000;
+
+} // namespace quillrow::listing

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace quillrow::listing {
+
+// Order of name, date and size in a file line.
+enum class ListOrder { NameDateSize = 0, NameSizeDate, DateNameSize, DateSizeName, SizeDateName, SizeNameDate };
+
+// The separator written before every field of a file line.
+enum class SeparatorKind { Tab = 0, Comma, Custom };
+
+// Which of the three fields a file line holds.
+enum class ListFields { AllFields = 0, NameOnly, NameAndSize, NameAndDate };
+
+// The listing settings, with their values at every program start. Texts are
+// code page 932 bytes. CustomSeparator is never empty when SeparatorKind is Custom.
+struct ListingOptions {
+    ListOrder Order = ListOrder::NameDateSize;
+    SeparatorKind Separator = SeparatorKind::Tab;
+    std::string CustomSeparator;
+    ListFields Fields = ListFields::AllFields;
+    bool PdfAfterList = false;
+    bool FilterByExtension = false;
+    std::string Extension = "exe";
+};
+
+} // namespace quillrow::listing
