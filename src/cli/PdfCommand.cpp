@@ -5,13 +5,14 @@
 
 #include "export/TextLines.h"
 #include "export/ToPdfU01.h"
+#include "listing/LineList.h"
 #include "platform/CodePage.h"
 
 namespace quillrow::cli {
 
 namespace {
 
-constexpr char kUsage[] = "usage: quillrow-cli pdf TEXTFILE -o OUT.pdf [--progress]";
+constexpr char kUsage[] = "pdf needs TEXTFILE -o OUT.pdf (and takes --progress)";
 constexpr int kBarWidth = 30;
 
 } // namespace
@@ -62,6 +63,24 @@ int ExportLinesToPdf(std::span<const std::string> lines, const std::string& file
   return 1;
 }
 
+void TPdfLineCollector::Clear() {
+  lines_.clear();
+  target_.Clear();
+}
+
+void TPdfLineCollector::AppendLine(std::string_view line) {
+  lines_.emplace_back(line);
+  target_.AppendLine(line);
+}
+
+void TPdfLineCollector::AppendLines(const listing::LineList& lines) {
+  lines_.reserve(lines_.size() + lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines_.emplace_back(lines[i]);
+  }
+  target_.AppendLines(lines);
+}
+
 int RunPdfCommand(std::span<const std::string> args, std::ostream& err) {
   std::string input;
   std::string output;
@@ -72,6 +91,9 @@ int RunPdfCommand(std::span<const std::string> args, std::ostream& err) {
     if ((arg == "-o" || arg == "--output") && i + 1 < args.size()) {
       output = args[++i];
       haveOutput = true;
+    } else if (arg.starts_with("--output=")) {
+      output = arg.substr(9);
+      haveOutput = true;
     } else if (arg == "--progress") {
       progress = true;
     } else if (arg == "--" && i + 2 == args.size() && input.empty()) {
@@ -79,12 +101,12 @@ int RunPdfCommand(std::span<const std::string> args, std::ostream& err) {
     } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
       input = arg;
     } else {
-      err << "quillrow-cli: " << kUsage << "\n";
+      err << "quillrow-cli: " << kUsage << "\nTry 'quillrow-cli --help'.\n";
       return 2;
     }
   }
   if (input.empty() || !haveOutput || output.empty()) {
-    err << "quillrow-cli: " << kUsage << "\n";
+    err << "quillrow-cli: " << kUsage << "\nTry 'quillrow-cli --help'.\n";
     return 2;
   }
   std::vector<std::string> lines;

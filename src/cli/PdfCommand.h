@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export/PdfPrgBar.h"
+#include "listing/Hosts.h"
 
 namespace quillrow::cli {
 
@@ -41,6 +42,27 @@ private:
   int position_ = 0;
   int drawn_ = -1;
   bool shown_ = false;
+};
+
+// The list's text view for `list --pdf`: passes everything on to the view
+// that writes the list and keeps a copy of the lines for the export.
+class TPdfLineCollector : public listing::TextView {
+public:
+  explicit TPdfLineCollector(listing::TextView& target) : target_(target) {}
+
+  void Clear() override;
+  void AppendLine(std::string_view line) override;
+  void AppendLines(const listing::LineList& lines) override;
+  std::size_t LineCount() const override { return target_.LineCount(); }
+  void ClearModified() override { target_.ClearModified(); }
+  void SetFileCountText(std::string_view text) override { target_.SetFileCountText(text); }
+  void SetFolderCountText(std::string_view text) override { target_.SetFolderCountText(text); }
+
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+  listing::TextView& target_;
+  std::vector<std::string> lines_;
 };
 
 } // namespace quillrow::cli

@@ -4,16 +4,16 @@
 // outline root. The document's outline root owns it, so it lives exactly as
 // long as the document.
 
+#include "pdf/PdfOutlines.h"
+
 namespace quillrow::pdf {
 class TPdfDoc;
-class TPdfOutlineEntry;
-} // namespace quillrow::pdf
+}
 
 namespace quillrow::report {
 
-class TPROutlineEntry {
+class TPROutlineEntry : public pdf::TPdfCompanion {
 public:
-  virtual ~TPROutlineEntry() = default;
   pdf::TPdfOutlineEntry* PdfEntry() const { return pdfEntry_; }
 
 protected:
@@ -23,7 +23,8 @@ protected:
 class TPROutlineRoot : public TPROutlineEntry {
 public:
   // Wraps the outline root of an open document with outlines on and hands
-  // itself to that root, which owns it from then on. Returns the new root.
+  // itself to that root, which owns it from then on. Fails with the
+  // document's errors when there is no such root.
   static TPROutlineRoot& Create(pdf::TPdfDoc& document);
 
 private:

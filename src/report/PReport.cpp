@@ -4,6 +4,7 @@
 
 #include "pdf/PdfClock.h"
 #include "pdf/PdfDoc.h"
+#include "pdf/PdfInfo.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "report/ReportFile.h"
 
@@ -111,7 +112,7 @@ void TPReport::OpenDocument() {
   if (nonFullScreenPageMode_ != pdf::TPdfPageMode::pmUseNone) {
     root.SetNonFullScreenPageMode(nonFullScreenPageMode_);
   }
-  if (viewerPreference_ != pdf::TPdfViewerPreferences{}) {
+  if (!viewerPreference_.Empty()) {
     root.SetViewerPreference(viewerPreference_);
   }
 

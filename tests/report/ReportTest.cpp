@@ -71,7 +71,7 @@ TEST(Report, GuardedPropertiesRefuseChangesWhileADocumentIsOpen) {
        [](TPReport& r) {
          r.SetViewerPreference(pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpFitWindow});
        },
-       [](const TPReport& r) { return r.ViewerPreference() != pdf::TPdfViewerPreferences{}; }},
+       [](const TPReport& r) { return !r.ViewerPreference().Empty(); }},
   };
   for (const Case& c : cases) {
     TPReport report;
