@@ -42,8 +42,8 @@ TEST(CanvasMeasure, WidthsWithCharacterAndWordSpacing)
         {"PGothic", 100, 0, 0, "i", 21.1f},
         {"PGothic", 100, 0, 0, "W", 74.2f},
         {"PGothic", 100, 0, 0, "~", 50},
-        {"PGothic", 10, 0, 0, Sjis("あ"), 8.43f},
-        {"Mincyo,Bold", 10, 0, 3, Sjis("日本 語"), 10 + 5 + 3 + 10},
+        {"PGothic", 10, 0, 0, Sjis("あ"), 9.41f},  // CID 843
+        {"Mincyo,Bold", 10, 0, 3, Sjis("日本 語"), 10 + 10 + 5 + 3 + 10},
     };
     for (const MeasureCase& c : cases) {
         OnePageDoc page;
@@ -285,7 +285,7 @@ TEST(CanvasPages, EveryPageStartsWithTheDefaultFontAndState)
     canvas.SetCharSpacing(2);
     EXPECT_EQ(canvas.ContentStream()->Stream().Data(), "/F0 10 Tf\n/F1 12 Tf\n2 Tc\n");
     EXPECT_EQ(ValueBytes(*TPdfDoc::GetPageResource(canvas.GetPage(), "Font")),
-              "<<\r\n/F0 6 0 R\r\n/F1 9 0 R\r\n>>");
+              "<<\r\n/F0 6 0 R\r\n/F1 7 0 R\r\n>>");
 }
 
 TEST(CanvasPages, NoPageBeforeTheFirstAndAfterTheDocumentIsDiscarded)

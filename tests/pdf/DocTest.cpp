@@ -6,6 +6,7 @@
 
 #include "DocTestSupport.h"
 #include "PdfTestSupport.h"
+#include "pdf/PdfCatalog.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfInfo.h"
 #include "pdf/PdfXref.h"
@@ -184,6 +185,74 @@ TEST(Doc, MeasuringCanvasHasOnePageAndWritesNothing)
     canvas.ShowTextString("ab");
     EXPECT_EQ(canvas.ContentStream()->Stream().Data(), "/F0 10 Tf\n");
     EXPECT_FLOAT_EQ(canvas.MeasureWidth("ab"), 12);
+}
+
+// The whole file of a one-page document, to the byte.
+TEST(DocFile, OnePageFileIsWrittenByteForByte)
+{
+    const TPdfClockOverride clock(FixedTime);
+    TPdfDoc doc;
+    doc.NewDoc();
+    doc.AddPage();
+    TPdfCanvas& canvas = doc.GetCanvas();
+    canvas.SetTextLeading(14);
+    canvas.WrapTextInRect(PdfRectangle(33, 738, 563, 33), "Hello\r\n(world)", false);
+    const std::string expected =
+        "%PDF-1.2 \r\n"
+        "1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 3 0 R\r\n>>\r\nendobj\r\n"
+        "2 0 obj\r\n<<\r\n/Producer (Larkpage version 0.9)\r\n/CreationDate (D:20240102030405)\r\n"
+        "/ModDate (D:20240102030405)\r\n>>\r\nendobj\r\n"
+        "3 0 obj\r\n<<\r\n/Type /Pages\r\n/Kids [4 0 R ]\r\n/Count 1\r\n>>\r\nendobj\r\n"
+        "4 0 obj\r\n<<\r\n/Type /Page\r\n/Parent 3 0 R\r\n/MediaBox [0 0 596 842 ]\r\n"
+        "/Resources <<\r\n/Font <<\r\n/F0 6 0 R\r\n>>\r\n/XObject <<\r\n>>\r\n"
+        "/ProcSet [/PDF /Text /ImageC ]\r\n>>\r\n/Contents 5 0 R\r\n>>\r\nendobj\r\n"
+        "5 0 obj\r\n<<\r\n/Length 63\r\n/Filter []\r\n>>\r\nstream\r\n"
+        "/F0 10 Tf\n14 TL\nBT\n33 729.5 Td\n(Hello) Tj\nT*\n(\\(world\\)) Tj\nET\n"
+        "\nendstream\r\nendobj\r\n"
+        "6 0 obj\r\n<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n"
+        "/FirstChar 32\r\n/LastChar 255\r\n/BaseFont /Helvetica\r\n/Name /F0\r\n>>\r\nendobj\r\n"
+        "xref\r\n0 7\r\n"
+        "0000000000 65535 f\r\n"
+        "0000000011 00000 n\r\n"
+        "0000000066 00000 n\r\n"
+        "0000000188 00000 n\r\n"
+        "0000000253 00000 n\r\n"
+        "0000000442 00000 n\r\n"
+        "0000000574 00000 n\r\n"
+        "trailer\r\n<<\r\n/Size 7\r\n/Root 1 0 R\r\n/Info 2 0 R\r\n>>\r\n"
+        "startxref\r\n720\r\n%%EOF\r\n";
+    EXPECT_EQ(SaveToString(doc), expected);
+    EXPECT_EQ(SaveToString(doc), expected);  // saving again writes the whole file again
+}
+
+// Two pages as the text export prints them, with outlines and Japanese text.
+std::string ExportLikeFile()
+{
+    TPdfDoc doc;
+    doc.SetUseOutlines(true);
+    doc.NewDoc();
+    doc.GetRoot().SetViewerPreference({vpCenterWindow});
+    for (const char* text : {"first page\r\n\r\n日本語 ｶﾅ", "second (page)"}) {
+        doc.AddPage();
+        TPdfCanvas& canvas = doc.GetCanvas();
+        canvas.SetMediaHeight(771);
+        canvas.SetMediaWidth(596);
+        canvas.SelectFont("Gothic", 12);
+        canvas.SetFillColor(0);
+        canvas.SetTextLeading(14);
+        canvas.WrapTextInRect(PdfRectangle(33, 738, 563, 33), Sjis(text), false);
+    }
+    return SaveToString(doc);
+}
+
+TEST(DocFile, SameDocumentAndClockGiveTheSameBytes)
+{
+    const TPdfClockOverride clock(FixedTime);
+    const std::string first = ExportLikeFile();
+    EXPECT_EQ(ExportLikeFile(), first);
+    EXPECT_NE(first.find("\nT*\nT*\n<93FA967B8CEA20B6C5> Tj\n"), std::string::npos);
+    EXPECT_NE(first.find("/Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 4 0 R\r\n/ViewerPreferences"),
+              std::string::npos);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ struct CommandResult {
 };
 
 // Runs a shell command and returns its exit status and standard output.
-CommandResult Run(const std::string& command)
+CommandResult RunCommand(const std::string& command)
 {
     CommandResult result;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -91,10 +91,10 @@ TEST(Readers, EveryRegisteredFontReadsBack)
     const fs::path pdf = TempDir() / "all-fonts.pdf";
     WriteFile(pdf, SaveToString(doc));
 
-    const CommandResult check = Run("qpdf --check " + Quoted(pdf));
+    const CommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
     EXPECT_EQ(check.status, 0) << check.output;
 
-    const CommandResult text = Run("pdftotext -layout " + Quoted(pdf) + " -");
+    const CommandResult text = RunCommand("pdftotext -layout " + Quoted(pdf) + " -");
     ASSERT_EQ(text.status, 0) << text.output;
     for (const TPdfFontRegistration& font : RegisteredFonts()) {
         const std::string expected = platform::Cp932ToUtf8(SampleLine(font.Name));
@@ -103,7 +103,7 @@ TEST(Readers, EveryRegisteredFontReadsBack)
     }
 
     const fs::path image = TempDir() / "all-fonts";
-    const CommandResult render = Run("pdftoppm -r 60 -png -singlefile " + Quoted(pdf) + " " + Quoted(image));
+    const CommandResult render = RunCommand("pdftoppm -r 60 -png -singlefile " + Quoted(pdf) + " " + Quoted(image));
     EXPECT_EQ(render.status, 0) << render.output;
     EXPECT_GT(fs::file_size(image.string() + ".png"), 5000u);
 }
@@ -133,13 +133,13 @@ TEST(Readers, WrappedPagesReadBackLineByLine)
     const fs::path pdf = TempDir() / "wrapped.pdf";
     WriteFile(pdf, SaveToString(doc));
 
-    const CommandResult check = Run("qpdf --check " + Quoted(pdf));
+    const CommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
     EXPECT_EQ(check.status, 0) << check.output;
-    const CommandResult info = Run("pdfinfo " + Quoted(pdf));
-    EXPECT_NE(info.output.find("Pages:          2"), std::string::npos) << info.output;
+    const CommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
+    EXPECT_NE(info.output.find("Pages:           2\n"), std::string::npos) << info.output;
     EXPECT_NE(info.output.find("596 x 771 pts"), std::string::npos) << info.output;
     for (int page = 1; page <= 2; ++page) {
-        const CommandResult text = Run("pdftotext -layout -f " + std::to_string(page) + " -l "
+        const CommandResult text = RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l "
                                        + std::to_string(page) + " " + Quoted(pdf) + " -");
         ASSERT_EQ(text.status, 0) << text.output;
         std::string expected;
