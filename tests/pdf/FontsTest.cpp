@@ -155,7 +155,7 @@ TEST(StandardFontTest, SetDataReadsWidthsBackAndRejectsWhatDoesNotFit)
     own.AddNumberItem("LastChar", 251);
     own.AddNumberItem("MissingWidth", 7);
     own.AddInternalItem("Widths", TPdfArray::CreateNumArray(nullptr, {1, 2, 3, 4, 5, 6}));
-    font.SetData(&own);
+    font.SetData(own);
     EXPECT_EQ(font.Data(), &own);
     EXPECT_EQ(font.Width(0x41), 7);
     EXPECT_EQ(font.Width(250), 1);
@@ -166,7 +166,7 @@ TEST(StandardFontTest, SetDataReadsWidthsBackAndRejectsWhatDoesNotFit)
         bad.AddNumberItem("FirstChar", 32);
         bad.AddNumberItem("LastChar", 255);
         bad.AddItem(key, std::move(value));
-        EXPECT_THROW(font.SetData(&bad), EPdfInvalidValue) << key;
+        EXPECT_THROW(font.SetData(bad), EPdfInvalidValue) << key;
         EXPECT_EQ(font.Data(), &own) << "a rejected dictionary changes nothing";
         EXPECT_EQ(font.Width(250), 1);
     };

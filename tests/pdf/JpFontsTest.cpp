@@ -211,7 +211,7 @@ protected:
                 return -1;
             return static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]) + 600;
         });
-        font.SetData(&type0);
+        font.SetData(type0);
     }
 
     static std::unique_ptr<TPdfArray> Nested(std::int32_t first, std::initializer_list<std::int32_t> widths)

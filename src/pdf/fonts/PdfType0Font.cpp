@@ -72,9 +72,9 @@ void TPdfType0Font::SetCodeToCid(TPdfCodeToCid codeToCid)
     ResolveCodeWidths();
 }
 
-void TPdfType0Font::SetData(TPdfDictionary* data)
+void TPdfType0Font::SetData(TPdfDictionary& data)
 {
-    const TPdfArray* descendants = data != nullptr ? data->PdfArrayByName("DescendantFonts") : nullptr;
+    const TPdfArray* descendants = data.PdfArrayByName("DescendantFonts");
     const auto* cidFont = descendants != nullptr && descendants->ItemCount() > 0
                               ? dynamic_cast<const TPdfDictionary*>(descendants->Items(0))
                               : nullptr;

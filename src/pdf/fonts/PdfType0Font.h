@@ -38,7 +38,7 @@ public:
     // descendant font, "DW", the "MissingWidth" of its "FontDescriptor" and
     // its "W" array. Fails with EPdfInvalidValue on a malformed "W" array or
     // a width that does not fit 0..65535.
-    void SetData(TPdfDictionary* data) override;
+    void SetData(TPdfDictionary& data) override;
 
     int CharWidthAt(std::string_view text, int position) const override;
     void CharWidths(std::string_view text, std::span<int> widths) const override;
