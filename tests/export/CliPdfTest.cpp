@@ -18,13 +18,13 @@ std::string Cli() { return Quote(QUILLROW_CLI); }
 TEST(CliPdf, ExportsATextFile) {
   TTempDir dir;
   WriteFile(dir / "in.txt", "\xEF\xBB\xBF" "日本語の行\nsecond\n");
-  const auto r = Run(Cli() + " pdf " + Quote(dir / "in.txt") + " -o " + Quote(dir / "out.pdf") +
+  const auto r = RunCommand(Cli() + " pdf " + Quote(dir / "in.txt") + " -o " + Quote(dir / "out.pdf") +
                      " --progress 2>" + Quote(dir / "err.txt"));
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(QpdfAccepts(dir / "out.pdf"));
-  EXPECT_EQ(PageText(dir / "out.pdf", 1), "日本語の行\nsecond\n\f");
+  EXPECT_EQ(PageText(dir / "out.pdf", 1), "日本語の行\nsecond\n");
   EXPECT_NE(ReadFile(dir / "err.txt").find("PDF出力進捗"), std::string::npos);
-  EXPECT_EQ(Run("mutool draw -q -o /dev/null " + Quote(dir / "out.pdf") + " 2>&1").status, 0);
+  EXPECT_EQ(RunCommand("mutool draw -q -o /dev/null " + Quote(dir / "out.pdf") + " 2>&1").status, 0);
 }
 
 TEST(CliPdf, ErrorsNameTheFileAndKeepTheOldOutput) {
@@ -48,7 +48,7 @@ TEST(CliPdf, ErrorsNameTheFileAndKeepTheOldOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const auto r = Run(Cli() + " " + c.args + " 2>&1");
+    const auto r = RunCommand(Cli() + " " + c.args + " 2>&1");
     EXPECT_EQ(r.status, c.status);
     if (!c.message.empty()) {
       EXPECT_EQ(r.output, c.message);
@@ -62,7 +62,7 @@ TEST(CliPdf, ListWithPdf) {
   std::filesystem::create_directories(dir / "tree/sub");
   WriteFile(dir / "tree/a.txt", "a");
   WriteFile(dir / "tree/sub/b.txt", "bb");
-  const auto r = Run(Cli() + " list " + Quote(dir / "tree") + " -o " + Quote(dir / "list.txt") +
+  const auto r = RunCommand(Cli() + " list " + Quote(dir / "tree") + " -o " + Quote(dir / "list.txt") +
                      " --pdf " + Quote(dir / "list.pdf") + " 2>&1");
   EXPECT_EQ(r.status, 0) << r.output;
   ASSERT_TRUE(QpdfAccepts(dir / "list.pdf"));

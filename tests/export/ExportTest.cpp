@@ -43,7 +43,7 @@ std::string ExpectedPageText(int first, int last) {
   for (int i = first; i <= last; ++i) {
     text += "line " + std::to_string(i) + "\n";
   }
-  return text + "\f";
+  return text;
 }
 
 TEST(Export, PagesOfFiftyLinesReadBack) {
@@ -67,7 +67,7 @@ TEST(Export, PagesOfFiftyLinesReadBack) {
     for (int page = 1; page <= pages; ++page) {
       const int first = (page - 1) * 50 + 1;
       const int last = std::min(count, page * 50);
-      EXPECT_EQ(PageText(file, page), count == 0 ? "\f" : ExpectedPageText(first, last));
+      EXPECT_EQ(PageText(file, page), count == 0 ? "" : ExpectedPageText(first, last));
     }
   }
 }
@@ -94,7 +94,7 @@ TEST(Export, JapaneseLinesAreCutAtTheRightMargin) {
     kanjiUtf8 += "日";
   }
   EXPECT_EQ(PageText(file, 1),
-            "first\n" + digits.substr(0, 88) + "\n" + kanjiUtf8 + "\nｶﾀｶﾅ 名\n\f");
+            "first\n" + digits.substr(0, 88) + "\n" + kanjiUtf8 + "\nｶﾀｶﾅ 名\n");
 }
 
 TEST(Export, RendersWithPopplerAndMupdf) {
@@ -105,10 +105,10 @@ TEST(Export, RendersWithPopplerAndMupdf) {
              "\x81\x46 /home/user"; // 検索指定ディレクトリ： /home/user
   TNullPdfProgress progress;
   ExportTextToPdf(lines, file, progress);
-  EXPECT_EQ(Run("pdftoppm -r 30 -png " + Quote(file) + " " + Quote(dir / "page") + " 2>&1").status, 0);
+  EXPECT_EQ(RunCommand("pdftoppm -r 30 -png " + Quote(file) + " " + Quote(dir / "page") + " 2>&1").status, 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "page-1.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "page-2.png"));
-  EXPECT_EQ(Run("mutool draw -q -r 30 -o " + Quote(dir / "mu-%d.png") + " " + Quote(file) +
+  EXPECT_EQ(RunCommand("mutool draw -q -r 30 -o " + Quote(dir / "mu-%d.png") + " " + Quote(file) +
                 " 2>&1").status,
             0);
   EXPECT_TRUE(std::filesystem::exists(dir / "mu-2.png"));
@@ -179,20 +179,17 @@ ET
   EXPECT_NE(streams[0].find("T*\n(\\t\\(tab\\) and \\\\ backslash) Tj\nT*\n"), std::string::npos);
 }
 
-TEST(Export, UncreatableFileFailsWithProgressClosedAndOldFileKept) {
+TEST(Export, UncreatableFileFailsWithProgressClosed) {
   TTempDir dir;
-  const std::string target = dir / "locked/out.pdf";
-  std::filesystem::create_directory(dir / "locked");
-  WriteFile(target, "old");
-  std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root can write into read-only folders";
-  }
+  WriteFile(dir / "file", "");
   TRecordingProgress progress;
-  EXPECT_THROW(ExportTextToPdf(NumberedLines(3), target, progress), report::EFCreateError);
+  try {
+    ExportTextToPdf(NumberedLines(3), dir / "file/out.pdf", progress);
+    FAIL() << "no error";
+  } catch (const report::EFCreateError& e) {
+    EXPECT_EQ(e.ErrorNumber(), ENOTDIR);
+  }
   EXPECT_EQ(progress.log, "show;max 3;close;");
-  EXPECT_EQ(ReadFile(target), "old");
 }
 
 TEST(Export, MissingFolderFailsWithTheFileName) {

@@ -29,7 +29,7 @@ TEST(TextLines, LineEnds) {
       {"a\nb\n\n", {"a", "b", ""}},
       {"a\n\rb", {"a", "", "b"}},
       {"a\r\r\nb", {"a", "", "b"}},
-      {std::string("a\0b\r\n\0", 7), {std::string("a\0b", 3), std::string("\0", 1)}},
+      {std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SplitTextLines(c.text), c.lines);

@@ -19,7 +19,7 @@ namespace quillrow::testing {
 class TTempDir {
 public:
   TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillrow-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillrowXXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   ~TTempDir() {
@@ -79,7 +79,7 @@ struct TCommandResult {
 
 // Runs a shell command; standard output is returned, standard error dropped
 // unless the command redirects it.
-inline TCommandResult Run(const std::string& command) {
+inline TCommandResult RunCommand(const std::string& command) {
   TCommandResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -96,18 +96,25 @@ inline TCommandResult Run(const std::string& command) {
 }
 
 inline int PageCount(const std::string& pdfFile) {
-  const TCommandResult r = Run("qpdf --show-npages " + Quote(pdfFile) + " 2>/dev/null");
+  const TCommandResult r = RunCommand("qpdf --show-npages " + Quote(pdfFile) + " 2>/dev/null");
   return r.status == 0 ? std::atoi(r.output.c_str()) : -1;
 }
 
 inline bool QpdfAccepts(const std::string& pdfFile) {
-  return Run("qpdf --check " + Quote(pdfFile) + " >/dev/null 2>&1").status == 0;
+  return RunCommand("qpdf --check " + Quote(pdfFile) + " >/dev/null 2>&1").status == 0;
 }
 
-// The text of one page (from 1) as pdftotext reads it, UTF-8.
+// The text of one page (from 1) as pdftotext reads it, UTF-8, one line ending
+// in LF for every line shown; the blank lines and the form feed pdftotext
+// puts at the page's end are left out.
 inline std::string PageText(const std::string& pdfFile, int page) {
   const std::string p = std::to_string(page);
-  return Run("pdftotext -q -enc UTF-8 -f " + p + " -l " + p + " " + Quote(pdfFile) + " -").output;
+  std::string text =
+      RunCommand("pdftotext -q -enc UTF-8 -f " + p + " -l " + p + " " + Quote(pdfFile) + " -").output;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) {
+    text.pop_back();
+  }
+  return text.empty() ? text : text + "\n";
 }
 
 } // namespace quillrow::testing
