@@ -19,8 +19,8 @@ const char* const kStems[] = {"報告書", "見積書_第2版", "議事録", "re
                               "ｻﾝﾌﾟﾙ", "請求書（控え）", "設計メモ", "image", "売上集計"};
 const char* const kExtensions[] = {".xlsx", ".docx", ".pdf", ".txt", ".cpp", ".jpg", ".csv"};
 
-template <class T, std::size_t N>
-const T& Pick(const T (&items)[N], std::mt19937& rng) {
+template <class T, std::size_t N, class Rng>
+const T& Pick(const T (&items)[N], Rng& rng) {
   return items[rng() % N];
 }
 
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   }
   const long count = std::strtol(argv[1], nullptr, 10);
   std::ofstream out(argv[2], std::ios::binary);
-  std::mt19937 rng(20240102);
+  std::mt19937 engine(20240102);
+  auto rng = [&engine] { return static_cast<unsigned>(engine()); };
   auto line = [&](const std::string& utf8) {
     out << quillrow::platform::Utf8ToCp932(utf8) << "\r\n";
   };
@@ -49,8 +50,11 @@ int main(int argc, char** argv) {
     char date[32];
     std::snprintf(date, sizeof date, "%04u/%02u/%02u %u:%02u:%02u", 2000 + rng() % 25,
                   1 + rng() % 12, 1 + rng() % 28, rng() % 24, rng() % 60, (rng() % 30) * 2);
-    line("\t" + std::string(Pick(kStems, rng)) + "_" + std::to_string(i) + Pick(kExtensions, rng) +
-         "\t" + date + "\t" + std::to_string(rng() % 50000000));
+    std::string text = "\t";
+    text.append(Pick(kStems, rng)).append("_").append(std::to_string(i));
+    text.append(Pick(kExtensions, rng)).append("\t").append(date).append("\t");
+    text.append(std::to_string(rng() % 50000000));
+    line(text);
   }
   return out ? 0 : 1;
 }
