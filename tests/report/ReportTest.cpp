@@ -269,5 +269,58 @@ ET
   EXPECT_EQ(streams[2], "/F0 10 Tf\n/F1 12 Tf\n1 0 0 rg\n14 TL\nBT\n33 727.8 Td\nET\n");
 }
 
+TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry) {
+  TTempDir dir;
+  TTextPage layout;
+  for (int i = 1; i <= 60; ++i) {
+    layout.text->Lines().push_back("L" + std::to_string(i));
+  }
+  TPRPage empty;
+  empty.SetBounds(0, 0, 300, 400);
+  int pageEvents = 0;
+  empty.OnPrintPage = [&](TControl& sender, TPRCanvas& canvas) {
+    EXPECT_EQ(&sender, &empty);
+    EXPECT_NE(canvas.PdfPageCanvas, nullptr);
+    ++pageEvents;
+  };
+  TPReport report;
+  report.SetFileName(dir / "t.pdf");
+  report.OpenDocument();
+  EXPECT_EQ(report.OutlineRoot(), nullptr); // outlines off
+  report.PrintPage(layout.page);
+  report.PrintPage(empty);
+  report.FinishDocument();
+  EXPECT_EQ(pageEvents, 1);
+  const std::string pdf = ReadFile(dir / "t.pdf");
+  EXPECT_NE(pdf.find("/MediaBox [0 0 300 400 ]"), std::string::npos);
+  const auto streams = ContentStreams(pdf);
+  ASSERT_EQ(streams.size(), 2u);
+  EXPECT_NE(streams[0].find("T*\n(L50) Tj\nT*\nET\n"), std::string::npos);
+  EXPECT_EQ(streams[0].find("(L51)"), std::string::npos);
+  EXPECT_EQ(streams[1], "/F0 10 Tf\n");
+}
+
+TEST(Report, WordWrapMovesWordsToTheNextLineOtherwiseLinesAreCut) {
+  TTempDir dir;
+  TTextPage layout;
+  layout.text->SetFontName(fnFixedWidth); // Courier: 6 points a byte at size 10
+  layout.text->SetFontSize(10);
+  layout.text->SetAlign(alNone);
+  layout.text->SetBounds(0, 0, 50, 100);
+  layout.text->Lines() = {"aaaa bbbb cccc"};
+  TPReport report;
+  report.SetFileName(dir / "w.pdf");
+  report.OpenDocument();
+  report.PrintPage(layout.page);
+  layout.text->SetWordWrap(true);
+  report.PrintPage(layout.page);
+  report.FinishDocument();
+  const auto streams = ContentStreams(ReadFile(dir / "w.pdf"));
+  ASSERT_EQ(streams.size(), 2u);
+  EXPECT_NE(streams[0].find("BT\n33 729.5 Td\n(aaaa bbb) Tj\nET\n"), std::string::npos);
+  EXPECT_NE(streams[1].find("BT\n33 729.5 Td\n(aaaa ) Tj\nT*\n(bbbb ) Tj\nT*\n(cccc) Tj\nET\n"),
+            std::string::npos);
+}
+
 } // namespace
 } // namespace quillrow::report
