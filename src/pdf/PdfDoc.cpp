@@ -148,7 +148,9 @@ TPdfFont& TPdfDoc::CreateFont(std::string_view name)
     if (fontClass == nullptr)
         throw EPdfError("CreateFont --InvalidFontName:" + std::string(name));
     std::unique_ptr<TPdfFont> font = fontClass(*xref_, name);
-    font->Data()->AddNameItem("Name", "F" + std::to_string(fontList_.size()));
+    std::string resource = "F";
+    resource += std::to_string(fontList_.size());
+    font->Data()->AddNameItem("Name", resource);
     fontList_.push_back(std::move(font));
     return *fontList_.back();
 }
