@@ -159,8 +159,9 @@ TEST(JpCMapTest, PositionsOutsideTheTextAreUnmapped)
     EXPECT_EQ(ClassifyByte(text, 3), C::bcSingle);
 }
 
-// The one-pass classification the fonts use gives ClassifyByte's answer at
-// every position.
+// The run of lead bytes before a position has odd length exactly when the
+// byte before it is classified as a lead byte, which is what lets the fonts
+// classify front to back in one pass.
 TEST(JpCMapTest, ForwardClassificationMatchesClassifyByte)
 {
     std::mt19937 random(932);
@@ -172,8 +173,9 @@ TEST(JpCMapTest, ForwardClassificationMatchesClassifyByte)
         bool odd = false;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto byte = static_cast<unsigned char>(text[i]);
-            ASSERT_EQ(ClassifyAfterRun(byte, odd, i + 1 == text.size()), ClassifyByte(text, static_cast<int>(i) + 1));
-            odd = OddLeadRunAfter(byte, odd);
+            const TPdfByteClass expected = ClassifyByte(text, static_cast<int>(i) + 1);
+            ASSERT_EQ(ClassifyAfterRun(byte, odd, i + 1 == text.size()), expected);
+            odd = expected == C::bcLead;
         }
     }
 }

@@ -58,27 +58,24 @@ TPdfCodeWidths::TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDW
     }
 }
 
-std::uint16_t TPdfCodeWidths::WidthAt(std::string_view text, std::size_t index, bool oddLeadRunBefore) const
-{
-    const auto byte = static_cast<unsigned char>(text[index]);
-    switch (ClassifyAfterRun(byte, oddLeadRunBefore, index + 1 == text.size())) {
-    case TPdfByteClass::bcSingle:
-        return Single[byte];
-    case TPdfByteClass::bcLead:
-        return DoubleWidth(byte, static_cast<unsigned char>(text[index + 1]));
-    case TPdfByteClass::bcTrail:
-        break;
-    }
-    return 0;
-}
-
 void TPdfCodeWidths::Measure(std::string_view text, std::span<int> widths) const
 {
-    bool odd = false;
-    const std::size_t count = std::min(text.size(), widths.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        widths[i] = WidthAt(text, i, odd);
-        odd = OddLeadRunAfter(static_cast<unsigned char>(text[i]), odd);
+    // Character by character: a lead byte takes its trail byte along, except
+    // a zero byte, which is a single byte even after a lead byte.
+    const std::size_t size = std::min(text.size(), widths.size());
+    std::size_t i = 0;
+    while (i < size) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(byte) && i + 1 < text.size()) {
+            const auto trail = static_cast<unsigned char>(text[i + 1]);
+            widths[i] = DoubleWidth(byte, trail);
+            if (i + 1 < size)
+                widths[i + 1] = trail == 0x00 ? Single[0] : 0;
+            i += 2;
+        } else {
+            widths[i] = Single[byte];
+            ++i;
+        }
     }
 }
 

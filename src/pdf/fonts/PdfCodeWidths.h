@@ -54,11 +54,25 @@ public:
         return Double[static_cast<std::size_t>(LeadIndex(lead)) * 256 + trail];
     }
 
-    // Width of the byte at index (0-based) of text, given whether the run of
-    // lead bytes just before it has odd length.
-    std::uint16_t WidthAt(std::string_view text, std::size_t index, bool oddLeadRunBefore) const;
+    // Width of the byte at index (0-based) of text. afterLead tells whether
+    // the byte before it is a lead byte (equivalently: the run of lead bytes
+    // before it has odd length); nextAfterLead is set to the same for the
+    // byte after it, so a text is measured front to back without looking back.
+    std::uint16_t WidthAt(std::string_view text, std::size_t index, bool afterLead, bool& nextAfterLead) const
+    {
+        const auto byte = static_cast<unsigned char>(text[index]);
+        nextAfterLead = false;
+        if (afterLead && byte != 0x00)
+            return 0; // trail byte
+        if (IsLeadByte(byte) && index + 1 < text.size()) {
+            nextAfterLead = true;
+            return DoubleWidth(byte, static_cast<unsigned char>(text[index + 1]));
+        }
+        return Single[byte];
+    }
 
-    // The widths of all bytes of text, in one pass.
+    // The widths of all bytes of text, in one pass; widths must hold at
+    // least text.size() entries.
     void Measure(std::string_view text, std::span<int> widths) const;
 
 private:

@@ -45,21 +45,17 @@ void TPdfType1Font::CreateStandard(TPdfObjectMgr& objectMgr, std::string_view na
     AddNumberEntries(dictionary, kType1NumberEntries);
     dictionary.AddItem("BaseFont", std::make_unique<TPdfName>(baseFont));
     dictionary.AddInternalItem("Widths", TPdfArray::CreateNumArray(&objectMgr, widths));
-    SetData(&dictionary);
+    SetData(dictionary);
 }
 
-void TPdfType1Font::SetData(TPdfDictionary* data)
+void TPdfType1Font::SetData(TPdfDictionary& data)
 {
-    if (data == nullptr) {
-        TPdfFont::SetData(data);
-        return;
-    }
     std::array<std::uint16_t, 256> table{};
-    const TPdfNumber* missing = data->PdfNumberByName("MissingWidth");
+    const TPdfNumber* missing = data.PdfNumberByName("MissingWidth");
     table.fill(missing != nullptr ? WidthValue(missing) : 0);
-    const std::uint8_t firstChar = CharCode(data->PdfNumberByName("FirstChar"));
-    const std::uint8_t lastChar = CharCode(data->PdfNumberByName("LastChar"));
-    if (const TPdfArray* widths = data->PdfArrayByName("Widths")) {
+    const std::uint8_t firstChar = CharCode(data.PdfNumberByName("FirstChar"));
+    const std::uint8_t lastChar = CharCode(data.PdfNumberByName("LastChar"));
+    if (const TPdfArray* widths = data.PdfArrayByName("Widths")) {
         if (firstChar + widths->ItemCount() > table.size())
             throw EPdfInvalidValue("SetData --too many widths..");
         for (std::size_t i = 0; i < widths->ItemCount(); ++i)

@@ -22,7 +22,7 @@ public:
     // "MissingWidth" (0 when absent). Fails with EPdfInvalidValue when a value
     // does not fit: widths outside 0..65535, "FirstChar"/"LastChar" outside
     // 0..255, or more widths than codes from "FirstChar" to 255.
-    void SetData(TPdfDictionary* data) override;
+    void SetData(TPdfDictionary& data) override;
 
     int CharWidthAt(std::string_view text, int position) const override;
     void CharWidths(std::string_view text, std::span<int> widths) const override;

@@ -46,14 +46,6 @@ constexpr TPdfByteClass ClassifyAfterRun(unsigned char byte, bool oddLeadRunBefo
     return TPdfByteClass::bcSingle;
 }
 
-// The parity of the lead-byte run before the next position, from the parity
-// before this one and this byte. Walking a text forward with it gives every
-// position's class in one pass.
-constexpr bool OddLeadRunAfter(unsigned char byte, bool oddLeadRunBefore)
-{
-    return IsLeadByte(byte) ? !oddLeadRunBefore : false;
-}
-
 // Single, lead or trail byte at a 1-based position. A position outside the
 // text is reported as a single byte.
 TPdfByteClass ClassifyByte(std::string_view text, int position);

@@ -84,7 +84,7 @@ void TPdfJpFont::Create(TPdfObjectMgr& objectMgr, std::string_view name)
     descriptor.AddItem("FontBBox", TPdfArray::CreateNumArray(&objectMgr, kFontBBox));
 
     cidFont.AddItem("FontDescriptor", descriptor);
-    SetData(&type0);
+    SetData(type0);
 }
 
 void TPdfJpFont::AddDescriptorItems(TPdfDictionary& /*descriptor*/) {}

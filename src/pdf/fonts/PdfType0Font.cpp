@@ -72,9 +72,9 @@ void TPdfType0Font::SetCodeToCid(TPdfCodeToCid codeToCid)
     ResolveCodeWidths();
 }
 
-void TPdfType0Font::SetData(TPdfDictionary* data)
+void TPdfType0Font::SetData(TPdfDictionary& data)
 {
-    const TPdfArray* descendants = data != nullptr ? data->PdfArrayByName("DescendantFonts") : nullptr;
+    const TPdfArray* descendants = data.PdfArrayByName("DescendantFonts");
     const auto* cidFont = descendants != nullptr && descendants->ItemCount() > 0
                               ? dynamic_cast<const TPdfDictionary*>(descendants->Items(0))
                               : nullptr;
@@ -99,10 +99,12 @@ void TPdfType0Font::ResolveCodeWidths()
         codeWidths_ = std::make_unique<TPdfCodeWidths>(codeToCid_, widthItems_, defaultWidth_, missingWidth_);
 }
 
-bool TPdfType0Font::OddLeadRunBefore(std::string_view text, std::size_t index) const
+// Whether the byte before index is a lead byte, which is when the run of
+// lead-range bytes before index has odd length.
+bool TPdfType0Font::AfterLeadByte(std::string_view text, std::size_t index) const
 {
     if (text.data() == lastText_ && text.size() == lastSize_ && index == nextIndex_)
-        return nextOdd_;
+        return nextAfterLead_;
     std::size_t run = 0;
     while (run < index && IsLeadByte(static_cast<unsigned char>(text[index - run - 1])))
         ++run;
@@ -114,12 +116,11 @@ int TPdfType0Font::CharWidthAt(std::string_view text, int position) const
     if (codeWidths_ == nullptr || position < 1 || static_cast<std::size_t>(position) > text.size())
         return 0;
     const auto index = static_cast<std::size_t>(position) - 1;
-    const bool odd = OddLeadRunBefore(text, index);
+    const bool afterLead = AfterLeadByte(text, index);
     lastText_ = text.data();
     lastSize_ = text.size();
     nextIndex_ = index + 1;
-    nextOdd_ = OddLeadRunAfter(static_cast<unsigned char>(text[index]), odd);
-    return codeWidths_->WidthAt(text, index, odd);
+    return codeWidths_->WidthAt(text, index, afterLead, nextAfterLead_);
 }
 
 void TPdfType0Font::CharWidths(std::string_view text, std::span<int> widths) const

@@ -38,7 +38,7 @@ public:
     // descendant font, "DW", the "MissingWidth" of its "FontDescriptor" and
     // its "W" array. Fails with EPdfInvalidValue on a malformed "W" array or
     // a width that does not fit 0..65535.
-    void SetData(TPdfDictionary* data) override;
+    void SetData(TPdfDictionary& data) override;
 
     int CharWidthAt(std::string_view text, int position) const override;
     void CharWidths(std::string_view text, std::span<int> widths) const override;
@@ -49,7 +49,7 @@ public:
 
 private:
     void ResolveCodeWidths();
-    bool OddLeadRunBefore(std::string_view text, std::size_t index) const;
+    bool AfterLeadByte(std::string_view text, std::size_t index) const;
 
     TPdfCodeToCid codeToCid_ = nullptr;
     std::vector<TPdfCIDWidthItem> widthItems_;
@@ -58,11 +58,11 @@ private:
     std::unique_ptr<TPdfCodeWidths> codeWidths_; // null until both the data and the map are set
 
     // Where the last CharWidthAt call left off: the text, the index after the
-    // byte it measured, and the parity of the lead-byte run before that index.
+    // byte it measured, and whether that byte was a lead byte.
     mutable const char* lastText_ = nullptr;
     mutable std::size_t lastSize_ = 0;
     mutable std::size_t nextIndex_ = 0;
-    mutable bool nextOdd_ = false;
+    mutable bool nextAfterLead_ = false;
 };
 
 } // namespace quillrow::pdf
