@@ -5,8 +5,8 @@
 #include "pdf/PdfCatalog.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfInfo.h"
-#include "pdf/PdfOutlines.h"
 #include "pdf/PdfFile.h"
+#include "pdf/PdfOutlines.h"
 #include "pdf/PdfXref.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfFont.h"
@@ -17,6 +17,9 @@ namespace quillrow::pdf {
 namespace {
 
 constexpr std::string_view kProducer = "Larkpage version 0.9";
+// The information dates are written from the PDF clock at the moment they are
+// set (the clock tests can replace); the date argument itself is not used.
+constexpr double kNow = 0;
 
 } // namespace
 
@@ -39,7 +42,7 @@ void TPdfDoc::NewDoc()
     if (useOutlines_)
         CreateOutlines();
     CreateInfo();
-    info_->SetCreationDate(0);
+    info_->SetCreationDate(kNow);
     CreatePages();
     hasDoc_ = true;
 }
@@ -148,7 +151,9 @@ TPdfFont& TPdfDoc::CreateFont(std::string_view name)
     if (fontClass == nullptr)
         throw EPdfError("CreateFont --InvalidFontName:" + std::string(name));
     std::unique_ptr<TPdfFont> font = fontClass(*xref_, name);
-    font->Data()->AddNameItem("Name", "F" + std::to_string(fontList_.size()));
+    std::string resource = "F";
+    resource += std::to_string(fontList_.size());
+    font->Data()->AddNameItem("Name", resource);
     fontList_.push_back(std::move(font));
     return *fontList_.back();
 }
@@ -158,7 +163,7 @@ void TPdfDoc::SaveToStream(TPdfByteStream& stream)
     if (!hasDoc_)
         throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
     canvas_->GetPage();
-    info_->SetModDate(0);
+    info_->SetModDate(kNow);
     root_->SaveOpenAction();
     if (useOutlines_ && outlineRoot_ != nullptr)
         outlineRoot_->Save();

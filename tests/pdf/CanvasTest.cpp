@@ -303,6 +303,9 @@ TEST(CanvasPages, NoPageBeforeTheFirstAndAfterTheDocumentIsDiscarded)
         EXPECT_EQ(canvas.ContentStream(), nullptr);
         EXPECT_EQ(canvas.TextState().Font(), nullptr);
         canvas.BeginTextObject();  // nowhere to write: nothing happens
+        EXPECT_THROW(canvas.SelectFont("Arial", 10), EPdfInvalidOperation);
+        EXPECT_THROW(canvas.MeasureWidth("a"), EPdfInvalidOperation);
+        EXPECT_THROW(canvas.CountFittingChars("a", 10), EPdfInvalidOperation);
     };
     expectNoPage();
     doc.AddPage();

@@ -172,6 +172,27 @@ TEST(JpFontTest, FastMeasuringAgreesWithTheDefinitionOnRandomText)
     }
 }
 
+// Where CharWidthAt left off in one text must not leak into another, even one
+// that is a shorter view of the same bytes.
+TEST(JpFontTest, InterleavedTextsAreMeasuredIndependently)
+{
+    TFontMaker maker;
+    const TPdfFont& font = maker.Make("PGothic");
+    const std::string kanji = Raw({0x88, 0x9F, 0x88, 0x9F, 0x88, 0x9F});     // lead, trail, ...
+    const std::string shifted = Raw({0x41, 0x88, 0x9F, 0x88, 0x9F, 0x88});  // "A", then shifted by one
+    const std::string_view prefix(kanji.data(), 3);                          // ends in a lone lead byte
+    const std::vector<int> kanjiWidths = {1000, 0, 1000, 0, 1000, 0};
+    const std::vector<int> shiftedWidths = {633, 1000, 0, 1000, 0, 500};
+    const std::vector<int> prefixWidths = {1000, 0, 500};
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(font.CharWidthAt(kanji, i), kanjiWidths[static_cast<std::size_t>(i) - 1]) << i;
+        EXPECT_EQ(font.CharWidthAt(shifted, i), shiftedWidths[static_cast<std::size_t>(i) - 1]) << i;
+        if (i <= 3) {
+            EXPECT_EQ(font.CharWidthAt(prefix, i), prefixWidths[static_cast<std::size_t>(i) - 1]) << i;
+        }
+    }
+}
+
 TEST(JpFontTest, TrailBytesMeasureZeroInEveryFont)
 {
     TFontMaker maker;

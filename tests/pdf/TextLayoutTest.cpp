@@ -93,7 +93,8 @@ std::string Wrap(const WrapCase& c)
     canvas.SetTextLeading(c.leading);
     canvas.SetWordSpacing(c.wordSpace);
     const std::string state = page.Written();
-    canvas.WrapTextInRect(c.rect, c.text, c.wordWrap);
+    const ExactText text(c.text);
+    canvas.WrapTextInRect(c.rect, text.View(), c.wordWrap);
     return page.Written().substr(state.size());
 }
 
@@ -127,6 +128,8 @@ TEST(TextLayout, WrapTextInRectWritesOneTextObject)
          "BT\n0 91.5 Td\n(abcde) Tj\nET\n"},
         {"wide word after a short one", "FixedWidth", 10, 12, 0, narrow, "ab abcdefghij", true,
          "BT\n0 91.5 Td\n(ab ) Tj\nT*\n(abcde) Tj\nET\n"},
+        {"lone lead byte at the end", "Gothic", 12, 14, 0, exportBox, "ab\r\nc \x82", true,
+         "BT\n33 727.8 Td\n(ab) Tj\nT*\n(c \x82) Tj\nET\n"},
         {"first line shown in a flat box", "Gothic", 12, 14, 0, PdfRectangle(0, 10, 100, 10),
          "ab\r\ncd", false, "BT\n0 -0.2 Td\n(ab) Tj\nT*\nET\n"},
     };

@@ -138,10 +138,15 @@ void TPdfCanvas::NextTextLine()
 
 void TPdfCanvas::ShowTextString(std::string_view text)
 {
-    if (HasMultiByteChar(text))
-        WriteContent("<" + TextToHex(text) + "> Tj\n");
-    else
-        WriteContent("(" + EscapeText(text) + ") Tj\n");
+    if (HasMultiByteChar(text)) {
+        WriteContent("<");
+        WriteContent(TextToHex(text));
+        WriteContent("> Tj\n");
+    } else {
+        WriteContent("(");
+        WriteContent(EscapeText(text));
+        WriteContent(") Tj\n");
+    }
 }
 
 void TPdfCanvas::WriteFontOperator(std::string_view fontOperand, float size)

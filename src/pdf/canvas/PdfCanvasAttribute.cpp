@@ -60,6 +60,16 @@ const TPdfFont& TPdfCanvasAttribute::CurrentFont(const char* operation) const
     return *font_;
 }
 
+// The advance of a glyph of the given width: scaled to the font size and the
+// horizontal scaling, plus the character spacing when the glyph has a width.
+float TPdfCanvasAttribute::GlyphAdvance(int glyphWidth) const
+{
+    auto w = static_cast<float>(glyphWidth * static_cast<double>(fontSize_) / 1000);
+    if (horizontalScaling_ != 100)
+        w = static_cast<float>(horizontalScaling_ * static_cast<double>(w) / 100);
+    return w > 0 ? w + charSpace_ : 0.0f;
+}
+
 // Calls advance(e) with the advance of each byte of the text in turn, as the
 // byte adds to a running width: the glyph width scaled to the font size and
 // the horizontal scaling, plus the character spacing when the byte has a width,
@@ -73,13 +83,20 @@ void TPdfCanvasAttribute::ForEachAdvance(const char* operation, std::string_view
     if (widths_.size() < text.size())
         widths_.resize(text.size());
     font.CharWidths(text, std::span<int>(widths_.data(), text.size()));
-    const double fontSize = fontSize_;
     const std::size_t last = text.size() - 1;
+    // Texts repeat a few widths over and over: keep the last one's advance.
+    int lastWidth = 0;
+    float lastAdvance = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        auto w = static_cast<float>(widths_[i] * fontSize / 1000);
-        if (horizontalScaling_ != 100)
-            w = static_cast<float>(horizontalScaling_ * static_cast<double>(w) / 100);
-        float e = w > 0 ? w + charSpace_ : 0.0f;
+        const int width = widths_[i];
+        float e = 0;
+        if (width != 0) {  // trail bytes and control bytes add nothing
+            if (width != lastWidth) {
+                lastWidth = width;
+                lastAdvance = GlyphAdvance(width);
+            }
+            e = lastAdvance;
+        }
         if (text[i] == ' ' && wordSpace_ > 0 && i != last)
             e = e + wordSpace_;
         if (!advance(e))

@@ -35,6 +35,7 @@ public:
 
 private:
     const TPdfFont& CurrentFont(const char* operation) const;
+    float GlyphAdvance(int glyphWidth) const;
     template <class Advance>
     void ForEachAdvance(const char* operation, std::string_view text, Advance advance) const;
 

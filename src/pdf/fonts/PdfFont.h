@@ -7,14 +7,19 @@
 // Fonts are made through the registry (pdf/fonts/PdfFontRegistry.h), which
 // default-constructs the class and runs its virtual Create(objectMgr, name).
 //
-// Measuring, for the canvas. Widths are in thousandths of the font size.
-//   - CharWidthAt(text, i) for i = 1, 2, ... size: the width of each byte. A
-//     double-byte character reports its whole width at its lead byte and 0 at
-//     its trail byte. Asking for consecutive positions of the same text (1,
-//     2, 3 ...) costs constant time per byte in every font; starting anywhere
-//     else is correct too but may cost a walk back over the text.
-//   - CharWidths(text, widths): the same widths for all bytes at once, in one
-//     pass. Prefer it when measuring a whole text.
+// Measuring, for the canvas. Widths are in thousandths of the font size and
+// never negative; a double-byte Shift-JIS character reports its whole width
+// at its lead byte and 0 at its trail byte, so it is counted once.
+//   - CharWidthAt(text, i), i = 1 .. text.size(): the width of the byte at i.
+//     Ask for the positions of one text in order (1, 2, 3 ...), as a
+//     measuring loop does: every font then answers in constant time per byte.
+//     Any other order gives the same widths but may walk back over the text.
+//   - CharWidths(text, widths): the widths of all bytes at once, in one pass,
+//     widths[i - 1] being CharWidthAt(text, i). Faster still; use it when a
+//     whole text is measured and apply the per-byte arithmetic to the array.
+// A position outside the text measures 0, and nothing reads past the end of
+// the text (a lead byte that ends it measures as a single byte). A font is
+// used from one thread: CharWidthAt keeps where it left off.
 
 #include <cstdint>
 #include <span>

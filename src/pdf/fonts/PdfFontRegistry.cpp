@@ -1,30 +1,20 @@
 #include "pdf/fonts/PdfFontRegistry.h"
 
-#include <array>
+#include <vector>
 
 #include "pdf/fonts/PdfFonts.h"
 #include "pdf/fonts/PdfJpFonts.h"
 
 namespace quillrow::pdf {
 
-namespace {
-
-std::array<TPdfFontRegistration, 28> CollectRegistrations()
-{
-    std::array<TPdfFontRegistration, 28> all{};
-    auto out = all.begin();
-    for (const TPdfFontRegistration& font : StandardFontRegistrations())
-        *out++ = font;
-    for (const TPdfFontRegistration& font : JpFontRegistrations())
-        *out++ = font;
-    return all;
-}
-
-} // namespace
-
 std::span<const TPdfFontRegistration> RegisteredFonts()
 {
-    static const std::array<TPdfFontRegistration, 28> kAll = CollectRegistrations();
+    static const std::vector<TPdfFontRegistration> kAll = [] {
+        std::vector<TPdfFontRegistration> all;
+        for (const auto& group : {StandardFontRegistrations(), JpFontRegistrations()})
+            all.insert(all.end(), group.begin(), group.end());
+        return all;
+    }();
     return kAll;
 }
 
