@@ -107,6 +107,19 @@ TEST(PdfObjectsTest, IndirectObjectsWriteAReferenceOrTheirNumberedForm)
     EXPECT_EQ(Bytes(number), "42");
 }
 
+TEST(PdfObjectsTest, ReferencesWithoutANumberStayInTheirContainers)
+{
+    auto unnumbered = TPdfVirtualObject::CreateVirtual(0);
+    TPdfArray array;
+    array.AddItem(*unnumbered);
+    TPdfDictionary dict;
+    dict.AddItem("A", *unnumbered);
+    dict.AddNumberItem("B", 1);
+    EXPECT_EQ(Bytes(array), "[0 0 R ]");
+    EXPECT_EQ(Bytes(dict), "<<\r\n/A 0 0 R\r\n/B 1\r\n>>");
+    EXPECT_EQ(dict.ItemCount(), 2u);
+}
+
 TEST(PdfObjectsTest, VirtualObjectsAreOnlyReferences)
 {
     auto ref = TPdfVirtualObject::CreateVirtual(12);
