@@ -8,12 +8,14 @@
 // Ownership: a container owns what it holds (items, elements, attributes,
 // data). Objects handed over as std::unique_ptr become the container's. A
 // registered (indirect) object belongs to the object manager; handing one to a
-// container by reference stores a new TPdfVirtualObject carrying its number.
+// container by reference stores a reference that carries only its number
+// (seen from outside as a TPdfVirtualObject).
 
 #include "pdf/PdfByteStream.h"
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -368,6 +367,12 @@ TEST(PdfObjectsTest, StreamsWriteTheirLengthAndDataUncompressed)
     stream.Stream().Write("\r\n(x) Tj");
     EXPECT_EQ(Bytes(stream), "<<\r\n/Length 11\r\n/Filter []\r\n>>\r\nstream\r\nabc\r\n(x) Tj\nendstream");
     EXPECT_EQ(stream.Attributes().PdfNumberByName("Length")->Value(), 11);
+
+    // Without its Length number a stream still writes a valid length.
+    TPdfStream bare;
+    bare.Attributes().RemoveItem("Length");
+    bare.Stream().Write("xy");
+    EXPECT_EQ(Bytes(bare), "<<\r\n/Filter []\r\n/Length 2\r\n>>\r\nstream\r\nxy\nendstream");
 
     TPdfXObject image;
     image.Attributes().AddNameItem("Subtype", "Image");
