@@ -16,6 +16,9 @@ class FolderSelection {
 public:
     // Native name bytes; every item starts checked.
     explicit FolderSelection(std::vector<std::string> names);
+    // The name index refers into the items: not copyable.
+    FolderSelection(const FolderSelection&) = delete;
+    FolderSelection& operator=(const FolderSelection&) = delete;
 
     std::size_t size() const { return names_.size(); }
     std::string_view Name(std::size_t index) const { return names_[index]; }

@@ -118,9 +118,10 @@ void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, 
     const int fd = opened.Fd();
     ParentHandle parent(opened);
     platform::EntryReader reader(fd);
+    platform::EntryClassifier classifier(fd);
     platform::DirEntry entry;
     while (reader.Next(entry)) {
-        switch (platform::ClassifyEntry(fd, entry.Name.data(), entry.Type)) {
+        switch (classifier.Classify(entry.Name.data(), entry.Type)) {
         case EntryKind::Gone:
             break;
         case EntryKind::File:
@@ -164,10 +165,11 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
             pattern = "*." + options.Extension;
         DateTexts dates;
         platform::EntryReader reader(fd);
+        platform::EntryClassifier classifier(fd);
         platform::DirEntry entry;
         while (reader.Next(entry)) {
             const char* nativeName = entry.Name.data();
-            const EntryKind kind = platform::ClassifyEntry(fd, nativeName, entry.Type);
+            const EntryKind kind = classifier.Classify(nativeName, entry.Type);
             if (kind == EntryKind::Gone)
                 continue;
             const std::string name = platform::NameToCp932(entry.Name);

@@ -45,11 +45,13 @@ FileFacts Dated(std::int64_t size, const struct stat& st)
 }
 
 // The date of a link is that of what it points to, read by opening it when it
-// is a file or a folder; a link to a pipe, socket or device is not opened.
+// is a file or a folder. A link to a pipe or device is not opened (that could
+// block or act on the device): its target's time is taken as opening would
+// give it. A socket can never be opened, so a link to one has no date.
 FileFacts LinkFacts(int folderFd, const char* name, std::int64_t ownSize)
 {
     struct stat target {};
-    if (::fstatat(folderFd, name, &target, 0) != 0)
+    if (::fstatat(folderFd, name, &target, 0) != 0 || S_ISSOCK(target.st_mode))
         return FileFacts{false, ownSize, false, 0};
     if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
         return Dated(ownSize, target);
@@ -157,6 +159,16 @@ EntryKind ClassifyEntry(int folderFd, const char* name, EntryType type)
     if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? EntryKind::Gone : EntryKind::File;
     return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
+}
+
+EntryKind EntryClassifier::Classify(const char* name, EntryType type)
+{
+    if (type == EntryType::Folder && searchable_)
+        return EntryKind::Folder;
+    const EntryKind kind = ClassifyEntry(fd_, name, type);
+    if (kind == EntryKind::Folder)
+        searchable_ = true;
+    return kind;
 }
 
 FileFacts ReadFileFacts(int folderFd, const char* name, EntryType type)

@@ -73,6 +73,21 @@ private:
 enum class EntryKind { Folder, File, Gone };
 EntryKind ClassifyEntry(int folderFd, const char* name, EntryType type);
 
+// ClassifyEntry for all the entries of one folder. Only the examination of an
+// entry can tell a folder from an entry that cannot be examined, which happens
+// when the folder lacks search permission; that holds for every entry of the
+// folder alike, so once one folder entry has been examined, the type that the
+// folder reports is taken for the rest.
+class EntryClassifier {
+public:
+    explicit EntryClassifier(int folderFd) : fd_(folderFd) {}
+    EntryKind Classify(const char* name, EntryType type);
+
+private:
+    int fd_;
+    bool searchable_ = false;
+};
+
 // What a file line needs of a file: its size (a link's own size) and its
 // last-write time, read from the opened file. HasDate is false when the file
 // cannot be opened. Pipes, sockets and devices are never opened; their time

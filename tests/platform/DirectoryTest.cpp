@@ -92,7 +92,8 @@ TEST(Directory, SocketIsNeverOpened)
     ASSERT_LT(path.size(), sizeof address.sun_path);
     std::copy(path.begin(), path.end(), address.sun_path);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const FileFacts facts = FactsOf(tree, "sock");
-    EXPECT_TRUE(facts.HasDate);
+    tree.Link("socklink", "sock");
+    EXPECT_TRUE(FactsOf(tree, "sock").HasDate);      // its own time, without opening
+    EXPECT_FALSE(FactsOf(tree, "socklink").HasDate); // opening it would fail
     ::close(fd);
 }

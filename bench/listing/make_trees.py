@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Makes the folder trees of the listing benchmark under a folder given to it.
+
+  make_trees.py DEST          makes DEST/big and DEST/wide (kept when complete)
+
+big:  about 200,000 files in 20,220 folders (20 x 10 x 100, ten files per leaf
+      folder plus a few higher up), names mixed ASCII and Japanese, sizes and
+      last-write times varied.
+wide: one folder holding 20,000 subfolders of one file each.
+"""
+import os
+import shutil
+import random
+import sys
+
+REPO = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def refuse_repository(dest):
+    real = os.path.realpath(dest)
+    if real == REPO or real.startswith(REPO + os.sep):
+        inside = os.path.relpath(real, REPO).split(os.sep)[0]
+        if not inside.startswith("build"):
+            sys.exit(f"make_trees.py: {dest}: will not make trees inside the repository")
+
+
+def write_file(path, size, mtime):
+    with open(path, "wb") as f:
+        f.write(b"x" * size)
+    os.utime(path, (mtime, mtime))
+
+
+def file_name(rng, i):
+    kind = i % 10
+    if kind == 0:
+        return f"データ{i:05d}.txt"
+    if kind == 1:
+        return f"IMG_{i:05d}.JPG"
+    if kind == 2:
+        return f"report, part {i}.pdf"
+    return f"file_{i:05d}.{rng.choice(['txt', 'c', 'h', 'md', 'exe', 'dat'])}"
+
+
+def make_big(root, rng):
+    n = 0
+    base = 1_600_000_000
+    for a in range(20):
+        top = os.path.join(root, f"Area{a:02d}")
+        os.makedirs(top)
+        for b in range(10):
+            mid = os.path.join(top, f"group-{b}")
+            os.makedirs(mid)
+            write_file(os.path.join(mid, f"index{b}.html"), rng.randrange(200), base + rng.randrange(10**8))
+            n += 1
+            for c in range(100):
+                leaf = os.path.join(mid, f"Item{c:03d}" if c % 3 else f"項目{c:03d}")
+                os.makedirs(leaf)
+                for _ in range(10):
+                    write_file(os.path.join(leaf, file_name(rng, n)), rng.randrange(200), base + rng.randrange(10**8))
+                    n += 1
+    return n
+
+
+def make_wide(root, rng):
+    base = 1_600_000_000
+    for i in range(20_000):
+        folder = os.path.join(root, f"dir{i:05d}")
+        os.makedirs(folder)
+        write_file(os.path.join(folder, f"file{i:05d}.txt"), rng.randrange(200), base + rng.randrange(10**8))
+    return 20_000
+
+
+def make(dest, name, maker):
+    root = os.path.join(dest, name)
+    done = os.path.join(dest, f".{name}.done")
+    if os.path.exists(done):
+        print(f"{root}: kept")
+        return
+    if os.path.exists(root):
+        shutil.rmtree(root)
+    os.makedirs(root)
+    files = maker(root, random.Random(42))
+    open(done, "w").close()
+    print(f"{root}: {files} files")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    dest = sys.argv[1]
+    refuse_repository(dest)
+    os.makedirs(dest, exist_ok=True)
+    make(dest, "big", make_big)
+    make(dest, "wide", make_wide)
+
+
+if __name__ == "__main__":
+    main()

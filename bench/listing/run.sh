@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Listing benchmark: `quillrow-cli list DIR -o out.txt` against
+# `find DIR -printf` with the same fields, on a big tree (200,000 files in
+# 20,000 folders) and a wide one (20,000 folders of one file each).
+#   BUILD_DIR    optimised build folder holding src/cli/quillrow-cli (required)
+#   BENCH_TREES  where the trees are made and kept (default $TMPDIR or /tmp)
+#   BENCH_RUNS   timed runs per command and tree (default 10)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+: "${BUILD_DIR:?set BUILD_DIR to an optimised build folder}"
+cli="$BUILD_DIR/src/cli/quillrow-cli"
+trees="${BENCH_TREES:-${TMPDIR:-/tmp}/quillrow-bench-listing}"
+runs="${BENCH_RUNS:-10}"
+[ -x "$cli" ] || { echo "run.sh: $cli: not built" >&2; exit 1; }
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+python3 "$here/make_trees.py" "$trees"
+for tree in big wide; do
+  python3 "$here/compare.py" "$cli" "$trees/$tree" "$out" "$runs"
+done
