@@ -33,7 +33,7 @@ void TTextPdfProgress::Repaint() {
 
 void TTextPdfProgress::Draw(int percent) {
   const int filled = percent * kBarWidth / 100;
-  out_ << "\rPDF出力進捗 [" << std::string(static_cast<std::size_t>(filled), '#')
+  out_ << "\r\033[KPDF出力進捗 [" << std::string(static_cast<std::size_t>(filled), '#')
        << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%"
        << std::flush;
   drawn_ = percent;
