@@ -118,8 +118,7 @@ TEST(PanelPrint, ItemsGetPageRectanglesItemsBeforePanels) {
   deep->SetVisible(false); // hidden panels still print
   Add<TRecordingItem>(*deep, "deepItem", log)->SetBounds(1, 2, 10, 20);
   Add<TRecordingItem>(*inner, "innerItem", log)->SetBounds(0, 0, 50, 30);
-  auto* hidden = Add<TRecordingItem>(outer, "outerItem", log);
-  hidden->SetBounds(7, 8, 9, 10);
+  Add<TRecordingItem>(outer, "outerItem", log)->SetBounds(7, 8, 9, 10);
   auto* skipped = Add<TRecordingItem>(outer, "notPrintable", log);
   skipped->SetPrintable(false);
 
