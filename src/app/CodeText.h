@@ -1,0 +1,26 @@
+#pragma once
+
+// The window boundary of the engine's texts: code page 932 bytes on the
+// engine's side, QString on the windows' side.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace quillrow::app {
+
+// A byte that does not decode becomes U+FFFD.
+QString FromCp932(std::string_view cp932);
+// A character without a code page 932 form becomes '?'.
+std::string ToCp932(const QString& text);
+
+// A native path or name (the file system's bytes) as the windows show it:
+// the code page 932 text that the list shows for it.
+QString NativeToDisplay(std::string_view native);
+
+// An error message for a message box: UTF-8 when it is valid UTF-8 (the
+// system's messages with native paths), else code page 932 (the engine's).
+QString MessageText(std::string_view message);
+
+} // namespace quillrow::app

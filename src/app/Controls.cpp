@@ -1,0 +1,94 @@
+#include "app/Controls.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFont>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+
+namespace quillrow::app {
+
+TRadioGroup::TRadioGroup(const QString& title, const std::vector<QString>& items, QWidget* parent)
+    : QGroupBox(title, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(8, 2, 8, 4);
+    auto* group = new QButtonGroup(this);
+    for (const QString& text : items) {
+        auto* button = new QRadioButton(text, this);
+        group->addButton(button, static_cast<int>(buttons_.size()));
+        layout->addWidget(button);
+        buttons_.push_back(button);
+    }
+    SetItemIndex(0);
+}
+
+int TRadioGroup::ItemIndex() const
+{
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i]->isChecked())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (index >= 0 && index < Count())
+        Button(index)->setChecked(true);
+}
+
+void TRadioGroup::SetItemOverlay(int index, QWidget* overlay, int blanks)
+{
+    overlay_ = overlay;
+    overlayIndex_ = index;
+    overlayBlanks_ = blanks;
+    overlay_->setParent(this);
+    PlaceOverlay();
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    PlaceOverlay();
+}
+
+void TRadioGroup::PlaceOverlay()
+{
+    if (overlay_ == nullptr)
+        return;
+    const QRadioButton* button = Button(overlayIndex_);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect text = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    const int width = button->fontMetrics().horizontalAdvance(button->text().left(overlayBlanks_));
+    const int height = overlay_->sizeHint().height();
+    const QRect item = button->geometry();
+    overlay_->setGeometry(item.x() + text.x(), item.y() + (item.height() - height) / 2, width, height);
+    overlay_->raise();
+}
+
+void CenterOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+QFont UiFont(int pixelSize, bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace quillrow::app

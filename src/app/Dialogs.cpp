@@ -1,0 +1,120 @@
+#include "app/Dialogs.h"
+
+#include "app/UiTexts.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace quillrow::app {
+namespace {
+
+QString TitleOf(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Information:
+        return QStringLiteral("情報");
+    case QMessageBox::Warning:
+        return QStringLiteral("警告");
+    case QMessageBox::Question:
+        return QStringLiteral("確認");
+    case QMessageBox::Critical:
+        return QStringLiteral("エラー");
+    default:
+        return texts::kAppTitle;
+    }
+}
+
+QMessageBox::StandardButton RunBox(QWidget* parent, const QString& title, const QString& text,
+                                   QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')), buttons, parent);
+    // Paths and file contents appear in these texts: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(QtNameFilters(spec.Filter));
+    dialog.setDefaultSuffix(spec.DefaultExtension);
+    if (!spec.ConfirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!spec.InitialName.isEmpty())
+        dialog.selectFile(spec.InitialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+} // namespace
+
+void QtDialogs::ShowMessage(QWidget* parent, const QString& text)
+{
+    RunBox(parent, texts::kAppTitle, text, QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton QtDialogs::MessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                                                  QMessageBox::StandardButtons buttons)
+{
+    return RunBox(parent, TitleOf(icon), text, icon, buttons);
+}
+
+void QtDialogs::ShowError(QWidget* parent, const QString& text)
+{
+    RunBox(parent, texts::kAppTitle, text, QMessageBox::Critical, QMessageBox::Ok);
+}
+
+std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogSpec& spec)
+{
+    return RunFileDialog(parent, spec, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialogSpec& spec)
+{
+    return RunFileDialog(parent, spec, QFileDialog::AcceptOpen);
+}
+
+void QtDialogs::ExecModal(QDialog& window)
+{
+    window.exec();
+}
+
+void QtDialogs::OpenUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+QStringList QtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patterns == QLatin1String("*.*"))
+            patterns = QStringLiteral("*");
+        const QString& caption = parts[i];
+        if (caption.endsWith(QLatin1Char('(') + parts[i + 1] + QLatin1Char(')')))
+            filters << caption;
+        else
+            filters << caption + QLatin1String(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QString WithDefaultExtension(const QString& path, const QString& extension)
+{
+    if (extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    if (path.endsWith(QLatin1Char('.')))
+        return path + extension;
+    return path + QLatin1Char('.') + extension;
+}
+
+} // namespace quillrow::app

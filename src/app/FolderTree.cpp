@@ -1,0 +1,196 @@
+#include "app/FolderTree.h"
+
+#include "app/CodeText.h"
+#include "platform/CodePage.h"
+#include "platform/Directory.h"
+#include "platform/FolderCompare.h"
+#include "platform/Path.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStorageInfo>
+#include <QStyle>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace quillrow::app {
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+std::string ToNative(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QByteArray ToBytes(const std::string& native)
+{
+    return QByteArray(native.data(), static_cast<qsizetype>(native.size()));
+}
+
+std::string PathOf(const QTreeWidgetItem& item)
+{
+    return item.data(0, kPathRole).toByteArray().toStdString();
+}
+
+// Volume roots, "/" first; only folders (a bind-mounted file is no volume).
+std::vector<std::string> VolumeRoots()
+{
+    std::vector<std::string> roots{"/"};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || !QFileInfo(volume.rootPath()).isDir())
+            continue;
+        std::string root = ToNative(volume.rootPath());
+        if (std::find(roots.begin(), roots.end(), root) == roots.end())
+            roots.push_back(std::move(root));
+    }
+    std::sort(roots.begin() + 1, roots.end(),
+              [](const std::string& a, const std::string& b) { return platform::ComparePaths(a, b) < 0; });
+    return roots;
+}
+
+bool IsFolderEntry(int folderFd, const platform::DirEntry& entry)
+{
+    if (entry.Type == platform::EntryType::Folder)
+        return true;
+    if (entry.Type != platform::EntryType::Link && entry.Type != platform::EntryType::Unknown)
+        return false;
+    struct stat st {};
+    return ::fstatat(folderFd, entry.Name.data(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+bool IsWithin(std::string_view path, std::string_view folder)
+{
+    if (folder == "/")
+        return !path.empty() && path.front() == '/';
+    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+std::vector<std::string> SubfolderNames(const std::string& folder)
+{
+    struct Named {
+        std::string Folded;
+        std::string Native;
+    };
+    std::vector<Named> names;
+    const platform::Folder open = platform::Folder::Open(folder.c_str());
+    if (!open.IsOpen())
+        return {};
+    platform::EntryReader reader(open.Fd());
+    platform::DirEntry entry;
+    while (reader.Next(entry)) {
+        if (entry.Name.starts_with('.') || !IsFolderEntry(open.Fd(), entry))
+            continue;
+        names.push_back({platform::FoldAsciiCase(platform::NameToCp932(entry.Name)), std::string(entry.Name)});
+    }
+    std::sort(names.begin(), names.end(), [](const Named& a, const Named& b) {
+        return platform::CompareFolderNames(a.Folded, a.Native, b.Folded, b.Native) < 0;
+    });
+    std::vector<std::string> result;
+    result.reserve(names.size());
+    for (auto& name : names)
+        result.push_back(std::move(name.Native));
+    return result;
+}
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent)
+{
+    Refresh();
+    connect(this, &QComboBox::activated, this, &TDriveComboBox::DriveChosen);
+}
+
+void TDriveComboBox::Refresh()
+{
+    const std::string current = count() > 0 ? Drive() : std::string("/");
+    clear();
+    for (const std::string& root : VolumeRoots())
+        addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), NativeToDisplay(root), ToBytes(root));
+    const int index = findData(ToBytes(current));
+    setCurrentIndex(index >= 0 ? index : 0);
+}
+
+std::string TDriveComboBox::Drive() const
+{
+    return currentData().toByteArray().toStdString();
+}
+
+void TDriveComboBox::FollowFolder(std::string_view folder)
+{
+    int best = 0;
+    std::size_t bestLength = 0;
+    for (int i = 0; i < count(); ++i) {
+        const std::string root = itemData(i).toByteArray().toStdString();
+        if (IsWithin(folder, root) && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    setCurrentIndex(best);
+}
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(10);
+    setUniformRowHeights(true);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { Activate(item); });
+}
+
+bool TDirectoryListBox::SetDirectory(const std::string& folder, const std::string& root)
+{
+    if (!platform::Folder::Open(folder.c_str()).IsOpen())
+        return false;
+    directory_ = folder;
+    root_ = IsWithin(folder, root) ? root : std::string("/");
+    Populate();
+    Q_EMIT DirectoryChanged();
+    return true;
+}
+
+void TDirectoryListBox::Activate(QTreeWidgetItem* item)
+{
+    if (item != nullptr && PathOf(*item) != directory_)
+        SetDirectory(PathOf(*item), root_);
+}
+
+void TDirectoryListBox::Populate()
+{
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    auto* item = new QTreeWidgetItem(this, QStringList(NativeToDisplay(root_)));
+    item->setIcon(0, open);
+    item->setData(0, kPathRole, ToBytes(root_));
+    std::size_t done = root_.size();
+    while (done < directory_.size()) {
+        const std::size_t start = directory_[done] == '/' ? done + 1 : done;
+        const std::size_t end = std::min(directory_.find('/', start), directory_.size());
+        auto* child = new QTreeWidgetItem(item, QStringList(NativeToDisplay(directory_.substr(start, end - start))));
+        child->setIcon(0, open);
+        child->setData(0, kPathRole, ToBytes(directory_.substr(0, end)));
+        item = child;
+        done = end;
+    }
+    for (const std::string& name : SubfolderNames(directory_)) {
+        auto* child = new QTreeWidgetItem(item, QStringList(NativeToDisplay(name)));
+        child->setIcon(0, closed);
+        child->setData(0, kPathRole, ToBytes(platform::ChildPath(directory_, name)));
+    }
+    expandAll();
+    setCurrentItem(item);
+    scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+} // namespace quillrow::app

@@ -1,0 +1,65 @@
+#pragma once
+
+// The volumes box and the folder tree of the main window. Paths are the
+// file system's native bytes, absolute, with no trailing '/' except on "/".
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillrow::app {
+
+// The mounted volumes (real file systems, root first).
+class TDriveComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TDriveComboBox(QWidget* parent = nullptr);
+
+    // Reads the mounted volumes again, keeping the current one if it is still there.
+    void Refresh();
+    // The root of the volume chosen.
+    std::string Drive() const;
+    // Selects the volume that holds the folder (the deepest one).
+    void FollowFolder(std::string_view folder);
+
+Q_SIGNALS:
+    // The user chose another volume.
+    void DriveChosen();
+};
+
+// The folders from the volume root down to the current folder, expanded, and
+// the subfolders of the current folder below it. A folder becomes current by
+// double-click or Enter.
+class TDirectoryListBox : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TDirectoryListBox(QWidget* parent = nullptr);
+
+    const std::string& Directory() const { return directory_; }
+    const std::string& Root() const { return root_; }
+    // Makes folder current, shown below root (its volume's root). False, and
+    // nothing changed, when the folder cannot be opened.
+    bool SetDirectory(const std::string& folder, const std::string& root);
+
+Q_SIGNALS:
+    void DirectoryChanged();
+
+private:
+    void Populate();
+    void Activate(QTreeWidgetItem* item);
+
+    std::string directory_;
+    std::string root_;
+};
+
+// The subfolders of a folder (links to folders included, hidden ones left
+// out), in the order the list gives folders.
+std::vector<std::string> SubfolderNames(const std::string& folder);
+
+// True when path is folder itself or lies below it.
+bool IsWithin(std::string_view path, std::string_view folder);
+
+} // namespace quillrow::app

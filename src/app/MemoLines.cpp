@@ -1,0 +1,151 @@
+#include "app/MemoLines.h"
+
+#include "app/CodeText.h"
+#include "listing/LineList.h"
+#include "platform/CodePage.h"
+
+#include <QLabel>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace quillrow::app {
+namespace {
+
+bool EndsWithEmptyBlock(const QTextDocument& document)
+{
+    return document.lastBlock().length() <= 1;
+}
+
+// Builds the new document without a layout and gives it one afterwards:
+// laying out a few hundred thousand lines once is far cheaper than keeping
+// the layout up to date through every inserted line.
+void ReplaceDocument(QPlainTextEdit& memo, const QString& text)
+{
+    QTextDocument* old = memo.document();
+    auto* document = new QTextDocument(&memo);
+    document->setDefaultFont(old->defaultFont());
+    document->setDefaultTextOption(old->defaultTextOption());
+    document->setDocumentMargin(old->documentMargin());
+    document->setUndoRedoEnabled(false);
+    document->setPlainText(text);
+    document->setUndoRedoEnabled(true);
+    document->setModified(false);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    // The text view deletes the document it made itself; one made here is ours.
+    const bool ours = old->parent() == &memo;
+    memo.setDocument(document);
+    if (ours)
+        delete old;
+}
+
+QString JoinLines(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    std::size_t bytes = 0;
+    for (const auto& line : lines)
+        bytes += line.size() + 1;
+    joined.reserve(bytes);
+    for (const auto& line : lines) {
+        joined.append(line);
+        joined.push_back('\n');
+    }
+    return FromCp932(joined);
+}
+
+} // namespace
+
+std::size_t MemoLineCount(const QPlainTextEdit& memo)
+{
+    const QTextDocument& document = *memo.document();
+    const int blocks = document.blockCount();
+    return static_cast<std::size_t>(EndsWithEmptyBlock(document) ? blocks - 1 : blocks);
+}
+
+std::vector<std::string> MemoLines(const QPlainTextEdit& memo)
+{
+    const std::string text = ToCp932(memo.toPlainText());
+    std::vector<std::string> lines;
+    lines.reserve(MemoLineCount(memo));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void SetMemoLines(QPlainTextEdit& memo, const std::vector<std::string>& lines)
+{
+    ReplaceDocument(memo, JoinLines(lines));
+}
+
+void AppendMemoText(QPlainTextEdit& memo, const QString& text)
+{
+    QTextDocument& document = *memo.document();
+    const bool modified = document.isModified();
+    if (document.isEmpty()) {
+        ReplaceDocument(memo, text);
+    } else {
+        // Programmatic lines are no step the user could undo.
+        document.setUndoRedoEnabled(false);
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(EndsWithEmptyBlock(document) ? text : QLatin1Char('\n') + text);
+        document.setUndoRedoEnabled(true);
+    }
+    memo.document()->setModified(modified);
+}
+
+MemoTextView::MemoTextView(QPlainTextEdit& memo, QLabel& fileCount, QLabel& folderCount)
+    : memo_(memo), fileCount_(fileCount), folderCount_(folderCount)
+{
+}
+
+void MemoTextView::Clear()
+{
+    memo_.clear();
+}
+
+void MemoTextView::AppendLine(std::string_view line)
+{
+    AppendMemoText(memo_, FromCp932(line) + QLatin1Char('\n'));
+}
+
+void MemoTextView::AppendLines(const listing::LineList& lines)
+{
+    std::string joined;
+    joined.reserve(lines.ByteCount() + lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        joined.append(lines[i]);
+        joined.push_back('\n');
+    }
+    AppendMemoText(memo_, FromCp932(joined));
+}
+
+std::size_t MemoTextView::LineCount() const
+{
+    return MemoLineCount(memo_);
+}
+
+void MemoTextView::ClearModified()
+{
+    memo_.document()->setModified(false);
+}
+
+void MemoTextView::SetFileCountText(std::string_view text)
+{
+    fileCount_.setText(FromCp932(text));
+}
+
+void MemoTextView::SetFolderCountText(std::string_view text)
+{
+    folderCount_.setText(FromCp932(text));
+}
+
+} // namespace quillrow::app

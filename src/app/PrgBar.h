@@ -1,0 +1,86 @@
+#pragma once
+
+// The progress window of a listing run. Its first activation runs the whole
+// job; afterwards it waits for the user to close it with its button.
+
+#include "listing/Hosts.h"
+#include "listing/ListingOptions.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+
+namespace quillrow::app {
+
+class Dialogs;
+
+class TForm2 : public QDialog, public listing::ProgressView {
+    Q_OBJECT
+public:
+    // startFolder: native path; text: the main window's text view.
+    TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOptions options, std::string startFolder,
+           QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // Runs the job the first time it is called.
+    void FormActivate();
+    // Stop; after the end, close.
+    void Button1Click();
+
+    bool Finished() const { return finished_; }
+    // True when the job ran to its end without a stop.
+    bool Complete() const { return complete_; }
+    QString StatusText() const;
+
+    // ProgressView
+    void SetStatusText(std::string_view text) override;
+    void SetPanelCaption(std::string_view text) override;
+    void SetPanelFont(listing::FontStyle font) override;
+    void SetButtonCaption(std::string_view text) override;
+    void SetButtonFont(listing::FontStyle font) override;
+    void SetLabelsVisible(bool visible) override;
+    void SetFolderText(std::string_view text) override;
+    void SetFileText(std::string_view text) override;
+    void SetProgressMaximum(std::int64_t maximum) override;
+    void SetProgressPosition(std::int64_t position) override;
+
+    QProgressBar* ProgressBar1;
+    QLabel* Panel1;
+    QLabel* Label1;
+    QLabel* lbDir;
+    QLabel* Label2;
+    QLabel* lbFile;
+    QPushButton* Button1;
+    QStatusBar* stbar;
+
+Q_SIGNALS:
+    // The job has ended; the button now closes the window.
+    void JobFinished();
+    // The status text has changed (the phases of the run).
+    void StatusChanged(const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void RunJob();
+
+    Dialogs& dialogs_;
+    listing::TextView& text_;
+    listing::ListingOptions options_;
+    std::string startFolder_;
+    QLabel* statusPanel_;
+    bool started_ = false;
+    bool finished_ = false;
+    bool complete_ = false;
+};
+
+} // namespace quillrow::app

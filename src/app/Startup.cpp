@@ -1,0 +1,66 @@
+#include "app/Startup.h"
+
+#include "app/Main.h"
+#include "app/Option.h"
+#include "app/UiTexts.h"
+#include "app/Ver.h"
+#include "pdf/fonts/PdfFontRegistry.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <stdexcept>
+
+namespace quillrow::app {
+namespace {
+
+// The Japanese Gothic faces a Linux desktop may have, proportional first, as
+// the first platform's UI face is.
+const QStringList kUiFamilies = {
+    QStringLiteral("IPAPGothic"),     QStringLiteral("IPAGothic"),   QStringLiteral("Noto Sans CJK JP"),
+    QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
+};
+
+constexpr std::size_t kRegisteredFontCount = 28;
+
+} // namespace
+
+void RegisterPdfWriterClasses()
+{
+    // The font registry is a constant table, complete before main(); make
+    // sure it is whole before any document can be made.
+    if (pdf::RegisteredFonts().size() != kRegisteredFontCount)
+        throw std::logic_error("the PDF font registry is incomplete");
+    // Hook for the bitmap image converter's registration: no image converter
+    // exists in the PDF writer yet; register it here once it does.
+}
+
+void PrepareApplication(QApplication& application)
+{
+    QApplication::setApplicationName(texts::kAppTitle);
+    QApplication::setApplicationDisplayName(texts::kAppTitle);
+    QFont font = QApplication::font();
+    font.setFamilies(kUiFamilies);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+Program::Program(Dialogs& dialogs)
+    : form1_(std::make_unique<TForm1>(dialogs)),
+      frmOption_(std::make_unique<TfrmOption>(dialogs, form1_.get())),
+      aboutBox_(std::make_unique<TAboutBox>(dialogs, form1_.get()))
+{
+    form1_->Attach(*frmOption_, *aboutBox_);
+}
+
+Program::~Program() = default;
+
+} // namespace quillrow::app

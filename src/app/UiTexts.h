@@ -1,0 +1,116 @@
+#pragma once
+
+// The fixed texts of the windows. The listing run's own texts come from the
+// engine as code page 932 bytes (listing/ListingTexts.h); these are the
+// windows' captions, menus, hints and messages, kept as Qt strings.
+
+#include <QString>
+
+namespace quillrow::app::texts {
+
+// Program and main window
+inline const QString kAppTitle = QStringLiteral("Quillrow");
+inline const QString kMenuFile = QStringLiteral("ﾌｧｲﾙ(&F)");
+inline const QString kMenuSave = QStringLiteral("保存(&S)");
+inline const QString kMenuExit = QStringLiteral("終了（&X)");
+inline const QString kMenuPdf = QStringLiteral("PDF出力(&P)");
+inline const QString kMenuLoadAndExport = QStringLiteral("ﾃｷｽﾄ読込＆出力");
+inline const QString kMenuExportOnly = QStringLiteral("出力のみ");
+inline const QString kMenuOption = QStringLiteral("ｵﾌﾟｼｮﾝ(&O)");
+inline const QString kMenuOrder = QStringLiteral("出力順序指定");
+inline const QString kMenuSeparator = QStringLiteral("区切り文字指定");
+inline const QString kMenuFields = QStringLiteral("出力項目指定");
+inline const QString kMenuPdfOption = QStringLiteral("PDF機能");
+inline const QString kMenuExtension = QStringLiteral("拡張子指定");
+inline const QString kMenuAbout = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&V)");
+
+inline const QString kHintFolderTree = QStringLiteral("ﾃﾞｨﾚｸﾄﾘを指定する場合は必ずﾀﾞﾌﾞﾙｸﾘｯｸして指定して下さい。  ");
+inline const QString kHintMemo = QStringLiteral("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。");
+inline const QString kFileCountCaption = QStringLiteral("ファイル数：");
+inline const QString kFolderCountCaption = QStringLiteral("フォルダ数：");
+inline const QString kCountUnit = QStringLiteral("個");
+inline const QString kGoButton = QStringLiteral("☆ 作成実行 ☆");
+
+inline const QString kAskListFolder = QStringLiteral("のﾃﾞｨﾚｸﾄﾘﾘｽﾄを作成しますか？");
+inline const QString kDropFailed = QStringLiteral("パスの取得に失敗しました。");
+inline const QString kAskSaveChanged =
+    QStringLiteral("作成したディレクトリリストは変更されています。\r保存しますか？");
+// Appended to the folder path to propose the list file's name.
+inline const QString kListNameSuffix = QStringLiteral("ﾃﾞｨﾚｸﾄﾘ");
+inline const QString kListFilter = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*");
+inline const QString kTextOpenFilter = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt");
+inline const QString kTextExtension = QStringLiteral("txt");
+inline const QString kCannotCreateFile = QStringLiteral("ファイル %1 を作成できません");
+inline const QString kCannotWriteFile = QStringLiteral("ファイル %1 に書き込めません");
+
+// PDF commands and export
+inline const QString kAskTextFile = QStringLiteral("PDF変換を行いたいテキストファイルを指定して下さい。");
+inline const QString kAskPdfName = QStringLiteral("PDFﾌｧｲﾙのﾌｧｲﾙ名、保存先を指定して下さい。");
+inline const QString kPdfFilter = QStringLiteral("PDFﾌｧｲﾙ(*.pdf)|*.pdf");
+inline const QString kPdfExtension = QStringLiteral("pdf");
+inline const QString kPdfProgressCaption = QStringLiteral("PDF出力進捗");
+inline const QString kPdfProgressLabel = QStringLiteral("PDF作成中です．．．．");
+
+// Options window
+inline const QString kOptionCaption = QStringLiteral("ｵﾌﾟｼｮﾝ");
+inline const QString kDecide = QStringLiteral("決定");
+inline const QString kTabOrder = QStringLiteral("出力順序");
+inline const QString kTabSeparator = QStringLiteral("区切り文字");
+inline const QString kTabFields = QStringLiteral("出力項目");
+inline const QString kTabPdf = QStringLiteral("PDF機能");
+inline const QString kTabExtension = QStringLiteral("拡張子指定");
+inline const QString kNoteOrder1 = QStringLiteral("※テキスト出力時のディレクトリリスト内容の出力順序を");
+inline const QString kNoteOrder2 = QStringLiteral("選択できます。");
+inline const QString kNoteOrderSmall = QStringLiteral("*出力項目設定との関係に注意");
+inline const QString kNoteSeparator1 = QStringLiteral("※ディレクトリリスト作成時のデータ区切り文字を");
+inline const QString kNoteSeparator2 = QStringLiteral("指定できます。");
+inline const QString kNoteFields = QStringLiteral("※テキストに出力する項目を指定できます。");
+inline const QString kNotePdf = QStringLiteral("※PDF関連の機能を指定できます。");
+inline const QString kNoteExtension1 = QStringLiteral("※ディレクトリリストを作成する際の拡張子を");
+inline const QString kNoteExtension2 = QStringLiteral("指定できます。（１つのみ）");
+inline const QString kGroupOrder = QStringLiteral("出力順序選択");
+inline const QString kGroupSeparator = QStringLiteral("区切り文字選択");
+inline const QString kGroupFields = QStringLiteral("出力項目選択");
+inline const QString kPdfAfterList = QStringLiteral("ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成後必ずPDF出力を行う。");
+inline const QString kFilterByExtension = QStringLiteral("拡張子を指定する");
+inline const QString kNeedSeparator = QStringLiteral("区切り文字を指定して下さい");
+
+inline const QString kOrderItems[] = {
+    QStringLiteral("ファイル名，日付，ファイルサイズ"), QStringLiteral("ファイル名，ファイルサイズ，日付"),
+    QStringLiteral("日付，ファイル名，ファイルサイズ"), QStringLiteral("日付，ファイルサイズ，ファイル名"),
+    QStringLiteral("ファイルサイズ，日付，ファイル名"), QStringLiteral("ファイルサイズ，ファイル名，日付"),
+};
+inline const QString kFieldItems[] = {
+    QStringLiteral("ファイルサイズ，ファイル名，日付"),
+    QStringLiteral("ファイル名のみ"),
+    QStringLiteral("ファイル名，ファイルサイズ"),
+    QStringLiteral("ファイル名，日付"),
+};
+// Each separator item ends in "で区切る？" at the same place; the blank start
+// of the last one lies under the edit box of the typed separator.
+inline QString WideBlanks(int count) { return QString(count, QChar(0x3000)); }
+inline const QString kSeparatorItems[] = {
+    WideBlanks(1) + QStringLiteral("「タブ」") + WideBlanks(9) + QStringLiteral("で区切る？"),
+    WideBlanks(1) + QStringLiteral("「カンマ」") + WideBlanks(5) + QStringLiteral(" ") + WideBlanks(2) +
+        QStringLiteral("で区切る？"),
+    QString(22, QLatin1Char(' ')) + WideBlanks(3) + QStringLiteral("で区切る？"),
+};
+// The ASCII blanks at the start of the custom separator item.
+inline constexpr int kCustomSeparatorBlanks = 22;
+
+// Selection window
+inline const QString kSelectCaption = QStringLiteral("出力対象選択");
+inline const QString kSelectHeading = QStringLiteral("出力Directory選択");
+inline const QString kSelectOk = QStringLiteral("OK");
+inline const QString kSelectAll = QStringLiteral("ALL");
+inline const QString kSelectClear = QStringLiteral("ｸﾘｱ");
+inline const QString kSelectNote1 = QStringLiteral("※親ﾌｫﾙﾀﾞを対象から外すと子ﾌｫﾙﾀﾞもﾁｪｯｸ");
+inline const QString kSelectNote2 = QStringLiteral("はついたままですが対象から漏れます。");
+
+// About box
+inline const QString kAboutCaption = QStringLiteral("バージョン情報");
+inline const QString kAboutCredit1 = QStringLiteral("フォルダのディレクトリリストを作成し、テキストとPDFに出力します。");
+inline const QString kAboutCredit2 = QStringLiteral("Copyright (C) Quillrow の開発者");
+inline const QString kAboutOk = QStringLiteral("OK");
+
+} // namespace quillrow::app::texts

@@ -1,0 +1,730 @@
+// The main window driven as a person would: pick a folder, list it, answer
+// the questions, untick folders, save, close, drop files.
+
+#include "AppFixture.h"
+
+#include "app/FolderTree.h"
+#include "app/SelDir.h"
+#include "app/UiTexts.h"
+#include "app/Ver.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTreeWidget>
+
+#include <map>
+
+using namespace quillrow;
+using namespace quillrow::testing;
+
+namespace {
+
+const std::time_t kTime1 = Utc(2024, 1, 2, 3, 4, 6);
+const std::time_t kTime2 = Utc(2023, 12, 31, 23, 59, 58);
+
+struct Entry {
+    std::string content;
+    std::time_t time;
+};
+
+// The file lines of one folder with the default options, in the order the
+// file system gives the names.
+std::vector<std::string> FileLines(const std::string& folder, const std::map<std::string, Entry>& files)
+{
+    std::vector<std::string> lines;
+    for (const auto& name : ReaddirOrder(folder)) {
+        const auto file = files.find(name);
+        if (file != files.end())
+            lines.push_back("\t" + Sjis(name.c_str()) + "\t" + DateText(file->second.time) + "\t" +
+                            std::to_string(file->second.content.size()));
+    }
+    return lines;
+}
+
+void Append(std::vector<std::string>& lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
+// root: a.txt, b.exe; sub/c.txt; sub/deeper/d.txt; other/ (empty)
+struct SmallTree {
+    TempTree tree;
+    std::map<std::string, Entry> root{{"a.txt", {"12345", kTime1}}, {"b.exe", {"xyz", kTime2}}};
+    std::map<std::string, Entry> sub{{"c.txt", {"", kTime1}}};
+    std::map<std::string, Entry> deeper{{"d.txt", {"1234567890", kTime2}}};
+
+    SmallTree()
+    {
+        for (const auto& [name, e] : root)
+            tree.File(name, e.content, e.time);
+        for (const auto& [name, e] : sub)
+            tree.File("sub/" + name, e.content, e.time);
+        for (const auto& [name, e] : deeper)
+            tree.File("sub/deeper/" + name, e.content, e.time);
+        tree.Folder("other");
+    }
+
+    std::vector<std::string> Expected(bool withSubfolders = true) const
+    {
+        std::vector<std::string> lines{Header(tree.Root())};
+        Append(lines, FileLines(tree.Root(), root));
+        if (withSubfolders) {
+            lines.push_back(tree / "sub");
+            Append(lines, FileLines(tree / "sub", sub));
+            lines.push_back(tree / "sub/deeper");
+            Append(lines, FileLines(tree / "sub/deeper", deeper));
+        }
+        return lines;
+    }
+};
+
+QMimeData* UrlData(const QStringList& paths)
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const auto& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+// A drop as the window system delivers it: enter, then drop.
+void Drop(QWidget* target, const QStringList& paths)
+{
+    std::unique_ptr<QMimeData> data(UrlData(paths));
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    // The list command runs once the drop is finished.
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        PrepareTests();
+    }
+
+    void startsAsTheProgramStarts()
+    {
+        AppUnderTest app;
+        QCOMPARE(app.form.windowTitle(), Q("Quillrow"));
+        QCOMPARE(app.form.centralWidget()->size(), QSize(442, 269));
+        QCOMPARE(app.form.DirectoryListBox1->toolTip(),
+                 Q("ﾃﾞｨﾚｸﾄﾘを指定する場合は必ずﾀﾞﾌﾞﾙｸﾘｯｸして指定して下さい。  "));
+        QCOMPARE(app.form.Memo1->toolTip(), Q("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。"));
+        QCOMPARE(app.form.btnGo->text(), Q("☆ 作成実行 ☆"));
+        QVERIFY(app.form.btnGo->font().bold());
+        QVERIFY(app.form.Label4->font().bold());
+        QCOMPARE(app.FileCount(), Q("0"));
+        QCOMPARE(app.FolderCount(), Q("0"));
+        QCOMPARE(app.form.Memo1->toPlainText(), QString());
+        QVERIFY(app.form.acceptDrops());
+        QCOMPARE(app.form.DirectoryListBox1->Directory(), platform::CurrentFolder());
+        QCOMPARE(app.form.DriveComboBox1->itemText(0), Q("/"));
+        QCOMPARE(app.form.SaveDialog1.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
+        QCOMPARE(app.form.SaveDialog1.DefaultExtension, Q("txt"));
+        QCOMPARE(app.form.OpenDialog1.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
+        QCOMPARE(app.form.OpenDialog1.DefaultExtension, Q("txt"));
+    }
+
+    void menuCaptionsAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::newRow("Save1") << "Save1" << Q("ﾌｧｲﾙ(&F)") << Q("保存(&S)") << "";
+        QTest::newRow("X1") << "X1" << Q("ﾌｧｲﾙ(&F)") << Q("終了（&X)") << "";
+        QTest::newRow("N2") << "N2" << Q("PDF出力(&P)") << Q("ﾃｷｽﾄ読込＆出力") << "Ctrl+L";
+        QTest::newRow("N3") << "N3" << Q("PDF出力(&P)") << Q("出力のみ") << "Ctrl+N";
+        QTest::newRow("N4") << "N4" << Q("ｵﾌﾟｼｮﾝ(&O)") << Q("出力順序指定") << "Ctrl+A";
+        QTest::newRow("N5") << "N5" << Q("ｵﾌﾟｼｮﾝ(&O)") << Q("区切り文字指定") << "Ctrl+B";
+        QTest::newRow("N6") << "N6" << Q("ｵﾌﾟｼｮﾝ(&O)") << Q("出力項目指定") << "Ctrl+C";
+        QTest::newRow("PDF2") << "PDF2" << Q("ｵﾌﾟｼｮﾝ(&O)") << Q("PDF機能") << "Ctrl+P";
+        QTest::newRow("N7") << "N7" << Q("ｵﾌﾟｼｮﾝ(&O)") << Q("拡張子指定") << "Ctrl+K";
+        QTest::newRow("About1") << "About1" << QString() << Q("ﾊﾞｰｼﾞｮﾝ情報(&V)") << "";
+    }
+
+    void menuCaptionsAndShortcuts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, menu);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        AppUnderTest app;
+        auto* action = app.form.findChild<QAction*>(name);
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut().toString(), shortcut);
+        if (menu.isEmpty()) {
+            QVERIFY(app.form.menuBar()->actions().contains(action));
+        } else {
+            QMenu* owner = nullptr;
+            for (QAction* top : app.form.menuBar()->actions()) {
+                if (top->menu() != nullptr && top->menu()->actions().contains(action))
+                    owner = top->menu();
+            }
+            QVERIFY(owner != nullptr);
+            QCOMPARE(owner->title(), menu);
+        }
+    }
+
+    // The menu's keys reach their commands even from the text view, whose
+    // own Ctrl+A, Ctrl+C and Ctrl+K they override.
+    void shortcutsFromTheTextView_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << 0;
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << 1;
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << 2;
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << 3;
+        QTest::newRow("Ctrl+K") << int(Qt::Key_K) << 4;
+    }
+
+    void shortcutsFromTheTextView()
+    {
+        QFETCH(int, key);
+        QFETCH(int, page);
+        AppUnderTest app;
+        QApplication::setActiveWindow(&app.form);
+        QVERIFY(QTest::qWaitForWindowActive(&app.form));
+        app.form.Memo1->setPlainText(Q("first line\nsecond line\n"));
+        app.form.Memo1->setFocus();
+        QTest::keyClick(app.form.Memo1, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("frmOption")});
+        QCOMPARE(app.options.PageControl1->currentIndex(), page);
+        QCOMPARE(app.form.Memo1->toPlainText(), Q("first line\nsecond line\n"));
+    }
+
+    void listsAFolderCompletely()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        FinalProgress progress;
+        app.dialogs.scripts[Q("Form2")] = progress.Recorder();
+        app.List(small.tree.Root());
+
+        const auto questions = app.dialogs.calls;
+        QCOMPARE(questions.front().kind, DialogCall::Question);
+        QCOMPARE(questions.front().text,
+                 QString::fromStdString(small.tree.Root()) + Q("\rのﾃﾞｨﾚｸﾄﾘﾘｽﾄを作成しますか？"));
+        QCOMPARE(questions.front().icon, QMessageBox::Information);
+        QCOMPARE(questions.front().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), (QStringList{Q("Form2"), Q("Form3")}));
+
+        QCOMPARE(app.Lines(), small.Expected());
+        QCOMPARE(app.FileCount(), Q("4"));
+        QCOMPARE(app.FolderCount(), Q("3"));
+        QVERIFY(app.Modified());
+        QCOMPARE(progress.status, Q("ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成完了"));
+        QCOMPARE(progress.panel, Q("☆！！Congratulations！！☆"));
+        QCOMPARE(progress.button, Q("完了(&E)"));
+        QVERIFY(!progress.labelsVisible);
+        QCOMPARE(progress.statuses.first(), Q("対象のﾌｫﾙﾀﾞ数を取得しています...."));
+        QVERIFY(progress.statuses.contains(Q("ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成中....")));
+        QVERIFY(progress.statuses.contains(Q("現在上記のﾌｫﾙﾀﾞ内を検索しています...")));
+        QVERIFY(progress.statuses.contains(Q("ﾃﾞｨﾚｸﾄﾘﾘｽﾄ出力中....")));
+        // Line by line: the bar ends at the last of lines - 1.
+        QCOMPARE(progress.maximum, int(small.Expected().size()) - 1);
+        QCOMPARE(progress.position, progress.maximum);
+        // The progress window is gone; the main window takes input again.
+        QVERIFY(app.form.findChild<app::TForm2*>() == nullptr);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void cancelToTheListQuestionChangesNothing()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        app.List(small.tree.Root());
+        const auto before = app.Lines();
+        app.form.Memo1->document()->setModified(false);
+        app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Cancel};
+        app.form.Label3->setText(Q("77"));
+        QTest::mouseClick(app.form.btnGo, Qt::LeftButton);
+        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
+        QCOMPARE(app.Lines(), before);
+        QCOMPARE(app.FileCount(), Q("77"));
+        QVERIFY(!app.Modified());
+    }
+
+    // The stop button pressed at once is noticed at the first check point of
+    // the walk: OK stops with an empty view and the old counts.
+    void stopAnsweredOk()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        app.form.Label3->setText(Q("12"));
+        app.form.Label4->setText(Q("34"));
+        FinalProgress progress;
+        app.dialogs.scripts[Q("Form2")] = progress.Recorder(true);
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Ok};
+        app.List(small.tree.Root());
+
+        const auto questions = app.dialogs.Texts(DialogCall::Question);
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(questions[1], Q("処理を中止しますか？"));
+        QCOMPARE(app.dialogs.calls.back().icon, QMessageBox::Information);
+        QCOMPARE(app.Lines(), std::vector<std::string>());
+        QCOMPARE(app.FileCount(), Q("12"));
+        QCOMPARE(app.FolderCount(), Q("34"));
+        QVERIFY(!app.Modified());
+        QCOMPARE(progress.status, Q("未完成のまま終了"));
+        QCOMPARE(progress.panel, Q("☆Mission Incomplete☆"));
+        QCOMPARE(progress.button, Q("完了(&E)"));
+    }
+
+    void stopAnsweredCancelGoesOn()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        FinalProgress progress;
+        app.dialogs.scripts[Q("Form2")] = progress.Recorder(true);
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
+        app.List(small.tree.Root());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Question).size(), 2);
+        QCOMPARE(app.Lines(), small.Expected());
+        QCOMPARE(app.FileCount(), Q("4"));
+        QCOMPARE(progress.panel, Q("☆！！Congratulations！！☆"));
+    }
+
+    void emptyFolderListsNothing()
+    {
+        TempTree tree;
+        AppUnderTest app;
+        app.form.Memo1->setPlainText(Q("old list\nline\n"));
+        app.form.Memo1->document()->setModified(true);
+        FinalProgress progress;
+        app.dialogs.scripts[Q("Form2")] = progress.Recorder();
+        app.List(tree.Root());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Message),
+                 (QStringList{Q("検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません"), Q("ﾌｫﾙﾀﾞ構成取得に失敗しました。")}));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("Form2")});
+        QCOMPARE(app.Lines(), std::vector<std::string>());
+        QVERIFY(!app.Modified());
+        QCOMPARE(progress.panel, Q("☆！！Congratulations！！☆"));
+        QCOMPARE(app.FileCount(), Q("0"));
+    }
+
+    void selectionWindow()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        QStringList items;
+        app.dialogs.scripts[Q("Form3")] = [&items](QDialog& window) {
+            auto& form = static_cast<app::TForm3&>(window);
+            QCOMPARE(form.windowTitle(), Q("出力対象選択"));
+            QCOMPARE(form.Panel1->text(), Q("出力Directory選択"));
+            QCOMPARE(form.Label1->text(), Q("※親ﾌｫﾙﾀﾞを対象から外すと子ﾌｫﾙﾀﾞもﾁｪｯｸ"));
+            QCOMPARE(form.Label2->text(), Q("はついたままですが対象から漏れます。"));
+            QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+            QCOMPARE(form.Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
+            QCOMPARE(form.Button1->text(), Q("OK"));
+            QCOMPARE(form.Button3->text(), Q("ALL"));
+            QCOMPARE(form.Button2->text(), Q("ｸﾘｱ"));
+            for (int i = 0; i < form.CheckListBox1->count(); ++i) {
+                items << form.CheckListBox1->item(i)->text();
+                QCOMPARE(form.CheckListBox1->item(i)->checkState(), Qt::Checked);
+            }
+            QTest::mouseClick(form.Button2, Qt::LeftButton);
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+        };
+        app.List(small.tree.Root());
+        // Census order: breadth first, so deeper comes last.
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.back(), Q("deeper"));
+        QVERIFY(items.contains(Q("sub")) && items.contains(Q("other")));
+        // Nothing ticked: the start folder alone; the folder count still
+        // counts every subfolder found.
+        QCOMPARE(app.Lines(), small.Expected(false));
+        QCOMPARE(app.FileCount(), Q("2"));
+        QCOMPARE(app.FolderCount(), Q("3"));
+
+        app.dialogs.scripts[Q("Form3")] = [](QDialog& window) {
+            auto& form = static_cast<app::TForm3&>(window);
+            QTest::mouseClick(form.Button2, Qt::LeftButton);
+            QTest::mouseClick(form.Button3, Qt::LeftButton);
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+        };
+        app.List(small.tree.Root());
+        QCOMPARE(app.Lines(), small.Expected());
+    }
+
+    // Items are matched by name: unticking one of two "Data" folders keeps
+    // both; unticking both leaves both out. A parent left out takes its
+    // still-ticked children with it.
+    void selectionByName_data()
+    {
+        QTest::addColumn<QStringList>("untick");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("one Data of two") << QStringList{"a/Data"} << QStringList{"a/Data", "b", "b/Data"};
+        QTest::newRow("both Data") << QStringList{"a/Data", "b/Data"} << QStringList{"b"};
+        QTest::newRow("parent b") << QStringList{"b"} << QStringList{"a/Data"};
+    }
+
+    void selectionByName()
+    {
+        QFETCH(QStringList, untick);
+        QFETCH(QStringList, listed);
+        TempTree tree;
+        for (const char* folder : {"a/Data", "b/Data"})
+            tree.File(std::string(folder) + "/f.txt", "1", kTime1);
+        tree.File("b/g.txt", "22", kTime1);
+        AppUnderTest app;
+        const QStringList census{"a", "b", "a/Data", "b/Data"};
+        app.dialogs.scripts[Q("Form3")] = [&](QDialog& window) {
+            auto& form = static_cast<app::TForm3&>(window);
+            QCOMPARE(form.CheckListBox1->count(), 4);
+            for (const QString& path : untick) {
+                // The census meets a and b in the order the file system gives.
+                const QString name = path.section('/', -1);
+                int row = -1;
+                for (int i = 0; i < form.CheckListBox1->count(); ++i) {
+                    if (form.CheckListBox1->item(i)->text() == name && row < 0 &&
+                        form.CheckListBox1->item(i)->checkState() == Qt::Checked)
+                        row = i;
+                }
+                QVERIFY(row >= 0);
+                form.CheckListBox1->setCurrentRow(row);
+                QTest::keyClick(form.CheckListBox1, Qt::Key_Space);
+                QCOMPARE(form.CheckListBox1->item(row)->checkState(), Qt::Unchecked);
+            }
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+        };
+        app.List(tree.Root());
+        QStringList folderLines;
+        for (const auto& line : app.Lines()) {
+            if (line.starts_with(tree.Root() + "/"))
+                folderLines << QString::fromStdString(line.substr(tree.Root().size() + 1));
+        }
+        QCOMPARE(folderLines, listed);
+        QCOMPARE(app.FolderCount(), Q("4"));
+    }
+
+    // More than 1000 files go to the view in one operation; the result is
+    // the same list, and the view stays editable.
+    void largeListInOneOperation()
+    {
+        TempTree tree;
+        for (int i = 0; i < 1001; ++i)
+            tree.File("many/f" + std::to_string(i) + ".txt", "", kTime1);
+        AppUnderTest app;
+        FinalProgress progress;
+        app.dialogs.scripts[Q("Form2")] = progress.Recorder();
+        app.List(tree.Root());
+        const auto lines = app.Lines();
+        QCOMPARE(lines.size(), std::size_t(1003));
+        QCOMPARE(lines[0], Header(tree.Root()));
+        QCOMPARE(lines[1], tree / "many");
+        QCOMPARE(app.FileCount(), Q("1001"));
+        QCOMPARE(progress.position, progress.maximum);
+        QVERIFY(app.Modified());
+        QVERIFY(!app.form.Memo1->isReadOnly());
+        QCOMPARE(app.form.Memo1->font(), app.form.Memo1->document()->defaultFont());
+        QVERIFY(!app.form.Memo1->document()->isUndoAvailable());
+    }
+
+    void optionsShapeTheLines_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<int>("separator");
+        QTest::addColumn<QString>("custom");
+        QTest::addColumn<QString>("expected"); // the line of a.txt: N name, D date, S size
+        QTest::newRow("date size name, comma") << 3 << 0 << 1 << "" << ",D,S,N";
+        QTest::newRow("size name date, tab") << 5 << 0 << 0 << "" << "\tS\tN\tD";
+        QTest::newRow("name only, custom") << 4 << 1 << 2 << Q("／-") << Q("／-N");
+        QTest::newRow("name and size, order 3") << 3 << 2 << 1 << "" << ",S,N";
+        QTest::newRow("name and date, order 2") << 2 << 3 << 0 << "" << "\tD\tN";
+    }
+
+    void optionsShapeTheLines()
+    {
+        QFETCH(int, order);
+        QFETCH(int, fields);
+        QFETCH(int, separator);
+        QFETCH(QString, custom);
+        QFETCH(QString, expected);
+        TempTree tree;
+        tree.File("a.txt", "12345", kTime1);
+        AppUnderTest app;
+        // The three pages, each closed with its own "決定".
+        app.dialogs.scripts[Q("frmOption")] = [&](QDialog& window) {
+            auto& options = static_cast<app::TfrmOption&>(window);
+            switch (options.PageControl1->currentIndex()) {
+            case 0:
+                QTest::mouseClick(options.rgpSelNo->Button(order), Qt::LeftButton);
+                QTest::mouseClick(options.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+                break;
+            case 1:
+                Type(options.edKM, custom);
+                options.rgpKM->Button(separator)->click();
+                QTest::mouseClick(options.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+                break;
+            default:
+                options.rgpSelKK->Button(fields)->click();
+                QTest::mouseClick(options.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+                break;
+            }
+        };
+        app.form.N4->trigger();
+        app.form.N5->trigger();
+        app.form.N6->trigger();
+        QVERIFY(!app.options.isVisible());
+        app.List(tree.Root());
+        QString line = expected;
+        line.replace('N', "a.txt").replace('S', "5").replace('D', QString::fromStdString(DateText(kTime1)));
+        QCOMPARE(app.Lines(), (std::vector<std::string>{Header(tree.Root()), app::ToCp932(line)}));
+    }
+
+    void extensionFilter()
+    {
+        SmallTree small;
+        small.tree.File("sub/e.EXE", "12", kTime1);
+        AppUnderTest app;
+        app.dialogs.scripts[Q("frmOption")] = [](QDialog& window) {
+            auto& options = static_cast<app::TfrmOption&>(window);
+            QCOMPARE(options.PageControl1->currentIndex(), 4);
+            ClickCheckBox(options.ckbKaku);
+            QTest::mouseClick(options.findChild<QPushButton*>("Button5"), Qt::LeftButton);
+        };
+        app.form.N7->trigger();
+        app.List(small.tree.Root());
+        const auto lines = app.Lines();
+        const std::vector<std::string> expected{
+            Header(small.tree.Root()),
+            "\tb.exe\t" + DateText(kTime2) + "\t3",
+            small.tree / "sub",
+            "\te.EXE\t" + DateText(kTime1) + "\t2",
+        };
+        QCOMPARE(lines, expected);
+        QCOMPARE(app.FileCount(), Q("2"));
+        QCOMPARE(app.FolderCount(), Q("3"));
+
+        // Nothing matches: the header alone, and the view is not marked.
+        app.options.edKaku->setText("zzz");
+        app.form.Memo1->document()->setModified(false);
+        app.List(small.tree.Root());
+        QCOMPARE(app.Lines(), std::vector<std::string>{Header(small.tree.Root())});
+        QCOMPARE(app.FileCount(), Q("0"));
+        QVERIFY(!app.Modified());
+    }
+
+    void saveWritesCodePage932WithCrLf()
+    {
+        TempTree tree;
+        tree.File("データ〜.txt", "abc", kTime1);
+        AppUnderTest app;
+        app.List(tree.Root());
+        QVERIFY(app.Modified());
+        // A character typed without a code page 932 form.
+        app.form.Memo1->moveCursor(QTextCursor::End);
+        Type(app.form.Memo1, Q("한★"));
+        app.dialogs.Clear();
+        const std::string target = tree / "out";
+        app.dialogs.files = {QString::fromStdString(target)};
+        app.form.Save1->trigger();
+
+        QCOMPARE(app.dialogs.calls.size(), std::size_t(1));
+        const auto& dialog = app.dialogs.calls.front();
+        QCOMPARE(dialog.kind, DialogCall::Save);
+        QCOMPARE(dialog.spec.InitialName, QString::fromStdString(tree.Root()) + Q("ﾃﾞｨﾚｸﾄﾘ"));
+        QCOMPARE(dialog.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
+        QCOMPARE(dialog.spec.DefaultExtension, Q("txt"));
+        const std::string expected = Header(tree.Root()) + "\r\n\t" + Sjis("データ〜.txt") + "\t" + DateText(kTime1) +
+                                     "\t3\r\n?" + Sjis("★") + "\r\n";
+        QCOMPARE(ReadBytes(target + ".txt"), expected);
+        QVERIFY(expected.find("\x81\x60") != std::string::npos); // 〜 as code page 932 has it
+        QVERIFY(!app.Modified());
+    }
+
+    void saveOnAnEmptyViewDoesNothing()
+    {
+        AppUnderTest app;
+        app.form.Save1->trigger();
+        QVERIFY(app.dialogs.calls.empty());
+    }
+
+    void saveFailureKeepsTheMark()
+    {
+        TempTree tree;
+        AppUnderTest app;
+        app.form.Memo1->setPlainText("line\n");
+        app.form.Memo1->document()->setModified(true);
+        app.dialogs.files = {QString::fromStdString(tree / "missing/list.txt")};
+        app.form.Save1->trigger();
+        const auto errors = app.dialogs.Texts(DialogCall::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QString::fromStdString(tree / "missing/list.txt")), qPrintable(errors[0]));
+        QVERIFY(app.Modified());
+    }
+
+    // The close question's three answers, and "Yes" followed by a cancelled
+    // save dialog, which keeps the window and the list.
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << false << false;
+        QTest::newRow("No") << int(QMessageBox::No) << false << true << false;
+        QTest::newRow("Yes, saved") << int(QMessageBox::Yes) << true << true << true;
+        QTest::newRow("Yes, save cancelled") << int(QMessageBox::Yes) << false << false << false;
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+        SmallTree small;
+        AppUnderTest app;
+        app.List(small.tree.Root());
+        app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::StandardButton(answer)};
+        const std::string target = small.tree / "list.txt";
+        if (chooseFile)
+            app.dialogs.files = {QString::fromStdString(target)};
+        app.form.X1->trigger();
+
+        QCOMPARE(app.dialogs.calls.front().text, Q("作成したディレクトリリストは変更されています。\r保存しますか？"));
+        QCOMPARE(app.dialogs.calls.front().icon, QMessageBox::Warning);
+        QCOMPARE(app.dialogs.calls.front().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(app.form.isVisible(), !closes);
+        QCOMPARE(QFile::exists(QString::fromStdString(target)), written);
+        QCOMPARE(app.Lines(), small.Expected());
+        if (written) {
+            QCOMPARE(app.dialogs.calls[1].spec.InitialName, QString::fromStdString(small.tree.Root()) + Q("ﾃﾞｨﾚｸﾄﾘ"));
+            QVERIFY(!app.Modified());
+        }
+    }
+
+    void closingUnmodifiedAsksNothingButAnEditDoes()
+    {
+        AppUnderTest app;
+        QVERIFY(app.form.close());
+        QVERIFY(app.dialogs.calls.empty());
+
+        AppUnderTest edited;
+        edited.form.Memo1->setFocus();
+        QTest::keyClicks(edited.form.Memo1, "typed");
+        QVERIFY(edited.Modified());
+        edited.dialogs.answers = {QMessageBox::Cancel};
+        QVERIFY(!edited.form.close());
+        QCOMPARE(edited.dialogs.Texts(DialogCall::Question).size(), 1);
+    }
+
+    void dropFileAndFolder_data()
+    {
+        QTest::addColumn<bool>("onTextView");
+        QTest::newRow("on the window") << false;
+        QTest::newRow("on the text view") << true;
+    }
+
+    void dropFileAndFolder()
+    {
+        QFETCH(bool, onTextView);
+        SmallTree small;
+        AppUnderTest app;
+        QWidget* target = onTextView ? app.form.Memo1->viewport() : static_cast<QWidget*>(&app.form);
+
+        // A file: its folder is listed, after the usual question; a second
+        // item is ignored.
+        Drop(target, {QString::fromStdString(small.tree / "sub/c.txt"), QString::fromStdString(small.tree.Root())});
+        QCOMPARE(app.form.DirectoryListBox1->Directory(), small.tree / "sub");
+        QCOMPARE(app.dialogs.calls.front().text,
+                 QString::fromStdString(small.tree / "sub") + Q("\rのﾃﾞｨﾚｸﾄﾘﾘｽﾄを作成しますか？"));
+        QCOMPARE(app.Lines().front(), Header(small.tree / "sub"));
+
+        // A folder: itself.
+        app.dialogs.Clear();
+        Drop(target, {QString::fromStdString(small.tree.Root())});
+        QCOMPARE(app.Lines(), small.Expected());
+
+        // A path that is gone: the message, and nothing listed.
+        app.dialogs.Clear();
+        Drop(target, {QString::fromStdString(small.tree / "gone.txt")});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{Q("パスの取得に失敗しました。")});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Question), QStringList());
+        QCOMPARE(app.Lines(), small.Expected());
+    }
+
+    void textDropOnTheTextViewStillEdits()
+    {
+        AppUnderTest app;
+        QMimeData data;
+        data.setText("dropped text");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(app.form.Memo1->viewport(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(app.form.Memo1->viewport(), &drop);
+        QCoreApplication::processEvents();
+        QCOMPARE(app.form.Memo1->toPlainText(), Q("dropped text"));
+        QVERIFY(app.dialogs.calls.empty());
+    }
+
+    // A folder becomes current by double-click or Enter, not by a click.
+    void folderTreePicksByDoubleClickOrEnter()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        auto* tree = app.form.DirectoryListBox1;
+        QVERIFY(app.form.SetStartFolder(small.tree.Root()));
+        auto itemNamed = [tree](const QString& name) {
+            const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            return found.isEmpty() ? nullptr : found.front();
+        };
+        QTreeWidgetItem* sub = itemNamed("sub");
+        QVERIFY(sub != nullptr);
+        QVERIFY(itemNamed("other") != nullptr);
+        const QRect rect = tree->visualItemRect(sub);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(tree->Directory(), small.tree.Root());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(tree->Directory(), small.tree / "sub");
+        QVERIFY(itemNamed("deeper") != nullptr);
+
+        tree->setCurrentItem(itemNamed("deeper"));
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(tree->Directory(), small.tree / "sub/deeper");
+        // The chain above stays on show, so the user can climb back.
+        tree->setCurrentItem(itemNamed("sub"));
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(tree->Directory(), small.tree / "sub");
+    }
+
+    void aboutBox()
+    {
+        AppUnderTest app;
+        app.dialogs.scripts[Q("AboutBox")] = [](QDialog& window) {
+            auto& about = static_cast<app::TAboutBox&>(window);
+            QCOMPARE(about.windowTitle(), Q("バージョン情報"));
+            QVERIFY(about.OKButton->isDefault());
+            Q_EMIT about.lblLink->linkActivated(QString::fromLatin1(app::kWebAddress));
+            QTest::mouseClick(about.OKButton, Qt::LeftButton);
+        };
+        app.form.About1->trigger();
+        QCOMPARE(app.dialogs.Texts(DialogCall::Url), QStringList{QString::fromLatin1(app::kWebAddress)});
+        QVERIFY(!app.program.AboutBox().isVisible());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
