@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace quillrow::app {
@@ -19,7 +20,7 @@ TRadioGroup::TRadioGroup(const QString& title, const std::vector<QString>& items
     layout->setContentsMargins(8, 2, 8, 4);
     auto* group = new QButtonGroup(this);
     for (const QString& text : items) {
-        auto* button = new QRadioButton(text, this);
+        auto* button = new TRadioItem(text, this);
         group->addButton(button, static_cast<int>(buttons_.size()));
         layout->addWidget(button);
         buttons_.push_back(button);
@@ -71,6 +72,55 @@ void TRadioGroup::PlaceOverlay()
     const QRect item = button->geometry();
     overlay_->setGeometry(item.x() + text.x(), item.y() + (item.height() - height) / 2, width, height);
     overlay_->raise();
+}
+
+void TRadioGroup::AlignSuffix(const QString& suffix)
+{
+    for (TRadioItem* button : buttons_)
+        button->SetAlignedSuffix(suffix);
+}
+
+void TRadioItem::SetAlignedSuffix(const QString& suffix)
+{
+    suffix_ = text().endsWith(suffix) ? suffix : QString();
+    updateGeometry();
+    update();
+}
+
+// The caption without its end word and the blanks before it.
+QString TRadioItem::Lead() const
+{
+    QString lead = text().left(text().size() - suffix_.size());
+    while (!lead.isEmpty() && lead.back().isSpace())
+        lead.chop(1);
+    return lead;
+}
+
+QSize TRadioItem::sizeHint() const
+{
+    if (suffix_.isEmpty())
+        return QRadioButton::sizeHint();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = Lead() + QString(2, QChar(0x3000)) + suffix_;
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, option.text);
+    return style()->sizeFromContents(QStyle::CT_RadioButton, &option, text, this);
+}
+
+void TRadioItem::paintEvent(QPaintEvent* event)
+{
+    if (suffix_.isEmpty()) {
+        QRadioButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = Lead();
+    painter.drawControl(QStyle::CE_RadioButton, option);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contents, Qt::AlignVCenter | Qt::AlignRight | Qt::TextShowMnemonic, suffix_);
 }
 
 void CenterOnScreen(QWidget& window)

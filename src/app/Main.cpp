@@ -107,6 +107,8 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFont(UiFont(12));
+    // Tab stops every eight average characters, as the first platform's text view has them.
+    Memo1->setTabStopDistance(8 * Memo1->fontMetrics().averageCharWidth());
     Memo1->setToolTip(texts::kHintMemo);
     Memo1->viewport()->setToolTip(texts::kHintMemo);
     Memo1->installEventFilter(this);

@@ -77,6 +77,7 @@ TfrmOption::TfrmOption(Dialogs& dialogs, QWidget* parent)
     rgpKM->SetItemIndex(static_cast<int>(defaults.Separator));
     edKM = new QLineEdit(FromCp932(defaults.CustomSeparator));
     edKM->setObjectName(QStringLiteral("edKM"));
+    rgpKM->AlignSuffix(texts::kSeparatorEnd);
     rgpKM->SetItemOverlay(2, edKM, texts::kCustomSeparatorBlanks);
     AddPage(texts::kTabSeparator, {texts::kNoteSeparator1, texts::kNoteSeparator2}, QString(), rgpKM,
             QStringLiteral("Button2"));

@@ -14,7 +14,8 @@ namespace quillrow::app {
 namespace {
 
 constexpr int kWidth = 320;
-constexpr int kHeight = 51;
+// 51 pixels left the label's lower half under the gauge panel.
+constexpr int kHeight = 60;
 constexpr int kGaugePanelHeight = 33;
 // How long showing waits for the window system to put the window on screen.
 constexpr int kExposeWaitMs = 500;

@@ -95,6 +95,7 @@ inline const QString kSeparatorItems[] = {
         QStringLiteral("で区切る？"),
     QString(22, QLatin1Char(' ')) + WideBlanks(3) + QStringLiteral("で区切る？"),
 };
+inline const QString kSeparatorEnd = QStringLiteral("で区切る？");
 // The ASCII blanks at the start of the custom separator item.
 inline constexpr int kCustomSeparatorBlanks = 22;
 

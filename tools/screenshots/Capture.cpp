@@ -1,0 +1,202 @@
+// Shows the program's windows on a real (virtual) screen and saves a picture
+// of each: the main window after a listing, the options window's five pages,
+// the progress window complete and stopped, the selection window, the about
+// box, the PDF progress window and one of the program's message boxes.
+//
+//   quillrow-screenshots OUTDIR     (run under Xvfb by capture.sh)
+
+#include "app/ScriptedDialogs.h"
+
+#include "app/Main.h"
+#include "app/Option.h"
+#include "app/PdfPrgBar.h"
+#include "app/PrgBar.h"
+#include "app/SelDir.h"
+#include "app/Startup.h"
+#include "app/Controls.h"
+#include "app/UiTexts.h"
+#include "app/Ver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using namespace quillrow;
+
+namespace {
+
+QString gOut;
+int gFailures = 0;
+
+// What is on the screen where the window is, once it has been drawn.
+void Capture(QWidget& window, const QString& name)
+{
+    window.raise();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window))
+        ++gFailures;
+    QTest::qWait(150);
+    const QRect frame = window.frameGeometry();
+    const QPixmap shot = window.screen()->grabWindow(0).copy(frame);
+    const QString path = gOut + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!shot.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        ++gFailures;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
+void File(const std::filesystem::path& path, std::size_t size)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+}
+
+// A project folder as a Japanese office might keep it.
+std::filesystem::path MakeTree(const std::filesystem::path& base)
+{
+    const auto root = base / "2024年度_営業資料";
+    File(root / "見積書_株式会社サンプル.xlsx", 48213);
+    File(root / "議事録_第3回定例会議.docx", 27004);
+    File(root / "README.txt", 812);
+    File(root / "予算案（改訂版）.pdf", 391022);
+    File(root / "画像" / "製品写真_正面.jpg", 1843200);
+    File(root / "画像" / "製品写真_側面.jpg", 1702311);
+    File(root / "画像" / "ロゴ.png", 20480);
+    File(root / "データ" / "売上集計_2024上期.csv", 96120);
+    File(root / "データ" / "顧客一覧.csv", 15330);
+    File(root / "データ" / "バックアップ" / "売上集計_2023.csv", 88111);
+    File(root / "古い版" / "見積書_旧.xls", 31744);
+    return root;
+}
+
+class CaptureDialogs : public testing::ScriptedDialogs {
+public:
+    void ShowMessage(QWidget* parent, const QString& text) override { real_.ShowMessage(parent, text); }
+    QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons) override
+    {
+        if (captureQuestions_.isEmpty())
+            return testing::ScriptedDialogs::MessageDlg(parent, text, icon, buttons);
+        const QString name = captureQuestions_.takeFirst();
+        // Capture the real box, then answer it with its first button.
+        QTimer::singleShot(0, [name] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            Capture(*box, name);
+            box->buttons().front()->click();
+        });
+        return real_.MessageDlg(parent, text, icon, buttons);
+    }
+
+    QStringList captureQuestions_;
+
+private:
+    app::QtDialogs real_;
+};
+
+void CaptureProgress(testing::ScriptedDialogs& dialogs, const QString& name, bool stop)
+{
+    dialogs.scripts[QStringLiteral("Form2")] = [name, stop](QDialog& window) {
+        auto& form = static_cast<app::TForm2&>(window);
+        QObject::connect(&form, &app::TForm2::JobFinished, &form, [&form, name] {
+            QTimer::singleShot(0, &form, [&form, name] {
+                Capture(form, name);
+                QTest::mouseClick(form.Button1, Qt::LeftButton);
+            });
+        });
+        if (stop)
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+    };
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quillrow-screenshots OUTDIR\n");
+        return 2;
+    }
+    app::RegisterPdfWriterClasses();
+    QApplication application(argc, argv);
+    app::PrepareApplication(application);
+    gOut = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(gOut);
+
+    const auto base = std::filesystem::temp_directory_path() / "quillrow-screenshots";
+    std::filesystem::remove_all(base);
+    const std::string root = MakeTree(base).string();
+
+    CaptureDialogs dialogs;
+    app::Program program(dialogs);
+    app::TForm1& form = program.Form1();
+    form.show();
+    form.SetStartFolder(root);
+    Capture(form, QStringLiteral("main-start"));
+
+    // The list question as the real message box shows it, then the
+    // selection window and the finished progress window.
+    dialogs.captureQuestions_ << QStringLiteral("question-list");
+    dialogs.scripts[QStringLiteral("Form3")] = [](QDialog& window) {
+        auto& selection = static_cast<app::TForm3&>(window);
+        Capture(*selection.parentWidget(), QStringLiteral("progress-running"));
+        Capture(selection, QStringLiteral("selection"));
+        QTest::mouseClick(selection.Button1, Qt::LeftButton);
+    };
+    CaptureProgress(dialogs, QStringLiteral("progress-complete"), false);
+    QTest::mouseClick(form.btnGo, Qt::LeftButton);
+    Capture(form, QStringLiteral("main-listed"));
+
+    // Stopped at once: the stop question answered OK.
+    dialogs.scripts[QStringLiteral("Form3")] = [](QDialog& window) { window.close(); };
+    dialogs.captureQuestions_ << QStringLiteral("question-list-2") << QStringLiteral("question-stop");
+    CaptureProgress(dialogs, QStringLiteral("progress-incomplete"), true);
+    QTest::mouseClick(form.btnGo, Qt::LeftButton);
+
+    // The options window's five pages.
+    app::TfrmOption& options = program.frmOption();
+    for (int page = 0; page < 5; ++page) {
+        options.ShowPage(static_cast<app::TfrmOption::Page>(page));
+        if (page == 1) {
+            options.rgpKM->Button(2)->click();
+        }
+        options.show();
+        Capture(options, QStringLiteral("options-page%1").arg(page));
+        options.hide();
+    }
+
+    program.AboutBox().show();
+    Capture(program.AboutBox(), QStringLiteral("about"));
+    program.AboutBox().hide();
+
+    app::TfrmPDFPrgBar pdfProgress(&form);
+    pdfProgress.Show();
+    pdfProgress.SetMaximum(200);
+    pdfProgress.SetPosition(91);
+    pdfProgress.Repaint();
+    Capture(pdfProgress, QStringLiteral("pdf-progress"));
+    pdfProgress.Close();
+
+    // The close question (the list is modified after a run).
+    dialogs.captureQuestions_ << QStringLiteral("question-close");
+    dialogs.answers = {QMessageBox::Cancel};
+    form.Memo1->document()->setModified(true);
+    form.close();
+
+    std::filesystem::remove_all(base);
+    return gFailures == 0 ? 0 : 1;
+}
