@@ -107,9 +107,11 @@ MemoTextView::MemoTextView(QPlainTextEdit& memo, QLabel& fileCount, QLabel& fold
 {
 }
 
+// A new run starts from an empty, unmodified view.
 void MemoTextView::Clear()
 {
     memo_.clear();
+    memo_.document()->setModified(false);
 }
 
 void MemoTextView::AppendLine(std::string_view line)

@@ -27,21 +27,26 @@ constexpr int kWidth = 372;
 constexpr int kPanelHeight = 100;
 constexpr int kValueX = 86;
 constexpr int kValueWidth = 276;
+// The file label changes with every file line; faster than a screen shows
+// them, the names would only cost the walk its time.
+constexpr qint64 kFileTextIntervalMs = 15;
 
 // The stop question and the run's notices, as message boxes over the window.
 class DialogPrompter : public listing::Prompter {
 public:
-    DialogPrompter(Dialogs& dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
-    void ShowNotice(std::string_view text) override { dialogs_.ShowMessage(parent_, FromCp932(text)); }
+    DialogPrompter(Dialogs& dialogs, TForm2& form) : dialogs_(dialogs), form_(form) {}
+    void ShowNotice(std::string_view text) override { dialogs_.ShowMessage(&form_, FromCp932(text)); }
+    // The question names no file: the label shows the one the run stopped at.
     bool AskOkCancel(std::string_view text) override
     {
-        return dialogs_.MessageDlg(parent_, FromCp932(text), QMessageBox::Information,
+        form_.ShowPendingFileText();
+        return dialogs_.MessageDlg(&form_, FromCp932(text), QMessageBox::Information,
                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     }
 
 private:
     Dialogs& dialogs_;
-    QWidget* parent_;
+    TForm2& form_;
 };
 
 // Shows the selection window; it lives, hidden, until the run ends.
@@ -178,7 +183,7 @@ void TForm2::FormActivate()
 
 void TForm2::RunJob()
 {
-    DialogPrompter prompter(dialogs_, this);
+    DialogPrompter prompter(dialogs_, *this);
     SelectionChooser chooser(dialogs_, this);
     QtEventPump events;
     listing::ListingJob job(startFolder_, options_, {*this, text_, prompter, chooser, events});
@@ -253,10 +258,23 @@ void TForm2::SetFolderText(std::string_view text)
     lbDir->repaint();
 }
 
-// Followed by the check point, which lets the repaint through.
+// Followed by the check point, which lets the repaint through. Names that
+// come faster than a screen refresh are held back; the latest one shows.
 void TForm2::SetFileText(std::string_view text)
 {
-    lbFile->setText(FromCp932(text));
+    pendingFile_.assign(text);
+    filePending_ = true;
+    if (!fileShown_.isValid() || fileShown_.elapsed() >= kFileTextIntervalMs)
+        ShowPendingFileText();
+}
+
+void TForm2::ShowPendingFileText()
+{
+    if (!filePending_)
+        return;
+    lbFile->setText(FromCp932(pendingFile_));
+    filePending_ = false;
+    fileShown_.start();
 }
 
 // A range of 0 to 0 would turn the bar into a busy indicator; an empty bar

@@ -7,6 +7,7 @@
 #include "listing/ListingOptions.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <string>
 
@@ -49,6 +50,9 @@ public:
     void SetProgressMaximum(std::int64_t maximum) override;
     void SetProgressPosition(std::int64_t position) override;
 
+    // Puts a file name held back by SetFileText on the label.
+    void ShowPendingFileText();
+
     QProgressBar* ProgressBar1;
     QLabel* Panel1;
     QLabel* Label1;
@@ -78,6 +82,9 @@ private:
     listing::ListingOptions options_;
     std::string startFolder_;
     QLabel* statusPanel_;
+    std::string pendingFile_;
+    bool filePending_ = false;
+    QElapsedTimer fileShown_;
     bool started_ = false;
     bool finished_ = false;
     bool complete_ = false;

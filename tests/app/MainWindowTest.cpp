@@ -274,8 +274,23 @@ private Q_SLOTS:
         FinalProgress progress;
         app.dialogs.scripts[Q("Form2")] = progress.Recorder(true);
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Ok};
+        // The question comes at the first check point: after the first file
+        // line of the start folder, whose name the progress window shows.
+        QString fileShown;
+        app.dialogs.onQuestion = [&fileShown](const QString&) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* form = qobject_cast<app::TForm2*>(window))
+                    fileShown = form->lbFile->text();
+            }
+        };
         app.List(small.tree.Root());
 
+        std::string firstFile;
+        for (const auto& name : ReaddirOrder(small.tree.Root())) {
+            if (firstFile.empty() && small.root.count(name) != 0)
+                firstFile = name;
+        }
+        QCOMPARE(fileShown, QString::fromStdString(firstFile));
         const auto questions = app.dialogs.Texts(DialogCall::Question);
         QCOMPARE(questions.size(), 2);
         QCOMPARE(questions[1], Q("処理を中止しますか？"));

@@ -48,6 +48,8 @@ QMessageBox::StandardButton ScriptedDialogs::MessageDlg(QWidget*, const QString&
                                                         QMessageBox::StandardButtons buttons)
 {
     calls.push_back({DialogCall::Question, text, icon, buttons, {}});
+    if (onQuestion)
+        onQuestion(text);
     if (!answers.empty()) {
         const auto answer = answers.front();
         answers.pop_front();

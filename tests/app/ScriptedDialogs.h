@@ -42,6 +42,8 @@ public:
     // Names the file dialogs return, in order; an empty name (or none left)
     // cancels the dialog.
     std::deque<QString> files;
+    // Called with the text of every MessageDlg before it is answered.
+    std::function<void(const QString&)> onQuestion;
     // Scripts for modal windows by object name; they run once the window's
     // modal loop runs and must close the window.
     std::map<QString, Script> scripts;
