@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <stdexcept>
@@ -45,6 +46,8 @@ void PrepareApplication(QApplication& application)
     font.setFamilies(kUiFamilies);
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // Qt's own dialogs (dates in the file dialog) speak as the windows do.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 
     auto* translator = new QTranslator(&application);
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

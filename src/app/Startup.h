@@ -18,7 +18,7 @@ class TfrmOption;
 void RegisterPdfWriterClasses();
 
 // The title "Quillrow", the Japanese UI face at 12 pixels, and Qt's own
-// buttons and dialogs in Japanese.
+// buttons and dialogs in Japanese, with Japanese dates.
 void PrepareApplication(QApplication& application);
 
 // The main window, the options window and the about box, made in this order.

@@ -706,6 +706,14 @@ private Q_SLOTS:
             const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
             return found.isEmpty() ? nullptr : found.front();
         };
+        // Choosing a volume roots the tree there.
+        app.form.DriveComboBox1->setCurrentIndex(0);
+        Q_EMIT app.form.DriveComboBox1->activated(0);
+        QCOMPARE(tree->Directory(), std::string("/"));
+        QCOMPARE(tree->topLevelItem(0)->text(0), Q("/"));
+        QVERIFY(app.form.SetStartFolder(small.tree.Root()));
+        QCOMPARE(tree->Root(), app.form.DriveComboBox1->Drive());
+
         QTreeWidgetItem* sub = itemNamed("sub");
         QVERIFY(sub != nullptr);
         QVERIFY(itemNamed("other") != nullptr);

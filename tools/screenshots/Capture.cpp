@@ -191,6 +191,17 @@ int main(int argc, char* argv[])
     Capture(pdfProgress, QStringLiteral("pdf-progress"));
     pdfProgress.Close();
 
+    // The real save dialog of the list, as Save shows it.
+    QTimer::singleShot(300, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            Capture(*dialog, QStringLiteral("save-dialog"));
+            dialog->close();
+        }
+    });
+    app::FileDialogSpec save = form.SaveDialog1;
+    save.InitialName = QString::fromStdString(root) + app::texts::kListNameSuffix;
+    app::QtDialogs().SaveFileName(&form, save);
+
     // The close question (the list is modified after a run).
     dialogs.captureQuestions_ << QStringLiteral("question-close");
     dialogs.answers = {QMessageBox::Cancel};
