@@ -101,7 +101,28 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
     client->setFixedSize(kClientWidth, kClientHeight);
-    Memo1 = new QPlainTextEdit(client);
+    auto* layout = new QHBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(MakeLeftPanel());
+    layout->addWidget(MakeMemo(), 1);
+    setCentralWidget(client);
+    textView_ = std::make_unique<MemoTextView>(*Memo1, *Label3, *Label4);
+
+    MakeMenu();
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(DriveComboBox1, &TDriveComboBox::DriveChosen, this, &TForm1::DriveChosen);
+    if (!SetStartFolder(InitialFolder()))
+        SetStartFolder("/");
+    CenterOnScreen(*this);
+}
+
+TForm1::~TForm1() = default;
+
+QPlainTextEdit* TForm1::MakeMemo()
+{
+    Memo1 = new QPlainTextEdit;
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -113,30 +134,18 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     Memo1->viewport()->setToolTip(texts::kHintMemo);
     Memo1->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
-    auto* layout = new QHBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(MakeLeftPanel());
-    layout->addWidget(Memo1, 1);
-    setCentralWidget(client);
-    textView_ = std::make_unique<MemoTextView>(*Memo1, *Label3, *Label4);
-
-    MakeMenu();
-    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(DriveComboBox1, &TDriveComboBox::DriveChosen, this, [this] {
-        const std::string drive = DriveComboBox1->Drive();
-        if (!DirectoryListBox1->SetDirectory(drive, drive)) {
-            DriveComboBox1->FollowFolder(DirectoryListBox1->Directory());
-            dialogs_.ShowMessage(this, texts::kDropFailed);
-        }
-    });
-    if (!SetStartFolder(InitialFolder()))
-        SetStartFolder("/");
-    CenterOnScreen(*this);
+    return Memo1;
 }
 
-TForm1::~TForm1() = default;
+// A volume that cannot be opened leaves the tree where it was.
+void TForm1::DriveChosen()
+{
+    const std::string drive = DriveComboBox1->Drive();
+    if (!DirectoryListBox1->SetDirectory(drive, drive)) {
+        DriveComboBox1->FollowFolder(DirectoryListBox1->Directory());
+        dialogs_.ShowMessage(this, texts::kDropFailed);
+    }
+}
 
 QWidget* TForm1::MakeLeftPanel()
 {

@@ -84,6 +84,8 @@ protected:
 
 private:
     QWidget* MakeLeftPanel();
+    QPlainTextEdit* MakeMemo();
+    void DriveChosen();
     QWidget* MakeCountPanel();
     void MakeMenu();
     void ShowOptions(int page);
