@@ -128,7 +128,7 @@ QPlainTextEdit* TForm1::MakeMemo()
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFont(UiFont(12));
-    // Tab stops every eight average characters, as the first platform's text view has them.
+    // Tab stops every eight average characters keep the columns of a list close together.
     Memo1->setTabStopDistance(8 * Memo1->fontMetrics().averageCharWidth());
     Memo1->setToolTip(texts::kHintMemo);
     Memo1->viewport()->setToolTip(texts::kHintMemo);

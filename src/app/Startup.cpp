@@ -17,8 +17,8 @@
 namespace quillrow::app {
 namespace {
 
-// The Japanese Gothic faces a Linux desktop may have, proportional first, as
-// the first platform's UI face is.
+// The Japanese Gothic faces a Linux desktop may have, the proportional ones
+// first: Japanese desktop programs set their windows in a proportional Gothic.
 const QStringList kUiFamilies = {
     QStringLiteral("IPAPGothic"),     QStringLiteral("IPAGothic"),   QStringLiteral("Noto Sans CJK JP"),
     QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
