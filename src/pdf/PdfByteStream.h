@@ -1,0 +1,69 @@
+#pragma once
+
+// Byte sinks the PDF writer writes into. Every sink counts the bytes written
+// to it, and that count is the only source of the file offsets recorded in the
+// cross-reference table.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quillrow::pdf {
+
+class TPdfByteStream {
+public:
+    TPdfByteStream() = default;
+    TPdfByteStream(const TPdfByteStream&) = delete;
+    TPdfByteStream& operator=(const TPdfByteStream&) = delete;
+    virtual ~TPdfByteStream() = default;
+
+    virtual void Write(std::string_view bytes) = 0;
+    // Bytes written so far: the position the next byte will have in the output.
+    virtual std::int64_t Position() const = 0;
+};
+
+// Growable in-memory buffer: the data of stream objects, and whole files in tests.
+class TPdfMemoryStream : public TPdfByteStream {
+public:
+    void Write(std::string_view bytes) override { data_.append(bytes); }
+    std::int64_t Position() const override { return static_cast<std::int64_t>(data_.size()); }
+
+    const std::string& Data() const { return data_; }
+    std::size_t Size() const { return data_.size(); }
+    void Clear() { data_.clear(); }
+
+private:
+    std::string data_;
+};
+
+// Output file. The bytes go to a temporary file beside the target, which
+// Commit() renames over the target, so a failed or abandoned write never
+// leaves a half-written file where a complete one stood before. Destroying an
+// uncommitted stream removes the temporary file.
+class TPdfFileStream : public TPdfByteStream {
+public:
+    // Fails with EPdfError naming the file and the cause.
+    explicit TPdfFileStream(std::filesystem::path path);
+    ~TPdfFileStream() override;
+
+    void Write(std::string_view bytes) override;
+    std::int64_t Position() const override { return position_; }
+
+    // Flushes, closes and moves the file into place; fails with EPdfError
+    // naming the file and the cause. Writing after Commit() is refused.
+    void Commit();
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    void Flush();
+    [[noreturn]] void Fail(const std::string& what, int error) const;
+
+    std::filesystem::path path_;
+    std::filesystem::path tempPath_;
+    int fd_ = -1;
+    std::string buffer_;
+    std::int64_t position_ = 0;
+};
+
+} // namespace quillrow::pdf

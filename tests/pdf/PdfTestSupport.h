@@ -1,0 +1,38 @@
+#pragma once
+
+// Helpers shared by the PDF writer tests.
+
+#include "pdf/PdfByteStream.h"
+#include "pdf/PdfObjects.h"
+
+#include <string>
+
+namespace quillrow::pdf::test {
+
+// The bytes an object writes where it is held (a reference for indirect objects).
+inline std::string Bytes(TPdfObject& obj)
+{
+    TPdfMemoryStream stream;
+    obj.WriteToStream(stream);
+    return stream.Data();
+}
+
+// The bytes an object writes as its value.
+inline std::string ValueBytes(TPdfObject& obj)
+{
+    TPdfMemoryStream stream;
+    obj.WriteValue(stream);
+    return stream.Data();
+}
+
+// Sets a flag when destroyed: shows who destroys what.
+class TDestroyProbe : public TPdfNull {
+public:
+    explicit TDestroyProbe(bool& destroyed) : destroyed_(destroyed) {}
+    ~TDestroyProbe() override { destroyed_ = true; }
+
+private:
+    bool& destroyed_;
+};
+
+} // namespace quillrow::pdf::test
