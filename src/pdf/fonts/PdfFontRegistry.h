@@ -1,0 +1,51 @@
+#pragma once
+
+// The process-wide table of the 28 font names a document can ask for. It is
+// a constant table, complete before any document exists and never changed.
+//
+// How a document creates a font:
+//
+//     TPdfFontClass fontClass = LookUp(name);
+//     if (fontClass == nullptr) ... fail: not a registered font name
+//     std::unique_ptr<TPdfFont> font = fontClass(objectMgr, name);
+//
+// The new font has built and registered its dictionaries with objectMgr; its
+// Data() is the top-level font dictionary, to which the document adds the
+// resource name ("Name" -> "F0", "F1", ...).
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace quillrow::pdf {
+
+class TPdfFont;
+class TPdfObjectMgr;
+
+// Constructs one font class: a new font of that class, created with the
+// object manager and the name it was asked for under.
+using TPdfFontClass = std::unique_ptr<TPdfFont> (*)(TPdfObjectMgr& objectMgr, std::string_view name);
+
+struct TPdfFontRegistration {
+    std::string_view Name;
+    TPdfFontClass FontClass;
+};
+
+// The font class registered under exactly this name (compared byte for
+// byte), or nullptr.
+TPdfFontClass LookUp(std::string_view name);
+
+// All registered names with their classes: the twelve standard fonts, then
+// the sixteen Japanese fonts.
+std::span<const TPdfFontRegistration> RegisteredFonts();
+
+// The construction operation of font class T, as the registry holds it.
+template <class T>
+std::unique_ptr<TPdfFont> ConstructFont(TPdfObjectMgr& objectMgr, std::string_view name)
+{
+    auto font = std::make_unique<T>();
+    font->Create(objectMgr, name);
+    return font;
+}
+
+} // namespace quillrow::pdf

@@ -1,0 +1,315 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FontTestSupport.h"
+#include "pdf/PdfExceptions.h"
+#include "pdf/fonts/PdfJpCMap.h"
+#include "pdf/fonts/PdfJpFonts.h"
+
+namespace quillrow::pdf::test {
+namespace {
+
+TEST(JpFontTest, GothicWritesThreeConsecutiveDictionaries)
+{
+    TFontMaker maker;
+    maker.Make("Arial");
+    const TPdfFont& gothic = maker.Make("Gothic");
+    EXPECT_EQ(gothic.Data()->ObjectNumber(), 2);
+    EXPECT_EQ(maker.xref.ItemCount(), 5u);
+    EXPECT_EQ(maker.ObjectBytes(2), "<<\r\n/BaseFont /Gothic\r\n/DescendantFonts [3 0 R ]\r\n/Type /Font\r\n"
+                                    "/Subtype /Type0\r\n/Encoding /90ms-RKSJ-H\r\n/Name /F1\r\n>>");
+    EXPECT_EQ(maker.ObjectBytes(3), "<<\r\n/Type /Font\r\n/Subtype /CIDFontType2\r\n/WinCharSet /128\r\n"
+                                    "/BaseFont /Gothic\r\n"
+                                    "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
+                                    "/DW 1000\r\n/W [231 631 500 ]\r\n/FontDescriptor 4 0 R\r\n>>");
+    EXPECT_EQ(maker.ObjectBytes(4), "<<\r\n/Type /FontDescriptor\r\n/BaseFont /Gothic\r\n/Ascent 859\r\n"
+                                    "/CapHeight 859\r\n/Descent -141\r\n/MissingWidth 500\r\n/Flags 5\r\n"
+                                    "/ItalicAngle 0\r\n/StemV 78\r\n/FontBBox [0 -141 1000 859 ]\r\n>>");
+}
+
+TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
+{
+    TFontMaker maker;
+    const TPdfFont& font = maker.Make("PGothic,Bold");
+    EXPECT_EQ(maker.ObjectBytes(1), "<<\r\n/BaseFont /PGothic,Bold\r\n/DescendantFonts [2 0 R ]\r\n/Type /Font\r\n"
+                                    "/Subtype /Type0\r\n/Encoding /90msp-RKSJ-H\r\n/Name /F0\r\n>>");
+    const std::string cidFont = maker.ObjectBytes(2);
+    const std::string w = cidFont.substr(cidFont.find("/W ") + 3, cidFont.find("\r\n/FontDescriptor") - cidFont.find("/W ") - 3);
+    EXPECT_EQ(w.substr(0, 14), "[1 [305 219 50");
+    EXPECT_NE(w.find(" 414 ] 326 [500 441 "), std::string::npos);
+    EXPECT_NE(w.find(" 230 ] 633 [664 "), std::string::npos);
+    EXPECT_NE(w.find(" 500 500 500 ] 780 [684 "), std::string::npos);
+    EXPECT_EQ(w.substr(w.size() - 16), " 961 727 777 ] ]");
+    const auto& type0 = dynamic_cast<const TPdfType0Font&>(font);
+    EXPECT_EQ(type0.WidthItems().size(), 95u + 64 + 63 + 8 + 10 + 26 + 26 + 83 + 63 + 23);
+}
+
+struct JpRow {
+    const char* name;
+    const char* encoding;
+    std::int32_t flags, italicAngle, stemV;
+};
+
+TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
+{
+    const JpRow rows[] = {
+        {"Gothic", "90ms-RKSJ-H", 5, 0, 78},
+        {"Gothic,Bold", "90ms-RKSJ-H", 262149, 0, 156},
+        {"Gothic,Italic", "90ms-RKSJ-H", 5, -11, 78},
+        {"Gothic,BoldItalic", "90ms-RKSJ-H", 262149, -11, 156},
+        {"Mincyo", "90ms-RKSJ-H", 7, 0, 78},
+        {"Mincyo,Bold", "90ms-RKSJ-H", 262151, 0, 156},
+        {"Mincyo,Italic", "90ms-RKSJ-H", 7, -11, 78},
+        {"Mincyo,BoldItalic", "90ms-RKSJ-H", 262151, -11, 156},
+        {"PGothic", "90msp-RKSJ-H", 4, 0, 78},
+        {"PGothic,Bold", "90msp-RKSJ-H", 262148, 0, 156},
+        {"PGothic,Italic", "90msp-RKSJ-H", 4, -11, 78},
+        {"PGothic,BoldItalic", "90msp-RKSJ-H", 262148, -11, 156},
+        {"PMincyo", "90msp-RKSJ-H", 6, 0, 78},
+        {"PMincyo,Bold", "90msp-RKSJ-H", 262150, 0, 156},
+        {"PMincyo,Italic", "90msp-RKSJ-H", 6, -11, 78},
+        {"PMincyo,BoldItalic", "90msp-RKSJ-H", 262150, -11, 156},
+    };
+    TFontMaker maker;
+    for (const JpRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TPdfDictionary& type0 = *maker.Make(row.name).Data();
+        const auto* cidFont = dynamic_cast<TPdfDictionary*>(type0.PdfArrayByName("DescendantFonts")->Items(0));
+        ASSERT_NE(cidFont, nullptr);
+        const TPdfDictionary* descriptor = cidFont->PdfDictionaryByName("FontDescriptor");
+        ASSERT_NE(descriptor, nullptr);
+        EXPECT_EQ(cidFont->ObjectNumber(), type0.ObjectNumber() + 1);
+        EXPECT_EQ(descriptor->ObjectNumber(), type0.ObjectNumber() + 2);
+        for (const TPdfDictionary* d : {&type0, cidFont, descriptor})
+            EXPECT_EQ(d->PdfNameByName("BaseFont")->Value(), row.name);
+        EXPECT_EQ(type0.PdfNameByName("Encoding")->Value(), row.encoding);
+        EXPECT_EQ(descriptor->PdfNumberByName("Flags")->Value(), row.flags);
+        EXPECT_EQ(descriptor->PdfNumberByName("ItalicAngle")->Value(), row.italicAngle);
+        EXPECT_EQ(descriptor->PdfNumberByName("StemV")->Value(), row.stemV);
+    }
+}
+
+TEST(JpFontTest, MeasuresCharactersWithTheDeclaredWidthsAndFallbacks)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<int> gothic, pgothic;
+    };
+    const Case cases[] = {
+        {"A i W", "AiW", {500, 500, 500}, {633, 211, 742}},
+        {"tilde and space", "~ ", {500, 500}, {500, 305}},
+        {"half-width katakana a", Raw({0xB1}), {500}, {617}},
+        {"control, DEL, 0x80, 0xA0, 0xFD", Raw({0x09, 0x7F, 0x80, 0xA0, 0xFD}), {500, 500, 500, 500, 500},
+         {500, 500, 500, 500, 500}},
+        {"hiragana a", Raw({0x82, 0xA0}), {1000, 0}, {941, 0}},
+        {"ideographic space", Raw({0x81, 0x40}), {1000, 0}, {664, 0}},
+        {"full-width A", Raw({0x82, 0x60}), {1000, 0}, {715, 0}},
+        {"a kanji", Raw({0x88, 0x9F}), {1000, 0}, {1000, 0}},
+        {"unassigned double-byte code", Raw({0x85, 0x40}), {1000, 0}, {1000, 0}},
+        {"a lead byte after a lead byte is a trail byte", Raw({0x81, 0x81, 0x41}), {1000, 0, 500}, {1000, 0, 633}},
+        {"lone lead byte at the end", Raw({0x41, 0x82}), {500, 500}, {633, 500}},
+        {"zero byte after a lead byte", Raw({0x82, 0x00}), {1000, 500}, {1000, 500}},
+    };
+    TFontMaker maker;
+    const TPdfFont& gothic = maker.Make("Gothic");
+    const TPdfFont& pgothic = maker.Make("PGothic");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TFontMaker::WidthsAt(gothic, c.text), c.gothic);
+        EXPECT_EQ(TFontMaker::WidthsOf(gothic, c.text), c.gothic);
+        EXPECT_EQ(TFontMaker::WidthsAt(pgothic, c.text), c.pgothic);
+        EXPECT_EQ(TFontMaker::WidthsOf(pgothic, c.text), c.pgothic);
+    }
+}
+
+// The widths as the font's definition gives them, computed the long way:
+// classify, map the code to a CID, search the width items in order, fall back.
+int ReferenceWidth(const TPdfType0Font& font, TPdfCodeToCid map, std::string_view text, int position)
+{
+    const std::int32_t cid = map(text, position);
+    if (cid == -1)
+        return 0;
+    int w = 0;
+    for (const TPdfCIDWidthItem& item : font.WidthItems()) {
+        if (item.EndCid >= cid) {
+            w = cid >= item.StartCid ? item.Width : 0;
+            break;
+        }
+    }
+    if (w != 0)
+        return w;
+    return ClassifyByte(text, position) == TPdfByteClass::bcLead ? font.DefaultWidth() : font.MissingWidth();
+}
+
+TEST(JpFontTest, FastMeasuringAgreesWithTheDefinitionOnRandomText)
+{
+    TFontMaker maker;
+    const auto& mincyo = dynamic_cast<const TPdfType0Font&>(maker.Make("Mincyo,Bold"));
+    const auto& pmincyo = dynamic_cast<const TPdfType0Font&>(maker.Make("PMincyo"));
+    // Bytes that make long runs of lead-range bytes, kana, kanji and ASCII.
+    const unsigned char alphabet[] = {0x00, 0x20, 0x41, 0x7E, 0x80, 0x81, 0x82, 0x83, 0x88, 0x9F,
+                                      0xA0, 0xA6, 0xB1, 0xDF, 0xE0, 0xEA, 0xFC, 0xFD, 0x40, 0x60};
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text(random() % 40, '\0');
+        for (char& c : text)
+            c = static_cast<char>(alphabet[random() % sizeof alphabet]);
+        for (const auto* font : {&mincyo, &pmincyo}) {
+            const TPdfCodeToCid map = font == &mincyo ? &MapCode90ms : &MapCode90msp;
+            std::vector<int> expected;
+            for (std::size_t i = 1; i <= text.size(); ++i)
+                expected.push_back(ReferenceWidth(*font, map, text, static_cast<int>(i)));
+            ASSERT_EQ(TFontMaker::WidthsAt(*font, text), expected);
+            ASSERT_EQ(TFontMaker::WidthsOf(*font, text), expected);
+            // Positions asked out of order give the same answers.
+            for (std::size_t i = text.size(); i >= 1; --i)
+                ASSERT_EQ(font->CharWidthAt(text, static_cast<int>(i)), expected[i - 1]);
+        }
+    }
+}
+
+// Where CharWidthAt left off in one text must not leak into another, even one
+// that is a shorter view of the same bytes.
+TEST(JpFontTest, InterleavedTextsAreMeasuredIndependently)
+{
+    TFontMaker maker;
+    const TPdfFont& font = maker.Make("PGothic");
+    const std::string kanji = Raw({0x88, 0x9F, 0x88, 0x9F, 0x88, 0x9F});     // lead, trail, ...
+    const std::string shifted = Raw({0x41, 0x88, 0x9F, 0x88, 0x9F, 0x88});  // "A", then shifted by one
+    const std::string_view prefix(kanji.data(), 3);                          // ends in a lone lead byte
+    const std::vector<int> kanjiWidths = {1000, 0, 1000, 0, 1000, 0};
+    const std::vector<int> shiftedWidths = {633, 1000, 0, 1000, 0, 500};
+    const std::vector<int> prefixWidths = {1000, 0, 500};
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(font.CharWidthAt(kanji, i), kanjiWidths[static_cast<std::size_t>(i) - 1]) << i;
+        EXPECT_EQ(font.CharWidthAt(shifted, i), shiftedWidths[static_cast<std::size_t>(i) - 1]) << i;
+        if (i <= 3) {
+            EXPECT_EQ(font.CharWidthAt(prefix, i), prefixWidths[static_cast<std::size_t>(i) - 1]) << i;
+        }
+    }
+}
+
+TEST(JpFontTest, TrailBytesMeasureZeroInEveryFont)
+{
+    TFontMaker maker;
+    const std::string text = Raw({0x82, 0xA0, 0x88, 0x9F, 0x81, 0x81, 0xE0, 0x40, 0xFC, 0x4B});
+    int japaneseFonts = 0;
+    for (const TPdfFontRegistration& entry : RegisteredFonts()) {
+        const TPdfFont& font = maker.Make(entry.Name);
+        if (dynamic_cast<const TPdfType0Font*>(&font) == nullptr)
+            continue; // a standard font measures every byte on its own
+        ++japaneseFonts;
+        const std::vector<int> widths = TFontMaker::WidthsOf(font, text);
+        for (std::size_t i = 1; i < widths.size(); i += 2)
+            EXPECT_EQ(widths[i], 0) << entry.Name << " position " << i + 1;
+    }
+    EXPECT_EQ(japaneseFonts, 16);
+}
+
+// A Type0 font over a hand-made dictionary, to read unusual "W" arrays.
+class WArrayTest : public ::testing::Test {
+protected:
+    // A W array and a code map under which byte b is CID b + 600 (so byte 31
+    // is CID 631 and byte 32 CID 632).
+    void Load(std::unique_ptr<TPdfArray> w)
+    {
+        auto& type0 = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
+        auto& cidFont = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
+        auto& descriptor = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
+        auto descendants = std::make_unique<TPdfArray>(&xref);
+        descendants->AddItem(cidFont);
+        type0.AddItem("DescendantFonts", std::move(descendants));
+        cidFont.AddNumberItem("DW", 1000);
+        cidFont.AddItem("W", std::move(w));
+        cidFont.AddItem("FontDescriptor", descriptor);
+        descriptor.AddNumberItem("MissingWidth", 77);
+        font.SetCodeToCid([](std::string_view text, int position) -> std::int32_t {
+            if (ClassifyByte(text, position) == TPdfByteClass::bcTrail)
+                return -1;
+            return static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]) + 600;
+        });
+        font.SetData(type0);
+    }
+
+    static std::unique_ptr<TPdfArray> Nested(std::int32_t first, std::initializer_list<std::int32_t> widths)
+    {
+        auto w = std::make_unique<TPdfArray>(nullptr);
+        w->AddItem(std::make_unique<TPdfNumber>(first));
+        w->AddItem(TPdfArray::CreateNumArray(nullptr, widths));
+        return w;
+    }
+
+    TPdfXref xref;
+    TPdfType0Font font;
+};
+
+TEST_F(WArrayTest, RangeFormDeclaresOneItem)
+{
+    Load(TPdfArray::CreateNumArray(nullptr, {231, 631, 500}));
+    ASSERT_EQ(font.WidthItems().size(), 1u);
+    EXPECT_EQ(font.WidthItems()[0].StartCid, 231);
+    EXPECT_EQ(font.WidthItems()[0].EndCid, 631);
+    EXPECT_EQ(font.WidthItems()[0].Width, 500);
+    EXPECT_EQ(font.DefaultWidth(), 1000);
+    EXPECT_EQ(font.MissingWidth(), 77);
+    const std::string text = Raw({31, 32}); // CIDs 631 and 632
+    EXPECT_EQ(TFontMaker::WidthsAt(font, text), (std::vector<int>{500, 77}));
+}
+
+TEST_F(WArrayTest, ZeroWidthCountsAsUndeclared)
+{
+    Load(Nested(631, {0, 10}));
+    ASSERT_EQ(font.WidthItems().size(), 2u);
+    EXPECT_EQ(TFontMaker::WidthsAt(font, Raw({31, 32, 33})), (std::vector<int>{77, 10, 77}));
+}
+
+TEST_F(WArrayTest, FirstItemReachingTheCidDecides)
+{
+    // The second item would cover CID 632, but the first item already
+    // reaches past it, and it starts above it.
+    auto w = TPdfArray::CreateNumArray(nullptr, {633, 700, 5, 600, 640, 9});
+    Load(std::move(w));
+    EXPECT_EQ(TFontMaker::WidthsAt(font, Raw({32, 33, 34})), (std::vector<int>{77, 5, 5}));
+}
+
+TEST_F(WArrayTest, LoneFinalNumberIsIgnored)
+{
+    Load(TPdfArray::CreateNumArray(nullptr, {631, 631, 9, 700}));
+    EXPECT_EQ(font.WidthItems().size(), 1u);
+}
+
+TEST_F(WArrayTest, MalformedArraysAreRejected)
+{
+    struct Case {
+        std::unique_ptr<TPdfArray> w;
+        const char* message;
+    };
+    std::vector<Case> cases;
+    auto startNotNumber = std::make_unique<TPdfArray>(nullptr);
+    startNotNumber->AddItem(std::make_unique<TPdfName>("A"));
+    startNotNumber->AddItem(std::make_unique<TPdfNumber>(1));
+    cases.push_back({std::move(startNotNumber), "invalid W array start pos.."});
+    cases.push_back({TPdfArray::CreateNumArray(nullptr, {1, 5}), "invalid W array end pos.."});
+    auto endNotNumber = TPdfArray::CreateNumArray(nullptr, {1, 5});
+    endNotNumber->AddItem(std::make_unique<TPdfName>("W"));
+    cases.push_back({std::move(endNotNumber), "invalid W array end pos.."});
+    auto valueNotNumberOrArray = TPdfArray::CreateNumArray(nullptr, {1});
+    valueNotNumberOrArray->AddItem(std::make_unique<TPdfText>("x"));
+    cases.push_back({std::move(valueNotNumberOrArray), "invalid W array value.."});
+    cases.push_back({TPdfArray::CreateNumArray(nullptr, {1, 2, 65536}), "SetData --invalid width value.."});
+    for (Case& c : cases) {
+        try {
+            Load(std::move(c.w));
+            ADD_FAILURE() << "accepted, expected " << c.message;
+        } catch (const EPdfInvalidValue& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+} // namespace
+} // namespace quillrow::pdf::test
