@@ -160,7 +160,7 @@ List options:
                   ends; an existing FILE is replaced only when the list is
                   complete. Without -o the list goes to standard output as
                   UTF-8 with LF line ends.
-  --pdf OUT.pdf   export the list to PDF (not available yet)
+  --pdf OUT.pdf   export the list to PDF
   --progress      draw a progress bar on standard error
 
 Ctrl+C stops a listing as the stop button does.

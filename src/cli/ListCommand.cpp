@@ -1,4 +1,5 @@
 #include "cli/ListCommand.h"
+#include "cli/PdfCommand.h"
 
 #include "cli/ListWriter.h"
 #include "cli/OutputFile.h"
@@ -19,6 +20,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <iostream>
 #include <optional>
 #include <system_error>
 
@@ -141,7 +143,9 @@ int RunList(const CliOptions& options)
 
     const InterruptGuard guard(file ? file->TemporaryPath() : std::string());
     listing::CancelRequested.store(false);
-    listing::ListingJob job(folder, options.Listing, {*progress, writer, prompter, chooser, events});
+    TPdfLineCollector collector(writer);
+    listing::TextView& view = options.PdfPath ? static_cast<listing::TextView&>(collector) : writer;
+    listing::ListingJob job(folder, options.Listing, {*progress, view, prompter, chooser, events});
     const bool complete = job.Run();
     if (!complete) {
         if (file)
@@ -155,6 +159,8 @@ int RunList(const CliOptions& options)
     writer.Flush();
     if (file)
         file->Commit();
+    if (options.PdfPath)
+        return ExportLinesToPdf(collector.Lines(), *options.PdfPath, options.Progress, std::cerr);
     return kExitOk;
 }
 

@@ -1,8 +1,10 @@
 #include "cli/CliOptions.h"
 #include "cli/ListCommand.h"
+#include "cli/PdfCommand.h"
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,10 @@ int main(int argc, char** argv)
         std::fputs(HelpText(), stdout);
         return kExitOk;
     case Command::Pdf:
-        return Usage("pdf: PDF export is not available in this version yet");
+        return RunPdfCommand(std::vector<std::string>(argv + 2, argv + argc), std::cerr);
     case Command::List:
         break;
     }
-    if (options.PdfPath)
-        return Usage("--pdf: PDF export is not available in this version yet");
     try {
         return RunList(options);
     } catch (const std::exception& error) {

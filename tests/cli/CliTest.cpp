@@ -189,7 +189,6 @@ TEST_F(CliTest, UsageErrors)
         {{"list", ".", "--sep", ""}, "--sep needs a separator text"},
         {{"list", ".", "--bogus"}, "unknown option '--bogus'"},
         {{"list", ".", "-o"}, "-o needs a value"},
-        {{"list", ".", "--pdf", "out.pdf"}, "--pdf: PDF export is not available in this version yet"},
         {{"frobnicate"}, "unknown command 'frobnicate'"},
     };
     for (const auto& c : cases) {

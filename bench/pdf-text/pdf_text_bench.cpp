@@ -1,0 +1,58 @@
+// Throughput of measuring mixed Japanese text in the two Japanese pitches.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchText.h"
+#include "pdf/PdfDoc.h"
+#include "pdf/canvas/PdfCanvas.h"
+
+namespace {
+
+using quillrow::pdf::TPdfCanvas;
+using quillrow::pdf::TPdfDoc;
+
+const std::string& Text()
+{
+    static const std::string text = quillrow::bench::MixedText(100 * 1024);
+    return text;
+}
+
+struct MeasuringCanvas {
+    explicit MeasuringCanvas(const char* font) : canvas(doc.CreateMeasuringCanvas())
+    {
+        canvas.SelectFont(font, 12);
+    }
+    TPdfDoc doc;
+    TPdfCanvas& canvas;
+};
+
+void BM_MeasureWidth(benchmark::State& state, const char* font)
+{
+    MeasuringCanvas m(font);
+    const std::string& text = Text();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.canvas.MeasureWidth(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// The width is the whole text's, so every byte is counted.
+void BM_CountFittingChars(benchmark::State& state, const char* font)
+{
+    MeasuringCanvas m(font);
+    const std::string& text = Text();
+    const float width = m.canvas.MeasureWidth(text) + 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.canvas.CountFittingChars(text, width));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK_CAPTURE(BM_MeasureWidth, Gothic, "Gothic");
+BENCHMARK_CAPTURE(BM_MeasureWidth, PGothic, "PGothic");
+BENCHMARK_CAPTURE(BM_CountFittingChars, Gothic, "Gothic");
+BENCHMARK_CAPTURE(BM_CountFittingChars, PGothic, "PGothic");
+
+} // namespace
+
+BENCHMARK_MAIN();

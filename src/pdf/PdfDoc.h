@@ -1,0 +1,87 @@
+#pragma once
+
+// A PDF document built in memory: catalog, information, one-level page tree,
+// optional outline root, pages with their content streams, and the fonts used
+// on them. It owns its canvas, through which page contents are written, and
+// the cross-reference table, which owns every indirect object.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "pdf/PdfByteStream.h"
+#include "pdf/PdfCatalog.h"
+#include "pdf/PdfDocBase.h"
+#include "pdf/PdfObjects.h"
+
+namespace quillrow::pdf {
+
+class TPdfCanvas;
+class TPdfFont;
+class TPdfHeader;
+class TPdfInfo;
+class TPdfOutlineRoot;
+class TPdfTrailer;
+
+class TPdfDoc : public TPdfDocBase {
+public:
+    TPdfDoc();
+    ~TPdfDoc() override;
+    TPdfDoc(const TPdfDoc&) = delete;
+    TPdfDoc& operator=(const TPdfDoc&) = delete;
+
+    void NewDoc();
+    void FreeDoc();
+    void AddPage();
+    TPdfFont& GetFont(std::string_view name);
+    TPdfFont& CreateFont(std::string_view name);
+    void SaveToStream(TPdfByteStream& stream);
+    TPdfCanvas& CreateMeasuringCanvas();
+
+    TPdfCanvas& GetCanvas() const;
+    TPdfInfo& GetInfo();
+    TPdfCatalog& GetRoot() const;
+    TPdfOutlineRoot& GetOutlineRoot() const;
+    static TPdfDictionary* GetPageResource(TPdfDictionary& page, std::string_view key);
+
+    bool HasDoc() const { return hasDoc_; }
+    bool UseOutlines() const { return useOutlines_; }
+    void SetUseOutlines(bool value) { useOutlines_ = value; }
+    TPdfCompressionMethod CompressionMethod() const { return compressionMethod_; }
+    void SetCompressionMethod(TPdfCompressionMethod value) { compressionMethod_ = value; }
+    std::uint16_t DefaultPageWidth() const { return defaultPageWidth_; }
+    void SetDefaultPageWidth(std::uint16_t value) { defaultPageWidth_ = value; }
+    std::uint16_t DefaultPageHeight() const { return defaultPageHeight_; }
+    void SetDefaultPageHeight(std::uint16_t value) { defaultPageHeight_ = value; }
+
+    // For the pieces that register their own objects and wrappers (outline
+    // entries); both need an open document.
+    TPdfXref& GetXref() override;
+    TPdfDictionaryWrapper& AddToObjectList(std::unique_ptr<TPdfDictionaryWrapper> wrapper) override;
+    const std::vector<std::unique_ptr<TPdfFont>>& FontList() const { return fontList_; }
+
+private:
+    void CreateCatalog();
+    void CreateOutlines();
+    void CreateInfo();
+    void CreatePages();
+
+    TPdfCatalog* root_ = nullptr;
+    TPdfDictionary* currentPages_ = nullptr;
+    std::unique_ptr<TPdfCanvas> canvas_;
+    std::unique_ptr<TPdfHeader> header_;
+    std::unique_ptr<TPdfTrailer> trailer_;
+    std::unique_ptr<TPdfXref> xref_;
+    TPdfInfo* info_ = nullptr;
+    bool hasDoc_ = false;
+    std::vector<std::unique_ptr<TPdfFont>> fontList_;
+    std::vector<std::unique_ptr<TPdfDictionaryWrapper>> objectList_;
+    TPdfOutlineRoot* outlineRoot_ = nullptr;
+    std::uint16_t defaultPageWidth_ = 596;
+    std::uint16_t defaultPageHeight_ = 842;
+    TPdfCompressionMethod compressionMethod_ = cmNone;
+    bool useOutlines_ = false;
+};
+
+} // namespace quillrow::pdf

@@ -1,0 +1,174 @@
+#include "pdf/canvas/PdfCanvas.h"
+
+#include <string>
+
+#include "pdf/PdfDoc.h"
+#include "pdf/PdfExceptions.h"
+#include "pdf/PdfText.h"
+#include "pdf/fonts/PdfFont.h"
+
+namespace quillrow::pdf {
+
+TPdfCanvas::TPdfCanvas(TPdfDoc& document)
+    : document_(document), textState_(std::make_unique<TPdfCanvasAttribute>())
+{
+}
+
+TPdfCanvas::~TPdfCanvas() = default;
+
+TPdfDictionary& TPdfCanvas::GetPage() const
+{
+    if (currentPage_ == nullptr)
+        throw EPdfInvalidOperation("GetPage --the Page is nil");
+    return *currentPage_;
+}
+
+void TPdfCanvas::AttachPage(TPdfDictionary& page)
+{
+    currentPage_ = &page;
+    contentStream_ = dynamic_cast<TPdfStream*>(page.ValueByName("Contents"));
+    // A new page starts with the PDF default text state; the default font is
+    // selected so that the stream and the text state agree from the start.
+    textState_->SetFont(nullptr);
+    SelectFont("Arial", 10);
+    textState_->SetCharSpace(0);
+    textState_->SetWordSpace(0);
+    textState_->SetHorizontalScaling(100);
+    textState_->SetLeading(0);
+}
+
+void TPdfCanvas::DetachPage()
+{
+    currentPage_ = nullptr;
+    contentStream_ = nullptr;
+    textState_->SetFont(nullptr);
+}
+
+void TPdfCanvas::SetMediaBoxEntry(std::size_t index, std::int32_t value)
+{
+    TPdfArray* mediaBox = GetPage().PdfArrayByName("MediaBox");
+    auto* entry = mediaBox != nullptr && index < mediaBox->ItemCount()
+        ? dynamic_cast<TPdfNumber*>(mediaBox->Items(index))
+        : nullptr;
+    if (entry == nullptr)
+        throw EPdfInvalidOperation("Can not chenge width of this page..");
+    entry->SetValue(value);
+}
+
+void TPdfCanvas::SetMediaWidth(std::int32_t value)
+{
+    SetMediaBoxEntry(2, value);
+}
+
+void TPdfCanvas::SetMediaHeight(std::int32_t value)
+{
+    SetMediaBoxEntry(3, value);
+}
+
+void TPdfCanvas::SelectFont(std::string_view name, float size)
+{
+    TPdfDictionary& page = GetPage();
+    TPdfFont& font = document_.GetFont(name);
+    if (&font == textState_->Font() && size == textState_->FontSize())
+        return;
+    const std::string resource = font.Data()->PdfNameByName("Name")->Value();
+    TPdfDictionary* fonts = document_.GetPageResource(page, "Font");
+    if (fonts != nullptr && fonts->ValueByName(resource) == nullptr)
+        fonts->AddItem(resource, *font.Data());
+    WriteFontOperator("/" + resource, size);
+    // The size is checked only now, after the operator: a rejected size leaves
+    // the new font current and the old size in place.
+    textState_->SetFont(&font);
+    textState_->SetFontSize(size);
+}
+
+void TPdfCanvas::SetCharSpacing(float value)
+{
+    if (value == textState_->CharSpace())
+        return;
+    textState_->SetCharSpace(value);
+    WriteContent(FormatReal(value) + " Tc\n");
+}
+
+void TPdfCanvas::SetWordSpacing(float value)
+{
+    if (value == textState_->WordSpace())
+        return;
+    textState_->SetWordSpace(value);
+    WriteContent(FormatReal(value) + " Tw\n");
+}
+
+void TPdfCanvas::SetTextLeading(float value)
+{
+    if (value == textState_->Leading())
+        return;
+    textState_->SetLeading(value);
+    WriteContent(FormatReal(value) + " TL\n");
+}
+
+void TPdfCanvas::SetFillColor(std::int32_t color)
+{
+    const std::uint32_t rgb = color > 0 ? static_cast<std::uint32_t>(color) : 0;
+    const auto component = [rgb](int shift) {
+        return static_cast<double>((rgb >> shift) & 0xFF) / 255;
+    };
+    WriteContent(FormatReal(component(0)) + " " + FormatReal(component(8)) + " "
+                 + FormatReal(component(16)) + " rg\n");
+}
+
+void TPdfCanvas::BeginTextObject()
+{
+    WriteContent("BT\n");
+}
+
+void TPdfCanvas::EndTextObject()
+{
+    WriteContent("ET\n");
+}
+
+void TPdfCanvas::MoveTextPosition(float x, float y)
+{
+    WriteContent(FormatReal(x) + " " + FormatReal(y) + " Td\n");
+}
+
+void TPdfCanvas::NextTextLine()
+{
+    WriteContent("T*\n");
+}
+
+void TPdfCanvas::ShowTextString(std::string_view text)
+{
+    if (HasMultiByteChar(text)) {
+        WriteContent("<");
+        WriteContent(TextToHex(text));
+        WriteContent("> Tj\n");
+    } else {
+        WriteContent("(");
+        WriteContent(EscapeText(text));
+        WriteContent(") Tj\n");
+    }
+}
+
+void TPdfCanvas::WriteFontOperator(std::string_view fontOperand, float size)
+{
+    WriteContent(std::string(fontOperand) + " " + FormatReal(size) + " Tf\n");
+}
+
+void TPdfCanvas::WriteContent(std::string_view text)
+{
+    if (measureOnly_ || contentStream_ == nullptr)
+        return;
+    WriteText(text, contentStream_->Stream());
+}
+
+float TPdfCanvas::MeasureWidth(std::string_view text) const
+{
+    return textState_->MeasureWidth(text);
+}
+
+int TPdfCanvas::CountFittingChars(std::string_view text, float width) const
+{
+    return textState_->CountFittingChars(text, width);
+}
+
+} // namespace quillrow::pdf

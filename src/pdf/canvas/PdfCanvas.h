@@ -1,0 +1,76 @@
+#pragma once
+
+// The canvas writes the content stream of a document's current page: text
+// objects, text position, text state, font selection and fill colour. It also
+// measures text in the current font and lays text out line by line in a
+// rectangle.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "pdf/PdfObjects.h"
+#include "pdf/PdfRectangle.h"
+#include "pdf/canvas/PdfCanvasAttribute.h"
+
+namespace quillrow::pdf {
+
+class TPdfDoc;
+
+class TPdfCanvas {
+public:
+    // The document owns the canvas; the canvas only refers back to it.
+    explicit TPdfCanvas(TPdfDoc& document);
+    virtual ~TPdfCanvas();
+    TPdfCanvas(const TPdfCanvas&) = delete;
+    TPdfCanvas& operator=(const TPdfCanvas&) = delete;
+
+    // Page handling.
+    TPdfDictionary& GetPage() const;
+    void AttachPage(TPdfDictionary& page);
+    void DetachPage();
+    void SetMediaWidth(std::int32_t value);
+    void SetMediaHeight(std::int32_t value);
+
+    // Text state and content operators.
+    void SelectFont(std::string_view name, float size);
+    void SetCharSpacing(float value);
+    void SetWordSpacing(float value);
+    void SetTextLeading(float value);
+    void SetFillColor(std::int32_t color);
+    void BeginTextObject();
+    void EndTextObject();
+    void MoveTextPosition(float x, float y);
+    void NextTextLine();
+    void ShowTextString(std::string_view text);
+    void WriteFontOperator(std::string_view fontOperand, float size);
+    void WriteContent(std::string_view text);
+
+    // Measuring and layout.
+    float MeasureWidth(std::string_view text) const;
+    int CountFittingChars(std::string_view text, float width) const;
+    static std::string_view TakeWord(std::string_view text, int& position);
+    void WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap);
+    void ShowFittingText(std::string_view line, float width);
+
+    TPdfDoc& Document() const { return document_; }
+    TPdfCanvasAttribute& TextState() { return *textState_; }
+    const TPdfCanvasAttribute& TextState() const { return *textState_; }
+    TPdfDictionary* CurrentPage() const { return currentPage_; }
+    TPdfStream* ContentStream() const { return contentStream_; }
+    bool MeasureOnly() const { return measureOnly_; }
+    // Set by a document that only measures text: operators change the state
+    // and the page resources but write nothing.
+    void SetMeasureOnly(bool value) { measureOnly_ = value; }
+
+private:
+    void SetMediaBoxEntry(std::size_t index, std::int32_t value);
+
+    TPdfStream* contentStream_ = nullptr;
+    TPdfDictionary* currentPage_ = nullptr;
+    TPdfDoc& document_;
+    std::unique_ptr<TPdfCanvasAttribute> textState_;
+    bool measureOnly_ = false;
+};
+
+} // namespace quillrow::pdf

@@ -1,0 +1,45 @@
+#pragma once
+
+// The report panel base and the plain cell panel, with the print event types
+// shared by the panels.
+
+#include <functional>
+#include <string>
+
+#include "report/Control.h"
+
+namespace quillrow::report {
+
+class TPRCanvas;
+class TPRPage;
+
+// Sender is the component that raises the event.
+using TPRPrintPageEvent = std::function<void(TControl& sender, TPRCanvas& canvas)>;
+using TPRPrintPanelEvent = std::function<void(TControl& sender, TPRCanvas& canvas, TRect rect)>;
+using TPRPrintChildPanelEvent =
+    std::function<void(TControl& sender, TPRCanvas& canvas, int col, int row, TRect rect)>;
+
+class TPRPanel : public TControl {
+public:
+  TPRPanel() : TControl(185, 100) {}
+
+  std::string ClassName() const override { return "TPRPanel"; }
+  bool IsWindowed() const override { return true; }
+
+  // Prints the children into rect, the panel's rectangle in page coordinates:
+  // sub-panels print themselves, printable items are printed into their
+  // bounds moved by the rectangle's top-left corner; visibility is not
+  // consulted.
+  virtual void PrintTo(TPRCanvas& canvas, TRect rect);
+
+  // The page the panel sits on, directly or through other panels; null when
+  // there is none.
+  TPRPage* FindPage() const;
+};
+
+class TPRChildPanel : public TPRPanel {
+public:
+  std::string ClassName() const override { return "TPRChildPanel"; }
+};
+
+} // namespace quillrow::report

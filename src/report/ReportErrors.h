@@ -1,0 +1,33 @@
+#pragma once
+
+// Errors of the report layer that the PDF writer does not define: the
+// toolkit's "operation in the wrong state" error and the failure to create an
+// output file. Plain errors of the report components use the writer's base
+// exception class, re-exported here as EReportError.
+
+#include <string>
+
+#include "pdf/PdfExceptions.h"
+
+namespace quillrow::report {
+
+using EReportError = pdf::EPdfError;
+
+class EInvalidOperation : public EReportError {
+public:
+  using EReportError::EReportError;
+};
+
+// The output file could not be created. The message is the system's text
+// "ファイル %s を作成できません" (code page 932) with the file name; the
+// operating system's error number is kept beside it for the cause.
+class EFCreateError : public EReportError {
+public:
+  EFCreateError(const std::string& fileName, int errorNumber);
+  int ErrorNumber() const { return errorNumber_; }
+
+private:
+  int errorNumber_;
+};
+
+} // namespace quillrow::report

@@ -1,0 +1,365 @@
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "PdfTestSupport.h"
+#include "pdf/PdfExceptions.h"
+#include "pdf/canvas/PdfCanvasAttribute.h"
+#include "pdf/fonts/PdfFont.h"
+
+namespace quillrow::pdf::test {
+namespace {
+
+struct MeasureCase {
+    const char* font;
+    float size;
+    float charSpace;
+    float wordSpace;
+    std::string text;
+    float expected;
+};
+
+TEST(CanvasMeasure, WidthsWithCharacterAndWordSpacing)
+{
+    const MeasureCase cases[] = {
+        {"FixedWidth", 10, 0, 0, "ab", 12},
+        {"FixedWidth", 10, 1, 0, "ab", 13},
+        {"FixedWidth", 10, 0, 2, "a b", 20},
+        {"FixedWidth", 10, 0, 2, "ab ", 18},  // no word spacing after the last byte
+        {"FixedWidth", 10, 0, 0, "", 0},
+        {"FixedWidth", 10, 1.5f, 0, "", -1.5f},
+        {"FixedWidth", 10, 0, 0, Sjis("あ"), 12},  // byte by byte in a standard font
+        {"Arial", 10, 1, 0, "a\tb", 12.12f},       // a control byte adds no spacing
+        {"Arial", 12, 0, 0, "A i", 12 * (667 + 278 + 222) / 1000.0f},
+        {"Gothic", 10, 0, 0, Sjis("あ"), 10},
+        {"Gothic", 10, 0, 0, "a", 5},
+        {"Gothic", 10, 1, 0, "a" + Sjis("あ"), 16},  // 6 + 11 - 1
+        {"Gothic", 10, 0, 0, "\x81\x81" "A", 15},    // 0x81 0x81 is one character
+        {"PGothic", 100, 0, 0, "i", 21.1f},
+        {"PGothic", 100, 0, 0, "W", 74.2f},
+        {"PGothic", 100, 0, 0, "~", 50},
+        {"PGothic", 10, 0, 0, Sjis("あ"), 9.41f},  // CID 843
+        {"Mincyo,Bold", 10, 0, 3, Sjis("日本 語"), 10 + 10 + 5 + 3 + 10},
+    };
+    for (const MeasureCase& c : cases) {
+        OnePageDoc page;
+        TPdfCanvas& canvas = page.Canvas();
+        canvas.SelectFont(c.font, c.size);
+        canvas.SetCharSpacing(c.charSpace);
+        canvas.SetWordSpacing(c.wordSpace);
+        EXPECT_FLOAT_EQ(canvas.MeasureWidth(c.text), c.expected) << c.font << " " << c.text;
+    }
+}
+
+TEST(CanvasMeasure, HorizontalScalingScalesEveryWidth)
+{
+    OnePageDoc page;
+    TPdfCanvas& canvas = page.Canvas();
+    canvas.SelectFont("FixedWidth", 10);
+    canvas.TextState().SetHorizontalScaling(50);
+    EXPECT_FLOAT_EQ(canvas.MeasureWidth("ab"), 6);
+}
+
+// A text may end in the middle of a double-byte character: the lone lead byte
+// measures as an unmapped single byte and nothing past the end is read.
+TEST(CanvasMeasure, LoneLeadByteAtTheEndIsAnUnmappedSingleByte)
+{
+    const struct {
+        const char* font;
+        std::string text;
+        float expected;
+        int fitting;  // bytes that fit in the text's own width less 1
+    } cases[] = {
+        {"Gothic", "a\x82", 10, 1},
+        {"Gothic", Sjis("あ") + "\x82", 15, 2},
+        {"PGothic", "\x82", 5, 0},
+        {"PGothic", "\xE0", 5, 0},
+        {"Gothic", "\x81\x81\x81", 15, 2},
+    };
+    for (const auto& c : cases) {
+        OnePageDoc page;
+        TPdfCanvas& canvas = page.Canvas();
+        canvas.SelectFont(c.font, 10);
+        const ExactText text(c.text);
+        EXPECT_FLOAT_EQ(canvas.MeasureWidth(text.View()), c.expected) << c.font;
+        EXPECT_EQ(canvas.CountFittingChars(text.View(), c.expected - 1), c.fitting) << c.font;
+        EXPECT_EQ(canvas.CountFittingChars(text.View(), c.expected), static_cast<int>(c.text.size()));
+    }
+}
+
+struct SetterCase {
+    std::function<void(TPdfCanvasAttribute&, double)> set;
+    std::function<double(const TPdfCanvasAttribute&)> get;
+    std::vector<double> accepted;  // the last one stays set
+    std::vector<double> rejected;
+    const char* message;
+};
+
+TEST(CanvasAttribute, SettersAcceptTheirLimitsAndRejectValuesOutside)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto f = [](double v) { return static_cast<float>(v); };
+    const SetterCase cases[] = {
+        {[&](auto& a, double v) { a.SetWordSpace(f(v)); }, [](auto& a) { return a.WordSpace(); },
+         {0, 1000}, {-0.01, nan}, "SetWordSpace --invalid word space"},
+        {[&](auto& a, double v) { a.SetCharSpace(f(v)); }, [](auto& a) { return a.CharSpace(); },
+         {300, -30}, {-30.01, 300.01, nan}, "SetCharSpace --invalid char space"},
+        {[&](auto& a, double v) { a.SetFontSize(f(v)); }, [](auto& a) { return a.FontSize(); },
+         {300, 0}, {-0.01, 300.01, nan}, "SetCharSpace --invalid font size"},
+        {[&](auto& a, double v) { a.SetLeading(f(v)); }, [](auto& a) { return a.Leading(); },
+         {0, 300}, {-0.01, 300.01, nan}, "SetLeading --invalid font size"},
+        {[](auto& a, double v) { a.SetHorizontalScaling(static_cast<std::uint16_t>(v)); },
+         [](auto& a) { return a.HorizontalScaling(); }, {300, 10}, {9, 301, 0, 65535},
+         "SetHorizontalScaling --invalid font size"},
+    };
+    for (const SetterCase& c : cases) {
+        TPdfCanvasAttribute state;
+        for (double value : c.accepted) {
+            c.set(state, value);
+            EXPECT_EQ(c.get(state), f(value)) << c.message;
+        }
+        for (double value : c.rejected) {
+            try {
+                c.set(state, value);
+                ADD_FAILURE() << "accepted " << value << " for " << c.message;
+            } catch (const EPdfInvalidValue& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_EQ(c.get(state), f(c.accepted.back())) << c.message;
+        }
+    }
+}
+
+struct OperatorCase {
+    const char* what;
+    std::function<void(TPdfCanvas&)> write;
+    std::string expected;
+};
+
+TEST(CanvasOperators, WriteTheirExactBytes)
+{
+    const OperatorCase cases[] = {
+        {"Tc at the page default", [](auto& c) { c.SetCharSpacing(0); }, ""},
+        {"Tc", [](auto& c) { c.SetCharSpacing(1.5f); }, "1.5 Tc\n"},
+        {"Tc negative", [](auto& c) { c.SetCharSpacing(-2.5f); }, "-2.5 Tc\n"},
+        {"Tc twice", [](auto& c) { c.SetCharSpacing(3); c.SetCharSpacing(3); }, "3 Tc\n"},
+        {"Tw at the page default", [](auto& c) { c.SetWordSpacing(0); }, ""},
+        {"Tw", [](auto& c) { c.SetWordSpacing(2); }, "2 Tw\n"},
+        {"TL", [](auto& c) { c.SetTextLeading(14); }, "14 TL\n"},
+        {"TL twice", [](auto& c) { c.SetTextLeading(14); c.SetTextLeading(14); }, "14 TL\n"},
+        {"rg red", [](auto& c) { c.SetFillColor(0x0000FF); }, "1 0 0 rg\n"},
+        {"rg green", [](auto& c) { c.SetFillColor(0x00FF00); }, "0 1 0 rg\n"},
+        {"rg black", [](auto& c) { c.SetFillColor(0); }, "0 0 0 rg\n"},
+        {"rg grey", [](auto& c) { c.SetFillColor(0x808080); }, "0.5 0.5 0.5 rg\n"},
+        {"rg mixed", [](auto& c) { c.SetFillColor(0x336699); }, "0.6 0.4 0.2 rg\n"},
+        {"rg system colour", [](auto& c) { c.SetFillColor(-1); }, "0 0 0 rg\n"},
+        {"rg fourth byte", [](auto& c) { c.SetFillColor(0x7F0000FF); }, "1 0 0 rg\n"},
+        {"BT", [](auto& c) { c.BeginTextObject(); }, "BT\n"},
+        {"ET", [](auto& c) { c.EndTextObject(); }, "ET\n"},
+        {"T*", [](auto& c) { c.NextTextLine(); }, "T*\n"},
+        {"Td", [](auto& c) { c.MoveTextPosition(33, 727.8f); }, "33 727.8 Td\n"},
+        {"Td rounded", [](auto& c) { c.MoveTextPosition(-1.5f, 0.126f); }, "-1.5 0.13 Td\n"},
+        {"Tj", [](auto& c) { c.ShowTextString("ab"); }, "(ab) Tj\n"},
+        {"Tj empty", [](auto& c) { c.ShowTextString(""); }, "() Tj\n"},
+        {"Tj escaped", [](auto& c) { c.ShowTextString("a(b)\\"); }, "(a\\(b\\)\\\\) Tj\n"},
+        {"Tj double-byte", [](auto& c) { c.ShowTextString(Sjis("あ")); }, "<82A0> Tj\n"},
+        {"Tj mixed", [](auto& c) { c.ShowTextString("a" + Sjis("あ") + "("); }, "<6182A028> Tj\n"},
+        {"Tj half-width katakana", [](auto& c) { c.ShowTextString(Sjis("ｱｲ")); }, "(\xB1\xB2) Tj\n"},
+        {"Tj lone lead byte", [](auto& c) { c.ShowTextString("a\x82"); }, "(a\x82) Tj\n"},
+        {"Tf", [](auto& c) { c.WriteFontOperator("/F0", 10); }, "/F0 10 Tf\n"},
+        {"Tf fraction", [](auto& c) { c.WriteFontOperator("/F1", 10.5f); }, "/F1 10.5 Tf\n"},
+        {"font of the page", [](auto& c) { c.SelectFont("Arial", 10); }, ""},
+        {"new font", [](auto& c) { c.SelectFont("Gothic", 12); }, "/F1 12 Tf\n"},
+        {"select twice",
+         [](auto& c) {
+             c.SelectFont("Gothic", 12);
+             c.SelectFont("Gothic", 12);
+             c.SelectFont("Gothic", 14);
+             c.SelectFont("Arial", 10);
+             c.SelectFont("Gothic", 14);
+         },
+         "/F1 12 Tf\n/F1 14 Tf\n/F0 10 Tf\n/F1 14 Tf\n"},
+    };
+    for (const OperatorCase& c : cases) {
+        OnePageDoc page;
+        c.write(page.Canvas());
+        EXPECT_EQ(page.Written(), c.expected) << c.what;
+    }
+}
+
+TEST(CanvasOperators, RejectedSpacingWritesNothing)
+{
+    const struct {
+        std::function<void(TPdfCanvas&)> write;
+        const char* message;
+    } cases[] = {
+        {[](auto& c) { c.SetCharSpacing(-31); }, "SetCharSpace --invalid char space"},
+        {[](auto& c) { c.SetWordSpacing(-1); }, "SetWordSpace --invalid word space"},
+        {[](auto& c) { c.SetTextLeading(301); }, "SetLeading --invalid font size"},
+    };
+    for (const auto& c : cases) {
+        OnePageDoc page;
+        try {
+            c.write(page.Canvas());
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const EPdfInvalidValue& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(page.Written(), "");
+        const TPdfCanvasAttribute& state = page.Canvas().TextState();
+        EXPECT_EQ(state.CharSpace(), 0);
+        EXPECT_EQ(state.WordSpace(), 0);
+        EXPECT_EQ(state.Leading(), 0);
+    }
+}
+
+TEST(CanvasFonts, EachFontIsListedOnceInThePageResources)
+{
+    OnePageDoc page;
+    TPdfCanvas& canvas = page.Canvas();
+    canvas.SelectFont("Gothic", 12);
+    canvas.SelectFont("Arial", 12);
+    canvas.SelectFont("Gothic", 9);
+    TPdfDictionary& fonts = *TPdfDoc::GetPageResource(canvas.GetPage(), "Font");
+    EXPECT_EQ(ValueBytes(fonts), "<<\r\n/F0 6 0 R\r\n/F1 7 0 R\r\n>>");
+    EXPECT_EQ(canvas.TextState().Font(), &page.doc.GetFont("Gothic"));
+    EXPECT_EQ(canvas.TextState().FontSize(), 9);
+}
+
+// The size is checked after the operator is written: the new font is current
+// and the old size stays.
+TEST(CanvasFonts, RejectedSizeLeavesTheOperatorAndTheFont)
+{
+    OnePageDoc page;
+    TPdfCanvas& canvas = page.Canvas();
+    try {
+        canvas.SelectFont("Gothic", 301);
+        ADD_FAILURE() << "size 301 accepted";
+    } catch (const EPdfInvalidValue& e) {
+        EXPECT_STREQ(e.what(), "SetCharSpace --invalid font size");
+    }
+    EXPECT_EQ(page.Written(), "/F1 301 Tf\n");
+    EXPECT_EQ(canvas.TextState().Font(), &page.doc.GetFont("Gothic"));
+    EXPECT_EQ(canvas.TextState().FontSize(), 10);
+}
+
+TEST(CanvasFonts, UnregisteredNameFailsBeforeAnythingIsWritten)
+{
+    for (const char* name : {"Courier", "Gothic-Bold", "arial"}) {
+        OnePageDoc page;
+        TPdfCanvas& canvas = page.Canvas();
+        try {
+            canvas.SelectFont(name, 12);
+            ADD_FAILURE() << name << " accepted";
+        } catch (const EPdfError& e) {
+            EXPECT_EQ(e.what(), std::string("CreateFont --InvalidFontName:") + name);
+        }
+        EXPECT_EQ(page.Written(), "");
+        EXPECT_EQ(TPdfDoc::GetPageResource(canvas.GetPage(), "Font")->ItemCount(), 1u);
+        EXPECT_EQ(page.doc.FontList().size(), 1u);
+    }
+}
+
+TEST(CanvasPages, EveryPageStartsWithTheDefaultFontAndState)
+{
+    OnePageDoc page;
+    TPdfCanvas& canvas = page.Canvas();
+    canvas.SelectFont("Gothic", 12);
+    canvas.SetCharSpacing(2);
+    canvas.SetWordSpacing(3);
+    canvas.SetTextLeading(14);
+    page.doc.AddPage();
+    EXPECT_EQ(canvas.ContentStream()->Stream().Data(), "/F0 10 Tf\n");
+    const TPdfCanvasAttribute& state = canvas.TextState();
+    EXPECT_EQ(state.Font(), &page.doc.GetFont("Arial"));
+    EXPECT_EQ(state.FontSize(), 10);
+    EXPECT_EQ(state.CharSpace(), 0);
+    EXPECT_EQ(state.WordSpace(), 0);
+    EXPECT_EQ(state.Leading(), 0);
+    EXPECT_EQ(state.HorizontalScaling(), 100);
+    canvas.SelectFont("Gothic", 12);
+    canvas.SetCharSpacing(2);
+    EXPECT_EQ(canvas.ContentStream()->Stream().Data(), "/F0 10 Tf\n/F1 12 Tf\n2 Tc\n");
+    EXPECT_EQ(ValueBytes(*TPdfDoc::GetPageResource(canvas.GetPage(), "Font")),
+              "<<\r\n/F0 6 0 R\r\n/F1 7 0 R\r\n>>");
+}
+
+TEST(CanvasPages, NoPageBeforeTheFirstAndAfterTheDocumentIsDiscarded)
+{
+    TPdfDoc doc;
+    doc.NewDoc();
+    TPdfCanvas& canvas = doc.GetCanvas();
+    const auto expectNoPage = [&canvas] {
+        try {
+            canvas.GetPage();
+            ADD_FAILURE() << "a page without AddPage";
+        } catch (const EPdfInvalidOperation& e) {
+            EXPECT_STREQ(e.what(), "GetPage --the Page is nil");
+        }
+        EXPECT_EQ(canvas.ContentStream(), nullptr);
+        EXPECT_EQ(canvas.TextState().Font(), nullptr);
+        canvas.BeginTextObject();  // nowhere to write: nothing happens
+        EXPECT_THROW(canvas.SelectFont("Arial", 10), EPdfInvalidOperation);
+        EXPECT_THROW(canvas.MeasureWidth("a"), EPdfInvalidOperation);
+        EXPECT_THROW(canvas.CountFittingChars("a", 10), EPdfInvalidOperation);
+    };
+    expectNoPage();
+    doc.AddPage();
+    canvas.SetTextLeading(14);
+    doc.FreeDoc();
+    expectNoPage();
+    EXPECT_EQ(canvas.TextState().Leading(), 14);
+}
+
+TEST(CanvasPages, MediaBoxSizeChangesInPlace)
+{
+    OnePageDoc page;
+    TPdfCanvas& canvas = page.Canvas();
+    canvas.SetMediaHeight(771);
+    canvas.SetMediaWidth(500);
+    EXPECT_EQ(Bytes(*canvas.GetPage().ValueByName("MediaBox")), "[0 0 500 771 ]");
+
+    canvas.GetPage().RemoveItem("MediaBox");
+    for (auto set : {&TPdfCanvas::SetMediaWidth, &TPdfCanvas::SetMediaHeight}) {
+        try {
+            (canvas.*set)(100);
+            ADD_FAILURE() << "a page without MediaBox changed";
+        } catch (const EPdfInvalidOperation& e) {
+            EXPECT_STREQ(e.what(), "Can not chenge width of this page..");
+        }
+    }
+}
+
+TEST(CanvasMeasureOnly, ChangesStateAndResourcesButWritesNothing)
+{
+    TPdfDoc doc;
+    TPdfCanvas& canvas = doc.CreateMeasuringCanvas();
+    ASSERT_TRUE(canvas.MeasureOnly());
+    const std::string before = canvas.ContentStream()->Stream().Data();
+    canvas.SelectFont("Gothic", 12);
+    canvas.SetCharSpacing(1);
+    canvas.SetWordSpacing(2);
+    canvas.SetTextLeading(14);
+    canvas.SetFillColor(0xFF);
+    canvas.BeginTextObject();
+    canvas.MoveTextPosition(1, 2);
+    canvas.ShowTextString("ab");
+    canvas.NextTextLine();
+    canvas.EndTextObject();
+    canvas.WriteFontOperator("/F0", 10);
+    canvas.WrapTextInRect(PdfRectangle(33, 738, 563, 33), "ab\r\ncd", true);
+    EXPECT_EQ(canvas.ContentStream()->Stream().Data(), before);
+    EXPECT_EQ(canvas.TextState().CharSpace(), 1);
+    EXPECT_EQ(canvas.TextState().WordSpace(), 2);
+    EXPECT_EQ(canvas.TextState().Leading(), 14);
+    EXPECT_EQ(canvas.TextState().Font(), &doc.GetFont("Gothic"));
+    EXPECT_EQ(TPdfDoc::GetPageResource(canvas.GetPage(), "Font")->ItemCount(), 2u);
+    EXPECT_FLOAT_EQ(canvas.MeasureWidth(Sjis("あa")), 12 + 1 + 6);
+}
+
+} // namespace
+} // namespace quillrow::pdf::test

@@ -1,0 +1,158 @@
+// Files written by the document and canvas, read back by real PDF readers
+// (qpdf, poppler's pdftotext and pdftoppm).
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "pdf/fonts/PdfFontRegistry.h"
+
+namespace quillrow::pdf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a shell command and returns its exit status and standard output.
+CommandResult RunCommand(const std::string& command)
+{
+    CommandResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+fs::path TempDir()
+{
+    const fs::path dir = QUILLROW_TEST_TMP;
+    fs::create_directories(dir);
+    return dir;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+bool IsJapanese(std::string_view fontName)
+{
+    return fontName.find("Gothic") != std::string_view::npos
+           || fontName.find("Mincyo") != std::string_view::npos;
+}
+
+// The line printed in each font: Japanese text in the Japanese fonts.
+std::string SampleLine(std::string_view fontName)
+{
+    if (IsJapanese(fontName))
+        return Sjis("日本語のテキスト ｶﾀｶﾅ ") + std::string(fontName);
+    return "Sample text in " + std::string(fontName);
+}
+
+std::string Quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// One line of text in each of the 28 registered fonts.
+TEST(Readers, EveryRegisteredFontReadsBack)
+{
+    const TPdfClockOverride clock(FixedTime);
+    TPdfDoc doc;
+    doc.NewDoc();
+    doc.AddPage();
+    TPdfCanvas& canvas = doc.GetCanvas();
+    float y = 810;
+    for (const TPdfFontRegistration& font : RegisteredFonts()) {
+        canvas.SelectFont(font.Name, 12);
+        canvas.BeginTextObject();
+        canvas.MoveTextPosition(40, y);
+        canvas.ShowTextString(SampleLine(font.Name));
+        canvas.EndTextObject();
+        y -= 28;
+    }
+    ASSERT_EQ(doc.FontList().size(), 28u);
+    const fs::path pdf = TempDir() / "all-fonts.pdf";
+    WriteFile(pdf, SaveToString(doc));
+
+    const CommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
+    EXPECT_EQ(check.status, 0) << check.output;
+
+    const CommandResult text = RunCommand("pdftotext -layout " + Quoted(pdf) + " -");
+    ASSERT_EQ(text.status, 0) << text.output;
+    for (const TPdfFontRegistration& font : RegisteredFonts()) {
+        const std::string expected = platform::Cp932ToUtf8(SampleLine(font.Name));
+        EXPECT_NE(text.output.find(expected), std::string::npos)
+            << font.Name << ": \"" << expected << "\" not in:\n" << text.output;
+    }
+
+    const fs::path image = TempDir() / "all-fonts";
+    const CommandResult render = RunCommand("pdftoppm -r 60 -png -singlefile " + Quoted(pdf) + " " + Quoted(image));
+    EXPECT_EQ(render.status, 0) << render.output;
+    EXPECT_GT(fs::file_size(image.string() + ".png"), 5000u);
+}
+
+// Pages laid out as the text export lays them out: 50 lines each, the rest
+// on the next page.
+TEST(Readers, WrappedPagesReadBackLineByLine)
+{
+    TPdfDoc doc;
+    doc.SetUseOutlines(true);
+    doc.NewDoc();
+    std::string lines[2];
+    for (int i = 1; i <= 60; ++i) {
+        std::string& page = lines[i <= 50 ? 0 : 1];
+        page += (page.empty() ? "" : "\r\n") + Sjis("行 ") + std::to_string(i) + Sjis(" ファイル名.txt");
+    }
+    for (const std::string& text : lines) {
+        doc.AddPage();
+        TPdfCanvas& canvas = doc.GetCanvas();
+        canvas.SetMediaHeight(771);
+        canvas.SetMediaWidth(596);
+        canvas.SelectFont("Gothic", 12);
+        canvas.SetFillColor(0);
+        canvas.SetTextLeading(14);
+        canvas.WrapTextInRect(PdfRectangle(33, 738, 563, 33), text, false);
+    }
+    const fs::path pdf = TempDir() / "wrapped.pdf";
+    WriteFile(pdf, SaveToString(doc));
+
+    const CommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
+    EXPECT_EQ(check.status, 0) << check.output;
+    const CommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
+    EXPECT_NE(info.output.find("Pages:           2\n"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("596 x 771 pts"), std::string::npos) << info.output;
+    for (int page = 1; page <= 2; ++page) {
+        const CommandResult text = RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l "
+                                       + std::to_string(page) + " " + Quoted(pdf) + " -");
+        ASSERT_EQ(text.status, 0) << text.output;
+        std::string expected;
+        for (int i = page == 1 ? 1 : 51; i <= (page == 1 ? 50 : 60); ++i)
+            expected += "行 " + std::to_string(i) + " ファイル名.txt\n";
+        std::string got = text.output;
+        while (got.find("\n\n") != std::string::npos)
+            got.erase(got.find("\n\n"), 1);
+        if (!got.empty() && got.back() == '\f')
+            got.pop_back();
+        EXPECT_EQ(got, expected) << "page " << page;
+    }
+}
+
+} // namespace
+} // namespace quillrow::pdf::test

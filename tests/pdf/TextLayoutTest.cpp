@@ -1,0 +1,166 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+
+namespace quillrow::pdf::test {
+namespace {
+
+TEST(TextLayout, CountFittingCharsStopsAtTheFirstByteThatPassesTheWidth)
+{
+    const struct {
+        const char* font;
+        float charSpace;
+        float wordSpace;
+        std::string text;
+        float width;
+        int expected;
+    } cases[] = {
+        {"FixedWidth", 0, 0, "abc", 12, 2},
+        {"FixedWidth", 0, 0, "abc", 11.99f, 1},
+        {"FixedWidth", 0, 0, "abc", 100, 3},
+        {"FixedWidth", 0, 0, "abc", 0, 0},
+        {"FixedWidth", 0, 0, "abc", -1, 0},
+        {"FixedWidth", 0, 0, "", 0, 0},
+        {"FixedWidth", 1, 0, "abc", 14, 2},  // spacing after the last byte counts here
+        {"FixedWidth", 1, 0, "abc", 13.99f, 1},
+        {"FixedWidth", 0, 2, "a b", 13.99f, 1},
+        {"FixedWidth", 0, 2, "a b", 14, 2},
+        {"Gothic", 0, 0, Sjis("あい"), 9.99f, 0},  // a character is never split
+        {"Gothic", 0, 0, Sjis("あい"), 10, 2},
+        {"Gothic", 0, 0, Sjis("あい"), 19.99f, 2},
+        {"Gothic", 0, 0, Sjis("あい"), 20, 4},
+        {"PGothic", 0, 0, "iW", 2.11f + 7.41f, 1},
+    };
+    for (const auto& c : cases) {
+        OnePageDoc page;
+        TPdfCanvas& canvas = page.Canvas();
+        canvas.SelectFont(c.font, 10);
+        canvas.SetCharSpacing(c.charSpace);
+        canvas.SetWordSpacing(c.wordSpace);
+        EXPECT_EQ(canvas.CountFittingChars(c.text, c.width), c.expected)
+            << c.font << " \"" << c.text << "\" in " << c.width;
+    }
+}
+
+TEST(TextLayout, TakeWordEndsAfterASpaceACrLfOrTheText)
+{
+    const struct {
+        std::string text;
+        int position;
+        std::string word;
+        int next;
+    } cases[] = {
+        {"ab cd", 1, "ab ", 4},
+        {"ab cd", 4, "cd", 6},
+        {"ab cd", 6, "", 6},
+        {"ab cd", 99, "", 99},
+        {"", 1, "", 1},
+        {"  ", 1, " ", 2},
+        {"ab\r\ncd", 1, "ab\r\n", 5},
+        {"a\rb\nc d", 1, "a\rb\nc ", 7},  // lone CR and LF stay inside
+        {"\n\r\n", 1, "\n\r\n", 4},
+        {"a\r\nb", 3, "\n", 4},  // the CR before the word still pairs with the LF
+        {Sjis("日本 語"), 1, Sjis("日本 "), 6},
+        {"ab", 0, "ab", 3},  // a position before the text starts at its first byte
+    };
+    for (const auto& c : cases) {
+        int position = c.position;
+        const ExactText text(c.text);
+        EXPECT_EQ(TPdfCanvas::TakeWord(text.View(), position), c.word) << c.text << " @" << c.position;
+        EXPECT_EQ(position, c.next) << c.text << " @" << c.position;
+    }
+}
+
+struct WrapCase {
+    const char* what;
+    const char* font;
+    float size;
+    float leading;
+    float wordSpace;
+    TPdfRectangle rect;
+    std::string text;
+    bool wordWrap;
+    std::string expected;  // content after the state operators
+};
+
+std::string Wrap(const WrapCase& c)
+{
+    OnePageDoc page;
+    TPdfCanvas& canvas = page.Canvas();
+    canvas.SelectFont(c.font, c.size);
+    canvas.SetTextLeading(c.leading);
+    canvas.SetWordSpacing(c.wordSpace);
+    const std::string state = page.Written();
+    const ExactText text(c.text);
+    canvas.WrapTextInRect(c.rect, text.View(), c.wordWrap);
+    return page.Written().substr(state.size());
+}
+
+TEST(TextLayout, WrapTextInRectWritesOneTextObject)
+{
+    const TPdfRectangle exportBox = PdfRectangle(33, 738, 563, 33);
+    const TPdfRectangle narrow = PdfRectangle(0, 100, 30, 0);
+    const WrapCase cases[] = {
+        {"two lines", "Gothic", 12, 14, 0, exportBox, "ab\r\ncd", false,
+         "BT\n33 727.8 Td\n(ab) Tj\nT*\n(cd) Tj\nET\n"},
+        {"empty text", "Gothic", 12, 14, 0, exportBox, "", false, "BT\n33 727.8 Td\nET\n"},
+        {"empty line", "Gothic", 12, 14, 0, exportBox, "ab\r\n\r\ncd", false,
+         "BT\n33 727.8 Td\n(ab) Tj\nT*\nT*\n(cd) Tj\nET\n"},
+        {"empty first line", "Gothic", 12, 14, 0, exportBox, "\r\nab", false,
+         "BT\n33 727.8 Td\nT*\n(ab) Tj\nET\n"},
+        {"lone CR and LF", "Gothic", 12, 14, 0, exportBox, "a\rb\nc", false,
+         "BT\n33 727.8 Td\n(a\\rb\\nc) Tj\nET\n"},
+        {"CR LF at the end stays", "Gothic", 12, 14, 0, exportBox, "ab\r\n", false,
+         "BT\n33 727.8 Td\n(ab\\r\\n) Tj\nET\n"},
+        {"Japanese", "Gothic", 12, 14, 0, exportBox, Sjis("あい\r\nう"), false,
+         "BT\n33 727.8 Td\n<82A082A2> Tj\nT*\n<82A4> Tj\nET\n"},
+        {"cut without wrapping", "FixedWidth", 10, 12, 0, narrow, "abcdefgh ij", false,
+         "BT\n0 91.5 Td\n(abcde) Tj\nET\n"},
+        {"words wrap", "FixedWidth", 10, 12, 0, narrow, "ab cd ef", true,
+         "BT\n0 91.5 Td\n(ab ) Tj\nT*\n(cd ef) Tj\nET\n"},
+        {"word spacing moves the edge", "FixedWidth", 10, 12, 3, narrow, "ab cd", true,
+         "BT\n0 91.5 Td\n(ab ) Tj\nT*\n(cd) Tj\nET\n"},
+        {"no wrap at the edge", "FixedWidth", 10, 12, 0, narrow, "ab cd", true,
+         "BT\n0 91.5 Td\n(ab cd) Tj\nET\n"},
+        {"one wide word is cut", "FixedWidth", 10, 12, 0, narrow, "abcdefghij", true,
+         "BT\n0 91.5 Td\n(abcde) Tj\nET\n"},
+        {"wide word after a short one", "FixedWidth", 10, 12, 0, narrow, "ab abcdefghij", true,
+         "BT\n0 91.5 Td\n(ab ) Tj\nT*\n(abcde) Tj\nET\n"},
+        {"lone lead byte at the end", "Gothic", 12, 14, 0, exportBox, "ab\r\nc \x82", true,
+         "BT\n33 727.8 Td\n(ab) Tj\nT*\n(c \x82) Tj\nET\n"},
+        {"first line shown in a flat box", "Gothic", 12, 14, 0, PdfRectangle(0, 10, 100, 10),
+         "ab\r\ncd", false, "BT\n0 -0.2 Td\n(ab) Tj\nT*\nET\n"},
+    };
+    for (const WrapCase& c : cases)
+        EXPECT_EQ(Wrap(c), c.expected) << c.what;
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// The export's box holds 50 lines of 12 points with a leading of 14.
+TEST(TextLayout, FiftyLinesFitTheExportBoxAndTheRestIsDropped)
+{
+    for (int lines : {49, 50, 51, 60}) {
+        std::string text;
+        for (int i = 1; i <= lines; ++i)
+            text += "L" + std::to_string(i) + (i < lines ? "\r\n" : "");
+        const WrapCase c{"", "Gothic", 12, 14, 0, PdfRectangle(33, 738, 563, 33), text, false, ""};
+        const std::string written = Wrap(c);
+        EXPECT_EQ(Count(written, " Tj\n"), std::min(lines, 50)) << lines;
+        EXPECT_EQ(Count(written, "T*\n"), std::min(lines - 1, 50)) << lines;
+        EXPECT_NE(written.find("(L" + std::to_string(std::min(lines, 50)) + ") Tj\n"), std::string::npos);
+        EXPECT_EQ(written.find("(L51)"), std::string::npos);
+        EXPECT_TRUE(written.ends_with("ET\n"));
+    }
+}
+
+} // namespace
+} // namespace quillrow::pdf::test
