@@ -199,6 +199,9 @@ TPdfBitmap ReadPixels(const TBmpLayout& layout, std::span<const std::uint8_t> by
     TPdfBitmap bitmap(layout.width, layout.height, layout.format);
     if (IsPaletteFormat(layout.format))
         bitmap.SetPalette(ReadPalette(layout, bytes));
+    // Rows of no bytes need no work, however many a file claims.
+    if (rowBytes == 0)
+        return bitmap;
     // Bits past the last pixel of a 1- or 4-bit row are cleared, so that
     // equal pictures make equal bitmaps.
     const unsigned usedBits = static_cast<unsigned>(layout.width) * static_cast<unsigned>(layout.bits) % 8;
@@ -324,7 +327,7 @@ std::vector<std::uint8_t> EncodeBitmap(const TPdfBitmap& bitmap)
     for (const TPaletteEntry& entry : bitmap.Palette())
         out.insert(out.end(), {entry.Blue, entry.Green, entry.Red, entry.Flags});
     out.resize(layout.dataOffset, 0); // the black palette of a bitmap without one
-    for (std::int32_t row = bitmap.Height() - 1; row >= 0; --row) {
+    for (std::int32_t row = layout.stride == 0 ? -1 : bitmap.Height() - 1; row >= 0; --row) {
         const std::span<const std::uint8_t> line = bitmap.ScanLine(row);
         out.insert(out.end(), line.begin(), line.end());
         out.resize(out.size() + (layout.stride - line.size()), 0);

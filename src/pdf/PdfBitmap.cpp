@@ -195,7 +195,9 @@ TPdfBitmap TPdfBitmap::ConvertedTo(TPixelFormat format) const
                                      + " bits per pixel");
     if (toPalette)
         result.SetPalette(palette_);
-    for (std::int32_t y = 0; y < height_; ++y)
+    // Without columns there is nothing to convert, however many rows.
+    const std::int32_t rows = width_ == 0 ? 0 : height_;
+    for (std::int32_t y = 0; y < rows; ++y)
         for (std::int32_t x = 0; x < width_; ++x) {
             if (toPalette)
                 result.SetPixelIndex(x, y, PixelIndex(x, y));

@@ -15,7 +15,7 @@ constexpr std::size_t kIndexedColors = 256;
 // The rows of an 8-bit bitmap, top first: one palette index per pixel.
 void AppendIndexRows(const TPdfBitmap& bitmap, TPdfMemoryStream& data)
 {
-    for (std::int32_t row = 0; row < bitmap.Height(); ++row) {
+    for (std::int32_t row = 0; row < (bitmap.RowBytes() == 0 ? 0 : bitmap.Height()); ++row) {
         const auto line = bitmap.ScanLine(row);
         data.Write(std::string_view(reinterpret_cast<const char*>(line.data()), line.size()));
     }
@@ -25,6 +25,9 @@ void AppendIndexRows(const TPdfBitmap& bitmap, TPdfMemoryStream& data)
 // green, red into red, green, blue.
 void AppendRgbRows(const TPdfBitmap& bitmap, TPdfMemoryStream& data)
 {
+    // A bitmap without rows may still be very wide: no row buffer for it.
+    if (bitmap.Height() == 0 || bitmap.RowBytes() == 0)
+        return;
     std::string rgb(bitmap.RowBytes(), '\0');
     for (std::int32_t row = 0; row < bitmap.Height(); ++row) {
         const auto line = bitmap.ScanLine(row);

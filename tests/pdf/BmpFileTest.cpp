@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "pdf/BmpFile.h"
+#include "pdf/PdfImages.h"
 
 namespace quillrow::pdf::test {
 namespace {
@@ -127,6 +128,19 @@ TEST(BmpRead, PaletteSizeFollowsTheColoursUsedUpToTheFormatsLimit)
                            .palette = Bytes(4 * c.expected, 7), .rows = {0, 0, 0, 0}};
         EXPECT_EQ(ReadBmp(spec.Build()).Palette().size(), c.expected) << c.colorsUsed;
     }
+}
+
+TEST(BmpRead, ManyRowsWithoutColumnsCostNothing)
+{
+    // A 54-byte file may claim two billion empty rows: reading, writing and
+    // converting it must not walk them.
+    const TPdfBitmap bitmap = ReadBmp(BmpSpec{.width = 0, .height = 0x7FFFFFFF, .bits = 4, .palette = Bytes(64)}.Build());
+    EXPECT_EQ(bitmap.Height(), 0x7FFFFFFF);
+    EXPECT_EQ(WriteBmp(bitmap).size(), 14u + 40 + 64);
+    EXPECT_EQ(TPdfBitmapImage().CreateImage(bitmap)->Stream().Size(), 0u);
+    TPdfBitmap rgb = bitmap;
+    rgb.SetPixelFormat(pf24bit);
+    EXPECT_EQ(rgb.Height(), 0x7FFFFFFF);
 }
 
 TEST(BmpWrite, TwentyFourBitFileByteForByte)

@@ -166,12 +166,12 @@ TEST(BitmapImage, HeightZeroStillGetsItsColourSpace)
 {
     TPdfBitmap indexed(4, 0, pf8bit);
     indexed.SetPalette({{}});
-    for (const TPdfBitmap& bitmap : {TPdfBitmap(4, 0, pf24bit), indexed}) {
+    for (const TPdfBitmap& bitmap : {TPdfBitmap(4, 0, pf24bit), indexed, TPdfBitmap(0x7FFFFFFF, 0, pf32bit)}) {
         const auto image = TPdfBitmapImage().CreateImage(bitmap);
         EXPECT_NE(image->Attributes().ValueByName("ColorSpace"), nullptr);
         EXPECT_EQ(ImageData(*image), "");
         EXPECT_EQ(image->Attributes().PdfNumberByName("Height")->Value(), 0);
-        EXPECT_EQ(image->Attributes().PdfNumberByName("Width")->Value(), 4);
+        EXPECT_EQ(image->Attributes().PdfNumberByName("Width")->Value(), bitmap.Width());
     }
 }
 
