@@ -349,7 +349,8 @@ TPdfBitmap ReadBmp(std::span<const std::uint8_t> bytes)
 TPdfBitmap LoadBmpFile(const std::filesystem::path& path)
 {
     const std::string where = "LoadBmpFile --" + path.string() + ": ";
-    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO given by mistake is refused, not waited on.
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
     if (file.Fd() < 0 || ::fstat(file.Fd(), &status) != 0)
         throw EPdfError(where + std::strerror(errno));

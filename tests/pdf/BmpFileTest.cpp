@@ -2,6 +2,8 @@
 // pixel, written files byte for byte and through a round trip, and broken
 // files refused with their cause.
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -278,7 +280,7 @@ TEST(BmpFile, FailuresNameTheFileAndTheCause)
                   "LoadBmpFile --" + truncated.string() + ": truncated: the pixel data needs", 0),
               0u);
     EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(missing); }),
-              "LoadBmpFile --" + missing.string() + ": No such file or directory");
+              "LoadBmpFile --" + missing.string() + ": " + std::strerror(ENOENT));
     EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(dir); }), "LoadBmpFile --" + dir.string() + ": not a regular file");
     EXPECT_NE(FailureOf<EPdfError>([&] { SaveBmpFile(TPdfBitmap(1, 1, pf24bit), unwritable); }).find(unwritable.string()),
               std::string::npos);
