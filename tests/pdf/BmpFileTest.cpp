@@ -2,6 +2,8 @@
 // pixel, written files byte for byte and through a round trip, and broken
 // files refused with their cause.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -282,6 +284,10 @@ TEST(BmpFile, FailuresNameTheFileAndTheCause)
     EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(missing); }),
               "LoadBmpFile --" + missing.string() + ": " + std::strerror(ENOENT));
     EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(dir); }), "LoadBmpFile --" + dir.string() + ": not a regular file");
+    const fs::path fifo = dir / "fifo.bmp";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(fifo); }), "LoadBmpFile --" + fifo.string() + ": not a regular file");
     EXPECT_NE(FailureOf<EPdfError>([&] { SaveBmpFile(TPdfBitmap(1, 1, pf24bit), unwritable); }).find(unwritable.string()),
               std::string::npos);
     EXPECT_FALSE(fs::exists(unwritable));
