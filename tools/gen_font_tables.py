@@ -13,7 +13,10 @@ Writes three headers into src/pdf/fonts/:
 Every list is checked against known widths and CIDs before anything is
 written; a mismatch stops the script without touching the headers.
 
-Usage: tools/gen_font_tables.py [--afm-dir DIR] [--cmap-dir DIR] [--out DIR]
+Usage: tools/gen_font_tables.py [--afm-dir DIR] [--cmap-dir DIR] [--out DIR] [--check]
+
+With --check nothing is written: the script exits with status 1 when a
+committed header differs from what it would generate.
 """
 
 import argparse
@@ -253,7 +256,13 @@ def wrap(values, per_line=16, indent="    "):
     return "\n".join(lines)
 
 
-def write(path, text):
+def write(path, text, check):
+    if check:
+        with open(path, encoding="utf-8") as f:
+            if f.read() != text:
+                sys.exit(f"{path} is out of date")
+        print(f"{path} is up to date")
+        return
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
     print(f"wrote {path}")
@@ -325,6 +334,7 @@ def main():
     ap.add_argument("--afm-dir")
     ap.add_argument("--cmap-dir")
     ap.add_argument("--out", default=DEFAULT_OUT)
+    ap.add_argument("--check", action="store_true", help="compare instead of writing")
     args = ap.parse_args()
     afm_dir = args.afm_dir or first_existing(DEFAULT_AFM_DIRS, "NimbusSans-Regular.afm")
     cmap_dir = args.cmap_dir or first_existing(DEFAULT_CMAP_DIRS, "90ms-RKSJ-H")
@@ -343,9 +353,9 @@ def main():
     check_cmaps(ms, msp)
     runs = proportional_runs()
 
-    write(os.path.join(args.out, "PdfStandardWidths.h"), standard_header(lists))
-    write(os.path.join(args.out, "PdfJpCMapTables.h"), cmap_header(ms, msp, notice))
-    write(os.path.join(args.out, "PdfJpWidths.h"), widths_header(runs))
+    write(os.path.join(args.out, "PdfStandardWidths.h"), standard_header(lists), args.check)
+    write(os.path.join(args.out, "PdfJpCMapTables.h"), cmap_header(ms, msp, notice), args.check)
+    write(os.path.join(args.out, "PdfJpWidths.h"), widths_header(runs), args.check)
 
 
 if __name__ == "__main__":

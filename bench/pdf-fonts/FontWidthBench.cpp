@@ -1,7 +1,8 @@
 // Measuring speed of the fonts over mixed ASCII, kana and kanji text.
 //
 // Prints MB/s for: one pass over whole lines (CharWidths), position-by-position
-// (CharWidthAt, as the canvas asks), a canvas-like MeasureWidth loop, and as
+// (CharWidthAt, as the canvas asks), a canvas-like MeasureWidth loop over
+// either, and as
 // the peer the straightforward way (classify each byte by walking back, map
 // its code by searching the range table, search the width items in order).
 //
@@ -154,6 +155,21 @@ int main(int argc, char** argv)
                 float sum = 0;
                 for (std::size_t i = 1; i <= line.size(); ++i) {
                     const float w = static_cast<float>(f.CharWidthAt(line, static_cast<int>(i))) * size / 1000;
+                    sum += w > 0 ? w + charSpace : 0;
+                }
+                total += sum - charSpace;
+            }
+            return static_cast<std::int64_t>(total);
+        });
+        Report("canvas-like MeasureWidth over CharWidths", bytes, [&] {
+            float total = 0;
+            const float size = 12, charSpace = 0.5F;
+            for (const std::string& line : lines) {
+                widths.resize(line.size());
+                f.CharWidths(line, widths);
+                float sum = 0;
+                for (int width : widths) {
+                    const float w = static_cast<float>(width) * size / 1000;
                     sum += w > 0 ? w + charSpace : 0;
                 }
                 total += sum - charSpace;

@@ -37,10 +37,7 @@ void TPdfObject::WriteObjectToStream(TPdfByteStream& stream)
 {
     if (objectKind_ != okIndirect)
         throw EPdfInvalidOperation("internal error wrong object type");
-    WriteText(FormatInteger(objectNumber_), stream);
-    WriteText(" ", stream);
-    WriteText(FormatInteger(generationNumber_), stream);
-    WriteText(" obj\r\n", stream);
+    WriteText(FormatInteger(objectNumber_) + " " + FormatInteger(generationNumber_) + " obj\r\n", stream);
     WriteValue(stream);
     WriteText("\r\nendobj\r\n", stream);
 }
@@ -89,14 +86,37 @@ void TPdfText::WriteValue(TPdfByteStream& stream)
 
 void TPdfName::WriteValue(TPdfByteStream& stream)
 {
-    WriteText("/", stream);
-    WriteText(EscapeName(value_), stream);
+    WriteName(value_, stream);
 }
 
 TPdfVirtualObject::TPdfVirtualObject()
 {
     throw EPdfError("virtualObject must be create by CreateVirtual method.");
 }
+
+// ---- references held by containers
+
+namespace {
+
+TPdfObject* ResolveNumber(const TPdfObjectMgr* objectMgr, std::int32_t objectNumber)
+{
+    return objectMgr != nullptr ? objectMgr->GetObject(objectNumber) : nullptr;
+}
+
+// An owned member standing for an indirect object (a reference handed over
+// as such) resolves like a reference.
+TPdfObject* ResolveOwned(const TPdfObjectMgr* objectMgr, TPdfObject* owned)
+{
+    return owned->ObjectKind() == okDirect ? owned : ResolveNumber(objectMgr, owned->ObjectNumber());
+}
+
+void WriteReference(std::int32_t objectNumber, TPdfByteStream& stream)
+{
+    WriteText(FormatInteger(objectNumber), stream);
+    WriteText(" 0 R", stream);
+}
+
+} // namespace
 
 // ---- TPdfArray
 
@@ -118,33 +138,36 @@ void TPdfArray::CheckNotNull(const TPdfObject* obj)
 void TPdfArray::AddItem(const TPdfObject& obj)
 {
     if (obj.ObjectKind() != okDirect) {
-        items_.push_back(TPdfVirtualObject::CreateVirtual(obj.ObjectNumber()));
+        if (obj.ObjectNumber() > 0)
+            items_.push_back(Item{nullptr, obj.ObjectNumber()});
+        else // a reference that was never numbered: keep it as an object
+            items_.push_back(Item{TPdfVirtualObject::CreateVirtual(obj.ObjectNumber())});
         return;
     }
     // Only a direct object this array already holds can come back by reference.
-    const bool held = std::any_of(items_.begin(), items_.end(), [&](const auto& item) { return item.get() == &obj; });
+    const bool held = std::any_of(items_.begin(), items_.end(), [&](const Item& item) { return item.owned.get() == &obj; });
     if (!held)
         throw EPdfInvalidOperation("AddItem --a direct object must be handed over with its ownership.");
 }
 
-TPdfObject* TPdfArray::Resolve(TPdfObject* item) const
+TPdfObject* TPdfArray::Resolve(const Item& item) const
 {
-    if (item->ObjectKind() == okDirect)
-        return item;
-    return objectMgr_ != nullptr ? objectMgr_->GetObject(item->ObjectNumber()) : nullptr;
+    if (item.owned == nullptr)
+        return ResolveNumber(objectMgr_, item.reference);
+    return ResolveOwned(objectMgr_, item.owned.get());
 }
 
 TPdfObject* TPdfArray::Items(std::size_t index) const
 {
     if (index >= items_.size())
         throw EPdfInvalidValue("Items --index out of range: " + FormatInteger(static_cast<std::int64_t>(index)));
-    return Resolve(items_[index].get());
+    return Resolve(items_[index]);
 }
 
 TPdfName* TPdfArray::FindName(std::string_view name) const
 {
-    for (const auto& item : items_) {
-        auto* found = dynamic_cast<TPdfName*>(Resolve(item.get()));
+    for (const Item& item : items_) {
+        auto* found = dynamic_cast<TPdfName*>(Resolve(item));
         if (found != nullptr && found->Value() == name)
             return found;
     }
@@ -153,8 +176,8 @@ TPdfName* TPdfArray::FindName(std::string_view name) const
 
 bool TPdfArray::RemoveName(std::string_view name)
 {
-    const auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& item) {
-        const auto* found = dynamic_cast<const TPdfName*>(Resolve(item.get()));
+    const auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& item) {
+        const auto* found = dynamic_cast<const TPdfName*>(Resolve(item));
         return found != nullptr && found->Value() == name;
     });
     if (it == items_.end())
@@ -168,8 +191,11 @@ bool TPdfArray::RemoveName(std::string_view name)
 void TPdfArray::WriteValue(TPdfByteStream& stream)
 {
     WriteText("[", stream);
-    for (const auto& item : items_) {
-        item->WriteToStream(stream);
+    for (const Item& item : items_) {
+        if (item.owned != nullptr)
+            item.owned->WriteToStream(stream);
+        else
+            WriteReference(item.reference, stream);
         WriteText(" ", stream);
     }
     WriteText("]", stream);
@@ -184,9 +210,37 @@ TPdfDictionaryElement::TPdfDictionaryElement(std::string_view key, std::unique_p
         throw EPdfInvalidValue(std::string(kWrongObject));
 }
 
+TPdfDictionaryElement::TPdfDictionaryElement(std::string_view key, std::int32_t reference, bool isInternal)
+    : key_(key), reference_(reference), isInternal_(isInternal)
+{
+}
+
+TPdfObject* TPdfDictionaryElement::Value() const
+{
+    if (value_ == nullptr && reference_ != 0)
+        value_ = TPdfVirtualObject::CreateVirtual(reference_);
+    return value_.get();
+}
+
+TPdfObject* TPdfDictionaryElement::Resolve(const TPdfObjectMgr* objectMgr) const
+{
+    if (reference_ != 0)
+        return ResolveNumber(objectMgr, reference_);
+    return ResolveOwned(objectMgr, value_.get());
+}
+
+void TPdfDictionaryElement::WriteValue(TPdfByteStream& stream) const
+{
+    if (reference_ != 0)
+        WriteReference(reference_, stream);
+    else
+        value_->WriteToStream(stream);
+}
+
 void TPdfDictionaryElement::Remove()
 {
     value_.reset();
+    reference_ = 0;
     key_.clear();
     key_.shrink_to_fit();
 }
@@ -199,8 +253,25 @@ TPdfDictionary::~TPdfDictionary() = default;
 
 void TPdfDictionary::Put(std::string_view key, std::unique_ptr<TPdfObject> value, bool isInternal)
 {
-    TPdfDictionaryElement element(key, std::move(value), isInternal); // refuses null before any change
-    RemoveItem(key);
+    Append(TPdfDictionaryElement(key, std::move(value), isInternal)); // refuses null before any change
+}
+
+void TPdfDictionary::PutReference(std::string_view key, const TPdfObject& value, bool isInternal)
+{
+    if (value.ObjectKind() == okDirect)
+        throw EPdfInvalidOperation("AddItem --a direct object must be handed over with its ownership.");
+    if (value.ObjectNumber() > 0)
+        Append(TPdfDictionaryElement(key, value.ObjectNumber(), isInternal));
+    else // a reference that was never numbered: keep it as an object
+        Append(TPdfDictionaryElement(key, TPdfVirtualObject::CreateVirtual(value.ObjectNumber()), isInternal));
+}
+
+void TPdfDictionary::Append(TPdfDictionaryElement element)
+{
+    RemoveItem(element.Key());
+    // Most dictionaries hold a few entries: skip the growth steps 1 and 2.
+    if (elements_.empty())
+        elements_.reserve(2);
     elements_.push_back(std::move(element));
     if (index_ != nullptr)
         index_->emplace(elements_.back().Key(), elements_.size() - 1);
@@ -208,21 +279,14 @@ void TPdfDictionary::Put(std::string_view key, std::unique_ptr<TPdfObject> value
         RebuildIndex();
 }
 
-std::unique_ptr<TPdfObject> TPdfDictionary::ReferenceTo(const TPdfObject& value) const
-{
-    if (value.ObjectKind() == okDirect)
-        throw EPdfInvalidOperation("AddItem --a direct object must be handed over with its ownership.");
-    return TPdfVirtualObject::CreateVirtual(value.ObjectNumber());
-}
-
 void TPdfDictionary::AddItem(std::string_view key, const TPdfObject& value)
 {
-    Put(key, ReferenceTo(value), false);
+    PutReference(key, value, false);
 }
 
 void TPdfDictionary::AddInternalItem(std::string_view key, const TPdfObject& value)
 {
-    Put(key, ReferenceTo(value), true);
+    PutReference(key, value, true);
 }
 
 TPdfNumber& TPdfDictionary::AddNumberItem(std::string_view key, std::int32_t value)
@@ -238,8 +302,7 @@ TPdfName& TPdfDictionary::AddNameItem(std::string_view key, std::string_view val
 std::size_t TPdfDictionary::FindSlot(std::string_view key) const
 {
     if (index_ != nullptr) {
-        // A heterogeneous lookup would avoid this copy, but keys are short.
-        const auto it = index_->find(std::string(key));
+        const auto it = index_->find(key);
         return it != index_->end() ? it->second : kNoSlot;
     }
     for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
@@ -277,7 +340,7 @@ void TPdfDictionary::Compact()
 
 void TPdfDictionary::RebuildIndex()
 {
-    index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    index_ = std::make_unique<KeyIndex>();
     index_->reserve(elements_.size());
     for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
         if (!elements_[slot].IsRemoved())
@@ -297,12 +360,7 @@ TPdfDictionaryElement& TPdfDictionary::Items(std::size_t index)
 TPdfObject* TPdfDictionary::ValueByName(std::string_view key) const
 {
     const std::size_t slot = FindSlot(key);
-    if (slot == kNoSlot)
-        return nullptr;
-    TPdfObject* value = elements_[slot].Value();
-    if (value->ObjectKind() == okDirect)
-        return value;
-    return objectMgr_ != nullptr ? objectMgr_->GetObject(value->ObjectNumber()) : nullptr;
+    return slot == kNoSlot ? nullptr : elements_[slot].Resolve(objectMgr_);
 }
 
 void TPdfDictionary::WriteValue(TPdfByteStream& stream)
@@ -311,10 +369,9 @@ void TPdfDictionary::WriteValue(TPdfByteStream& stream)
     for (const TPdfDictionaryElement& element : elements_) {
         if (element.IsRemoved() || element.IsInternal())
             continue;
-        WriteText("/", stream);
-        WriteText(EscapeName(element.Key()), stream);
+        WriteName(element.Key(), stream);
         WriteText(" ", stream);
-        element.Value()->WriteToStream(stream);
+        element.WriteValue(stream);
         WriteText("\r\n", stream);
     }
     WriteText(">>", stream);

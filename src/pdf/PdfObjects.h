@@ -8,12 +8,14 @@
 // Ownership: a container owns what it holds (items, elements, attributes,
 // data). Objects handed over as std::unique_ptr become the container's. A
 // registered (indirect) object belongs to the object manager; handing one to a
-// container by reference stores a new TPdfVirtualObject carrying its number.
+// container by reference stores a reference that carries only its number
+// (seen from outside as a TPdfVirtualObject).
 
 #include "pdf/PdfByteStream.h"
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -181,7 +183,7 @@ public:
     {
         CheckNotNull(obj.get());
         T& added = *obj;
-        items_.push_back(std::move(obj));
+        items_.push_back(Item{std::move(obj)});
         return added;
     }
     // Appends a reference to an indirect object (or to what a reference
@@ -204,11 +206,18 @@ public:
     void WriteValue(TPdfByteStream& stream) override;
 
 private:
+    // An owned object, or only the number of a referenced indirect object:
+    // a reference costs no allocation of its own.
+    struct Item {
+        std::unique_ptr<TPdfObject> owned;
+        std::int32_t reference = 0;
+    };
+
     static void CheckNotNull(const TPdfObject* obj);
-    TPdfObject* Resolve(TPdfObject* item) const;
+    TPdfObject* Resolve(const Item& item) const;
 
     TPdfObjectMgr* objectMgr_;
-    std::vector<std::unique_ptr<TPdfObject>> items_;
+    std::vector<Item> items_;
 };
 
 // One entry of a dictionary: the key (a name, without its slash), the value it
@@ -223,16 +232,23 @@ public:
     }
 
     const std::string& Key() const { return key_; }
-    TPdfObject* Value() const { return value_.get(); }
+    // The value, unresolved: a reference is a TPdfVirtualObject.
+    TPdfObject* Value() const;
     bool IsInternal() const { return isInternal_; }
 
 private:
     friend class TPdfDictionary;
-    bool IsRemoved() const { return value_ == nullptr; }
+    // A reference to an indirect object keeps only its number until Value()
+    // is asked for, so that references cost no allocation of their own.
+    TPdfDictionaryElement(std::string_view key, std::int32_t reference, bool isInternal);
+    bool IsRemoved() const { return value_ == nullptr && reference_ == 0; }
     void Remove();
+    TPdfObject* Resolve(const TPdfObjectMgr* objectMgr) const;
+    void WriteValue(TPdfByteStream& stream) const;
 
     std::string key_;
-    std::unique_ptr<TPdfObject> value_;
+    mutable std::unique_ptr<TPdfObject> value_;
+    std::int32_t reference_ = 0; // object number when the value is a reference made here
     bool isInternal_;
 };
 
@@ -302,7 +318,8 @@ private:
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
     void Put(std::string_view key, std::unique_ptr<TPdfObject> value, bool isInternal);
-    std::unique_ptr<TPdfObject> ReferenceTo(const TPdfObject& value) const;
+    void PutReference(std::string_view key, const TPdfObject& value, bool isInternal);
+    void Append(TPdfDictionaryElement element);
     std::size_t FindSlot(std::string_view key) const;
     void RemoveSlot(std::size_t slot);
     void Compact();
@@ -311,7 +328,13 @@ private:
     TPdfObjectMgr* objectMgr_;
     std::vector<TPdfDictionaryElement> elements_; // in written order, with holes
     std::size_t removedCount_ = 0;                 // holes in elements_
-    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_; // key -> slot
+    // Key -> slot, looked up with string views without copying the key.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using KeyIndex = std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>;
+    std::unique_ptr<KeyIndex> index_;
 };
 
 // A stream object: an attribute dictionary holding "Length" and "Filter", and

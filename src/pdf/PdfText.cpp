@@ -4,6 +4,7 @@
 #include "pdf/PdfExceptions.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -89,6 +90,19 @@ std::string EscapeName(std::string_view name)
         }
     }
     return out;
+}
+
+void WriteName(std::string_view name, TPdfByteStream& stream)
+{
+    // Names are written for every key of every dictionary: skip building an
+    // escaped copy when, as almost always, nothing needs escaping.
+    const bool plain = std::none_of(name.begin(), name.end(),
+                                    [](char c) { return NameByteNeedsEscape(static_cast<unsigned char>(c)); });
+    stream.Write("/");
+    if (plain)
+        stream.Write(name);
+    else
+        stream.Write(EscapeName(name));
 }
 
 bool HasMultiByteChar(std::string_view text)

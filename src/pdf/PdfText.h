@@ -23,6 +23,9 @@ std::string EscapeText(std::string_view text);
 // # % ( ) / < > [ ] { } becomes '#' and two upper-case hexadecimal digits.
 std::string EscapeName(std::string_view name);
 
+// Writes "/" and the escaped name.
+void WriteName(std::string_view name, TPdfByteStream& stream);
+
 // True when the text holds a Shift-JIS double-byte character: a lead byte
 // (0x81-0x9F, 0xE0-0xFC) with a byte after it. A lead byte that ends the text
 // stands alone; half-width katakana are single bytes.

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <deque>
 
 namespace quillrow::pdf {
 
@@ -65,7 +65,7 @@ public:
     void WriteToStream(TPdfByteStream& stream) const;
 
 private:
-    std::vector<TPdfXrefEntry> entries_;
+    std::deque<TPdfXrefEntry> entries_; // grows without moving what it holds
 };
 
 } // namespace quillrow::pdf

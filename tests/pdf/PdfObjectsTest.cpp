@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -105,6 +104,19 @@ TEST(PdfObjectsTest, IndirectObjectsWriteAReferenceOrTheirNumberedForm)
     number.SetObjectNumber(0);
     EXPECT_EQ(number.ObjectKind(), okDirect);
     EXPECT_EQ(Bytes(number), "42");
+}
+
+TEST(PdfObjectsTest, ReferencesWithoutANumberStayInTheirContainers)
+{
+    auto unnumbered = TPdfVirtualObject::CreateVirtual(0);
+    TPdfArray array;
+    array.AddItem(*unnumbered);
+    TPdfDictionary dict;
+    dict.AddItem("A", *unnumbered);
+    dict.AddNumberItem("B", 1);
+    EXPECT_EQ(Bytes(array), "[0 0 R ]");
+    EXPECT_EQ(Bytes(dict), "<<\r\n/A 0 0 R\r\n/B 1\r\n>>");
+    EXPECT_EQ(dict.ItemCount(), 2u);
 }
 
 TEST(PdfObjectsTest, VirtualObjectsAreOnlyReferences)
@@ -355,6 +367,12 @@ TEST(PdfObjectsTest, StreamsWriteTheirLengthAndDataUncompressed)
     stream.Stream().Write("\r\n(x) Tj");
     EXPECT_EQ(Bytes(stream), "<<\r\n/Length 11\r\n/Filter []\r\n>>\r\nstream\r\nabc\r\n(x) Tj\nendstream");
     EXPECT_EQ(stream.Attributes().PdfNumberByName("Length")->Value(), 11);
+
+    // Without its Length number a stream still writes a valid length.
+    TPdfStream bare;
+    bare.Attributes().RemoveItem("Length");
+    bare.Stream().Write("xy");
+    EXPECT_EQ(Bytes(bare), "<<\r\n/Filter []\r\n/Length 2\r\n>>\r\nstream\r\nxy\nendstream");
 
     TPdfXObject image;
     image.Attributes().AddNameItem("Subtype", "Image");

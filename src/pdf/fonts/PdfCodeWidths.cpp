@@ -7,13 +7,13 @@
 namespace quillrow::pdf {
 
 TPdfCidWidthFinder::TPdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items)
-    : Items(items)
+    : items_(items)
 {
-    EndCidPrefixMax.reserve(items.size());
+    endCidPrefixMax_.reserve(items.size());
     std::int32_t highest = std::numeric_limits<std::int32_t>::min();
     for (const TPdfCIDWidthItem& item : items) {
         highest = std::max(highest, item.EndCid);
-        EndCidPrefixMax.push_back(highest);
+        endCidPrefixMax_.push_back(highest);
     }
 }
 
@@ -21,16 +21,16 @@ std::uint16_t TPdfCidWidthFinder::Find(std::int32_t cid) const
 {
     // The first item with EndCid >= cid is where the running maximum first
     // reaches cid.
-    const auto found = std::lower_bound(EndCidPrefixMax.begin(), EndCidPrefixMax.end(), cid);
-    if (found == EndCidPrefixMax.end())
+    const auto found = std::lower_bound(endCidPrefixMax_.begin(), endCidPrefixMax_.end(), cid);
+    if (found == endCidPrefixMax_.end())
         return 0;
-    const TPdfCIDWidthItem& item = Items[static_cast<std::size_t>(found - EndCidPrefixMax.begin())];
+    const TPdfCIDWidthItem& item = items_[static_cast<std::size_t>(found - endCidPrefixMax_.begin())];
     return cid >= item.StartCid ? item.Width : 0;
 }
 
 TPdfCodeWidths::TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDWidthItem> items,
                                std::uint16_t defaultWidth, std::uint16_t missingWidth)
-    : Double(kLeadByteCount * 256)
+    : double_(kLeadByteCount * 256)
 {
     const TPdfCidWidthFinder finder(items);
     const auto resolve = [&](std::string_view probe, std::uint16_t fallback) {
@@ -43,7 +43,7 @@ TPdfCodeWidths::TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDW
     std::string probe(1, '\0');
     for (int byte = 0; byte < 256; ++byte) {
         probe[0] = static_cast<char>(byte);
-        Single[static_cast<std::size_t>(byte)] = resolve(probe, missingWidth);
+        single_[static_cast<std::size_t>(byte)] = resolve(probe, missingWidth);
     }
     probe.resize(2);
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
@@ -52,7 +52,7 @@ TPdfCodeWidths::TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDW
         probe[0] = static_cast<char>(lead);
         for (int trail = 0; trail < 256; ++trail) {
             probe[1] = static_cast<char>(trail);
-            Double[static_cast<std::size_t>(LeadIndex(static_cast<unsigned char>(lead))) * 256
+            double_[static_cast<std::size_t>(LeadIndex(static_cast<unsigned char>(lead))) * 256
                    + static_cast<std::size_t>(trail)] = resolve(probe, defaultWidth);
         }
     }
@@ -70,10 +70,10 @@ void TPdfCodeWidths::Measure(std::string_view text, std::span<int> widths) const
             const auto trail = static_cast<unsigned char>(text[i + 1]);
             widths[i] = DoubleWidth(byte, trail);
             if (i + 1 < size)
-                widths[i + 1] = trail == 0x00 ? Single[0] : 0;
+                widths[i + 1] = trail == 0x00 ? single_[0] : 0;
             i += 2;
         } else {
-            widths[i] = Single[byte];
+            widths[i] = single_[byte];
             ++i;
         }
     }

@@ -28,10 +28,10 @@ public:
     std::uint16_t Find(std::int32_t cid) const;
 
 private:
-    std::span<const TPdfCIDWidthItem> Items;
+    std::span<const TPdfCIDWidthItem> items_;
     // Highest EndCid of the items up to each index: ascending, so the first
     // deciding item is found by a binary search.
-    std::vector<std::int32_t> EndCidPrefixMax;
+    std::vector<std::int32_t> endCidPrefixMax_;
 };
 
 // The width of every character code of a Japanese font, resolved once from
@@ -48,10 +48,10 @@ public:
     TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDWidthItem> items,
                    std::uint16_t defaultWidth, std::uint16_t missingWidth);
 
-    std::uint16_t SingleWidth(unsigned char byte) const { return Single[byte]; }
+    std::uint16_t SingleWidth(unsigned char byte) const { return single_[byte]; }
     std::uint16_t DoubleWidth(unsigned char lead, unsigned char trail) const
     {
-        return Double[static_cast<std::size_t>(LeadIndex(lead)) * 256 + trail];
+        return double_[static_cast<std::size_t>(LeadIndex(lead)) * 256 + trail];
     }
 
     // Width of the byte at index (0-based) of text. afterLead tells whether
@@ -68,7 +68,7 @@ public:
             nextAfterLead = true;
             return DoubleWidth(byte, static_cast<unsigned char>(text[index + 1]));
         }
-        return Single[byte];
+        return single_[byte];
     }
 
     // The widths of all bytes of text, in one pass; widths must hold at
@@ -79,8 +79,8 @@ private:
     static constexpr std::size_t kLeadByteCount = 31 + 29; // 0x81..0x9F, 0xE0..0xFC
     static constexpr int LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : 31 + (lead - 0xE0); }
 
-    std::array<std::uint16_t, 256> Single{};
-    std::vector<std::uint16_t> Double; // one row of 256 trail bytes per lead byte
+    std::array<std::uint16_t, 256> single_{};
+    std::vector<std::uint16_t> double_; // one row of 256 trail bytes per lead byte
 };
 
 } // namespace quillrow::pdf

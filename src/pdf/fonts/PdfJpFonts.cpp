@@ -64,7 +64,13 @@ void TPdfJpFont::Create(TPdfObjectMgr& objectMgr, std::string_view name)
     TPdfFont::Create(objectMgr, name);
     auto& type0 = objectMgr.AddObject(std::make_unique<TPdfDictionary>(&objectMgr));
     type0.AddNameItem("BaseFont", BaseFontName());
+    TPdfDictionary& cidFont = AddDescendantFont(objectMgr, type0);
+    cidFont.AddItem("FontDescriptor", AddFontDescriptor(objectMgr));
+    SetData(type0);
+}
 
+TPdfDictionary& TPdfJpFont::AddDescendantFont(TPdfObjectMgr& objectMgr, TPdfDictionary& type0)
+{
     auto& cidFont = objectMgr.AddObject(std::make_unique<TPdfDictionary>(&objectMgr));
     auto descendants = std::make_unique<TPdfArray>(&objectMgr);
     descendants->AddItem(cidFont);
@@ -75,16 +81,18 @@ void TPdfJpFont::Create(TPdfObjectMgr& objectMgr, std::string_view name)
     cidFont.AddItem("CIDSystemInfo", CidSystemInfo(objectMgr));
     cidFont.AddNumberItem("DW", 1000);
     AddWidthItems(cidFont);
+    return cidFont;
+}
 
+TPdfDictionary& TPdfJpFont::AddFontDescriptor(TPdfObjectMgr& objectMgr)
+{
     auto& descriptor = objectMgr.AddObject(std::make_unique<TPdfDictionary>(&objectMgr));
     descriptor.AddNameItem("Type", "FontDescriptor");
     descriptor.AddNameItem("BaseFont", BaseFontName());
     AddNumberEntries(descriptor, kDescriptorNumberEntries);
     AddDescriptorItems(descriptor);
     descriptor.AddItem("FontBBox", TPdfArray::CreateNumArray(&objectMgr, kFontBBox));
-
-    cidFont.AddItem("FontDescriptor", descriptor);
-    SetData(type0);
+    return descriptor;
 }
 
 void TPdfJpFont::AddDescriptorItems(TPdfDictionary& /*descriptor*/) {}

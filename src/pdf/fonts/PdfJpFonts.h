@@ -33,6 +33,13 @@ public:
 
 protected:
     static void AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::int32_t italicAngle, std::int32_t stemV);
+
+private:
+    // Registers the descendant CIDFontType2 font, refers to it from type0's
+    // "DescendantFonts" and fills it up to its "W" array.
+    TPdfDictionary& AddDescendantFont(TPdfObjectMgr& objectMgr, TPdfDictionary& type0);
+    // Registers and fills the descendant's font descriptor.
+    TPdfDictionary& AddFontDescriptor(TPdfObjectMgr& objectMgr);
 };
 
 // Half-width characters (CIDs 231..631) 500, everything else 1000; 90ms-RKSJ-H.

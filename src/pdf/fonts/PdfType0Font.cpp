@@ -100,11 +100,14 @@ void TPdfType0Font::ResolveCodeWidths()
 }
 
 // Whether the byte before index is a lead byte, which is when the run of
-// lead-range bytes before index has odd length.
+// lead-range bytes before index has odd length. Known without looking back
+// when the previous call measured the byte before it in the same text.
 bool TPdfType0Font::AfterLeadByte(std::string_view text, std::size_t index) const
 {
-    if (text.data() == lastText_ && text.size() == lastSize_ && index == nextIndex_)
+    if (index == nextIndex_ && text.data() == lastText_ && text.size() == lastSize_)
         return nextAfterLead_;
+    lastText_ = text.data();
+    lastSize_ = text.size();
     std::size_t run = 0;
     while (run < index && IsLeadByte(static_cast<unsigned char>(text[index - run - 1])))
         ++run;
@@ -113,12 +116,11 @@ bool TPdfType0Font::AfterLeadByte(std::string_view text, std::size_t index) cons
 
 int TPdfType0Font::CharWidthAt(std::string_view text, int position) const
 {
-    if (codeWidths_ == nullptr || position < 1 || static_cast<std::size_t>(position) > text.size())
+    // Positions below 1 wrap around to a large index.
+    const std::size_t index = static_cast<std::size_t>(position) - 1;
+    if (index >= text.size() || codeWidths_ == nullptr)
         return 0;
-    const auto index = static_cast<std::size_t>(position) - 1;
     const bool afterLead = AfterLeadByte(text, index);
-    lastText_ = text.data();
-    lastSize_ = text.size();
     nextIndex_ = index + 1;
     return codeWidths_->WidthAt(text, index, afterLead, nextAfterLead_);
 }
