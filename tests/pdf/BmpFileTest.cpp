@@ -30,7 +30,7 @@ void Put(Bytes& out, std::uint32_t value, int size)
 
 // The fields of a BMP file as a file states them, built straight from the
 // format's layout (independently of the writer under test).
-struct BmpSpec {
+struct BmpFields {
     std::uint32_t headerSize = 40;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -86,7 +86,7 @@ const TRgb R{0xFF, 0, 0}, G{0, 0xFF, 0}, B{0, 0, 0xFF}, W{0xFF, 0xFF, 0xFF}, K{0
 
 struct ReadCase {
     const char* what;
-    BmpSpec spec;
+    BmpFields fields;
     TPixelFormat format;
     std::vector<TRgb> colors; // top row first
 };
@@ -115,7 +115,7 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
         {"no pixels", {.width = 0, .height = 0}, pf24bit, {}},
     };
     for (const ReadCase& c : cases) {
-        const TPdfBitmap bitmap = ReadBmp(c.spec.Build());
+        const TPdfBitmap bitmap = ReadBmp(c.fields.Build());
         EXPECT_EQ(bitmap.PixelFormat(), c.format) << c.what;
         EXPECT_EQ(Colors(bitmap), c.colors) << c.what;
     }
@@ -128,9 +128,9 @@ TEST(BmpRead, PaletteSizeFollowsTheColoursUsedUpToTheFormatsLimit)
         std::size_t expected;
     } cases[] = {{0, 256}, {5, 5}, {1000, 256}};
     for (const auto& c : cases) {
-        const BmpSpec spec{.width = 1, .height = 1, .bits = 8, .colorsUsed = c.colorsUsed,
+        const BmpFields fields{.width = 1, .height = 1, .bits = 8, .colorsUsed = c.colorsUsed,
                            .palette = Bytes(4 * c.expected, 7), .rows = {0, 0, 0, 0}};
-        EXPECT_EQ(ReadBmp(spec.Build()).Palette().size(), c.expected) << c.colorsUsed;
+        EXPECT_EQ(ReadBmp(fields.Build()).Palette().size(), c.expected) << c.colorsUsed;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(BmpRead, ManyRowsWithoutColumnsCostNothing)
 {
     // A 54-byte file may claim two billion empty rows: reading, writing and
     // converting it must not walk them.
-    const TPdfBitmap bitmap = ReadBmp(BmpSpec{.width = 0, .height = 0x7FFFFFFF, .bits = 4, .palette = Bytes(64)}.Build());
+    const TPdfBitmap bitmap = ReadBmp(BmpFields{.width = 0, .height = 0x7FFFFFFF, .bits = 4, .palette = Bytes(64)}.Build());
     EXPECT_EQ(bitmap.Height(), 0x7FFFFFFF);
     EXPECT_EQ(WriteBmp(bitmap).size(), 14u + 40 + 64);
     EXPECT_EQ(TPdfBitmapImage().CreateImage(bitmap)->Stream().Size(), 0u);
@@ -204,7 +204,7 @@ struct BrokenCase {
 
 Bytes Valid24()
 {
-    return BmpSpec{.width = 2, .height = 2, .rows = Bytes(16, 0x55)}.Build();
+    return BmpFields{.width = 2, .height = 2, .rows = Bytes(16, 0x55)}.Build();
 }
 
 Bytes Cut(Bytes bytes, std::size_t size)
@@ -221,24 +221,24 @@ TEST(BmpRead, BrokenFilesAreRefusedWithTheirCause)
         {"cut in the file header", Cut(Valid24(), 12), "truncated: the file ends inside its headers, after 12 bytes"},
         {"cut in the info header", Cut(Valid24(), 40), "truncated: the file ends inside its headers"},
         {"cut in the pixels", Cut(Valid24(), 60), "truncated: the pixel data needs 2 rows of 8 bytes"},
-        {"cut in the palette", Cut(BmpSpec{.width = 1, .height = 1, .bits = 8, .palette = Bytes(1024), .rows = {0, 0, 0, 0}}.Build(), 500),
+        {"cut in the palette", Cut(BmpFields{.width = 1, .height = 1, .bits = 8, .palette = Bytes(1024), .rows = {0, 0, 0, 0}}.Build(), 500),
          "truncated: the palette of 256 colours"},
-        {"absurd size in a small file", BmpSpec{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 32}.Build(),
+        {"absurd size in a small file", BmpFields{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 32}.Build(),
          "truncated: the pixel data needs 2147483647 rows of 8589934588 bytes"},
-        {"absurd top-down size", BmpSpec{.width = 0x10000, .height = -0x7FFFFFFF, .rows = Bytes(64)}.Build(), "truncated"},
+        {"absurd top-down size", BmpFields{.width = 0x10000, .height = -0x7FFFFFFF, .rows = Bytes(64)}.Build(), "truncated"},
         {"data offset past the end", [] { Bytes b = Valid24(); b[10] = 0xFF; b[11] = 0xFF; return b; }(), "truncated"},
-        {"run-length compression", BmpSpec{.width = 1, .height = 1, .bits = 8, .compression = 1, .palette = Bytes(1024), .rows = Bytes(4)}.Build(),
+        {"run-length compression", BmpFields{.width = 1, .height = 1, .bits = 8, .compression = 1, .palette = Bytes(1024), .rows = Bytes(4)}.Build(),
          "unsupported compression 1 at 8 bits per pixel (only uncompressed files are read)"},
-        {"masks at 24 bits", BmpSpec{.width = 1, .height = 1, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}, .rows = Bytes(4)}.Build(),
+        {"masks at 24 bits", BmpFields{.width = 1, .height = 1, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}, .rows = Bytes(4)}.Build(),
          "unsupported compression 3 at 24 bits per pixel"},
-        {"JPEG data", BmpSpec{.width = 1, .height = 1, .compression = 4, .rows = Bytes(4)}.Build(), "unsupported compression 4"},
-        {"odd masks", BmpSpec{.width = 1, .height = 1, .bits = 16, .compression = 3, .masks = {0xF00, 0xF0, 0xF}, .rows = Bytes(4)}.Build(),
+        {"JPEG data", BmpFields{.width = 1, .height = 1, .compression = 4, .rows = Bytes(4)}.Build(), "unsupported compression 4"},
+        {"odd masks", BmpFields{.width = 1, .height = 1, .bits = 16, .compression = 3, .masks = {0xF00, 0xF0, 0xF}, .rows = Bytes(4)}.Build(),
          "unsupported colour masks for 16 bits per pixel"},
-        {"2 bits per pixel", BmpSpec{.width = 1, .height = 1, .bits = 2, .palette = Bytes(16), .rows = Bytes(4)}.Build(), "unsupported bit depth 2"},
-        {"0 bits per pixel", BmpSpec{.width = 1, .height = 1, .bits = 0, .rows = Bytes(4)}.Build(), "unsupported bit depth 0"},
-        {"unknown header", BmpSpec{.headerSize = 64, .width = 1, .height = 1, .rows = Bytes(4)}.Build(), "unsupported header size 64"},
-        {"negative width", BmpSpec{.width = -1, .height = 1}.Build(), "invalid width -1"},
-        {"smallest height", BmpSpec{.width = 1, .height = INT32_MIN}.Build(), "invalid height -2147483648"},
+        {"2 bits per pixel", BmpFields{.width = 1, .height = 1, .bits = 2, .palette = Bytes(16), .rows = Bytes(4)}.Build(), "unsupported bit depth 2"},
+        {"0 bits per pixel", BmpFields{.width = 1, .height = 1, .bits = 0, .rows = Bytes(4)}.Build(), "unsupported bit depth 0"},
+        {"unknown header", BmpFields{.headerSize = 64, .width = 1, .height = 1, .rows = Bytes(4)}.Build(), "unsupported header size 64"},
+        {"negative width", BmpFields{.width = -1, .height = 1}.Build(), "invalid width -1"},
+        {"smallest height", BmpFields{.width = 1, .height = INT32_MIN}.Build(), "invalid height -2147483648"},
     };
     for (const BrokenCase& c : cases) {
         try {
