@@ -1,5 +1,7 @@
 #include "cli/OutputFile.h"
 
+#include "platform/TemporaryFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +64,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path), destination_(Dest
     if (fd_ < 0)
         Fail(errno, path_);
     temporary_.assign(name.data());
+    platform::RegisterTemporaryFile(temporary_);
     ::fchmod(fd_, mode);
 }
 
@@ -82,6 +85,7 @@ void OutputFile::Commit()
     fd_ = -1;
     if (::rename(temporary_.c_str(), destination_.c_str()) != 0)
         Fail(errno, path_);
+    platform::UnregisterTemporaryFile(temporary_);
     temporary_.clear();
 }
 
@@ -93,6 +97,7 @@ void OutputFile::Discard()
     }
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+        platform::UnregisterTemporaryFile(temporary_);
         temporary_.clear();
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/TemporaryFiles.h"
 #include "report/ReportErrors.h"
 
 namespace quillrow::report {
@@ -38,6 +39,7 @@ TReportFile::TReportFile(std::string fileName) : fileName_(std::move(fileName)) 
     Fail(errno);
   }
   tempName_ = name.data();
+  platform::RegisterTemporaryFile(tempName_);
   ::fchmod(fd_, NewFileMode());
   buffer_.reserve(kFlushSize);
 }
@@ -47,6 +49,7 @@ TReportFile::~TReportFile() {
     ::close(fd_);
     ::unlink(tempName_.c_str());
   }
+  platform::UnregisterTemporaryFile(tempName_);
 }
 
 void TReportFile::Write(std::string_view bytes) {
@@ -87,6 +90,7 @@ void TReportFile::Commit() {
     ::unlink(tempName_.c_str());
     Fail(error);
   }
+  platform::UnregisterTemporaryFile(tempName_);
 }
 
 void TReportFile::Fail(int errorNumber) const { throw EFCreateError(fileName_, errorNumber); }
