@@ -58,13 +58,12 @@ OutputFile::OutputFile(const std::string& path) : path_(path), destination_(Dest
     const std::string folder = slash == std::string::npos ? std::string() : destination_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? destination_ : destination_.substr(slash + 1);
     temporary_ = folder + "." + base + ".XXXXXX";
-    std::vector<char> name(temporary_.begin(), temporary_.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        Fail(errno, path_);
-    temporary_.assign(name.data());
-    platform::RegisterTemporaryFile(temporary_);
+    fd_ = platform::CreateTemporaryFile(temporary_, O_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        temporary_.clear();
+        Fail(error, path_);
+    }
     ::fchmod(fd_, mode);
 }
 

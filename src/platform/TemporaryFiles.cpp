@@ -1,9 +1,13 @@
 #include "platform/TemporaryFiles.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -43,6 +47,23 @@ void UnregisterTemporaryFile(const std::string& path)
             return;
         }
     }
+}
+
+int CreateTemporaryFile(std::string& pattern, int flags)
+{
+    sigset_t ending;
+    sigset_t old;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &old);
+    const int fd = ::mkostemp(pattern.data(), flags);
+    const int error = errno;
+    if (fd >= 0)
+        RegisterTemporaryFile(pattern);
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return fd;
 }
 
 void RemoveTemporaryFiles() noexcept

@@ -31,15 +31,12 @@ TReportFile::TReportFile(std::string fileName) : fileName_(std::move(fileName)) 
   if (::stat(fileName_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     Fail(EISDIR);
   }
-  std::string pattern = fileName_ + ".tmp-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  std::string name = fileName_ + ".tmp-XXXXXX";
+  fd_ = platform::CreateTemporaryFile(name, O_CLOEXEC);
   if (fd_ < 0) {
     Fail(errno);
   }
-  tempName_ = name.data();
-  platform::RegisterTemporaryFile(tempName_);
+  tempName_ = std::move(name);
   ::fchmod(fd_, NewFileMode());
   buffer_.reserve(kFlushSize);
 }
