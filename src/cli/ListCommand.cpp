@@ -13,13 +13,10 @@
 #include "platform/Path.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstring>
 #include <memory>
 #include <iostream>
 #include <optional>
