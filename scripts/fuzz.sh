@@ -19,26 +19,11 @@ jobs=${FUZZ_JOBS:-1}
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (scripts/install-deps.sh installs it)" >&2; exit 2; }
 
-# A throwaway top file: the engine's libraries built with coverage for the
-# fuzzer, then the fuzz targets. "src" links back to the sources so the
-# libraries find their headers where they expect them.
-top=$build/top
-mkdir -p "$top"
-ln -sfn "$root/src" "$top/src"
-cat > "$top/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.22)
-project(QuillrowFuzz LANGUAGES CXX)
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-add_compile_options(-Wall -Wextra -g -O1 -fno-omit-frame-pointer
-                    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
-add_link_options(-fsanitize=address,undefined)
-foreach(layer platform pdf listing report export)
-  add_subdirectory(\${CMAKE_SOURCE_DIR}/src/\${layer} \${CMAKE_BINARY_DIR}/src/\${layer})
-endforeach()
-add_subdirectory($root/fuzz/engine \${CMAKE_BINARY_DIR}/fuzz/engine)
-CMAKE
-CC=clang CXX=clang++ cmake -S "$top" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The project's own fuzz configuration: sanitizers on, coverage for the
+# fuzzer in every library (fuzz/CMakeLists.txt), no tests, benchmarks or Qt.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUILLROW_SANITIZE=ON -DQUILLROW_FUZZ=ON -DQUILLROW_BUILD_TESTS=OFF \
+  -DQUILLROW_BUILD_BENCH=OFF -DQUILLROW_BUILD_APP=OFF >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_export_text fuzz_text_routines fuzz_wrap_text fuzz_file_line)
