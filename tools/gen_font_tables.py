@@ -200,7 +200,9 @@ def check_cmaps(ms, msp):
 # ---------------------------------------------------------------------------
 # Japanese widths
 
-FIXED_W = [231, 631, 500]
+# CID 1, the space the fixed-pitch fonts' own CMap draws for control bytes and
+# spaces, and the half-width CIDs 231..631, all at 500.
+FIXED_W = [1, 1, 500, 231, 631, 500]
 
 # The proportional faces' widths: (first CID, widths of the consecutive CIDs).
 PROPORTIONAL_W = [
@@ -307,12 +309,13 @@ def widths_header(runs):
     values = [w for _, widths in runs for w in widths]
     return (GENERATED +
             "// \"W\" lists of the Japanese CID fonts. Fixed-pitch faces declare the\n"
-            "// half-width CIDs 231..631 at 500 in the range form; the proportional faces\n"
+            "// space CID 1 and the half-width CIDs 231..631 at 500 in the range form\n"
+            "// (their CMap draws control bytes and spaces as CID 1); the proportional faces\n"
             "// (both Gothic and Mincyo) declare runs of consecutive CIDs: Latin, half-width\n"
             "// katakana, full-width punctuation, digits, Latin letters, hiragana, katakana.\n"
             "#pragma once\n\n#include <array>\n#include <cstdint>\n\nnamespace quillrow::pdf {\n\n"
-            "// first CID, last CID, width\n"
-            f"inline constexpr std::array<std::int32_t, 3> kJpFixedW = {{{', '.join(map(str, FIXED_W))}}};\n\n"
+            "// first CID, last CID, width; twice\n"
+            f"inline constexpr std::array<std::int32_t, {len(FIXED_W)}> kJpFixedW = {{{', '.join(map(str, FIXED_W))}}};\n\n"
             "// One run of consecutive CIDs starting at FirstCid, Count widths long.\n"
             "struct TPdfWidthRun {\n    std::int32_t FirstCid;\n    std::int32_t Count;\n};\n\n"
             f"inline constexpr std::array<TPdfWidthRun, {len(runs)}> kJpProportionalRuns = {{\n"

@@ -30,6 +30,16 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// CPU seconds (user and system) used by the process so far: unlike the wall
+// clock, not inflated when other work shares the machine.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double PeakMegabytes()
 {
     rusage usage{};
@@ -107,10 +117,12 @@ int main(int argc, char** argv)
     double buildSeconds = 0;
     double writeSeconds = 0;
     double freeSeconds = 0;
+    double cpuSeconds = 0;
     std::size_t objects = 0;
     std::int64_t bytes = 0;
     {
         auto doc = std::make_unique<Document>();
+        const double cpuStart = CpuSeconds();
         auto start = Clock::now();
         Build(*doc, pages);
         buildSeconds = SecondsSince(start);
@@ -122,6 +134,7 @@ int main(int argc, char** argv)
         stream.Commit();
         bytes = stream.Position();
         writeSeconds = SecondsSince(start);
+        cpuSeconds = CpuSeconds() - cpuStart;
 
         start = Clock::now();
         doc.reset();
@@ -137,6 +150,7 @@ int main(int argc, char** argv)
     std::printf("build             %.3f s\n", buildSeconds);
     std::printf("write             %.3f s\n", writeSeconds);
     std::printf("build + write     %.3f s  (%.0f objects/s)\n", total, static_cast<double>(objects) / total);
+    std::printf("build + write CPU %.3f s  (user + system)\n", cpuSeconds);
     std::printf("free              %.3f s\n", freeSeconds);
     std::printf("peak memory       %.1f MB\n", peak);
     std::printf("dictionary        %d keys added, set again and looked up: %.3f s\n", dictionaryKeys,

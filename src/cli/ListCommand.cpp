@@ -1,6 +1,7 @@
 #include "cli/ListCommand.h"
 #include "cli/PdfCommand.h"
 
+#include "cli/Interrupts.h"
 #include "cli/ListWriter.h"
 #include "cli/OutputFile.h"
 #include "cli/ProgressBar.h"
@@ -12,13 +13,10 @@
 #include "platform/Path.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstring>
 #include <memory>
 #include <iostream>
 #include <optional>
@@ -26,52 +24,6 @@
 
 namespace quillrow::cli {
 namespace {
-
-// Ctrl+C is the stop button with the stop question answered OK. The run
-// notices it at its next check point; a second Ctrl+C (or SIGTERM) ends the
-// program at once, removing the unfinished list file.
-volatile sig_atomic_t gInterrupts = 0;
-char gTemporaryPath[PATH_MAX + 1];
-
-extern "C" void OnInterrupt(int signal)
-{
-    if (signal == SIGINT && gInterrupts == 0) {
-        gInterrupts = 1;
-        listing::CancelRequested.store(true);
-        return;
-    }
-    if (gTemporaryPath[0] != '\0')
-        ::unlink(gTemporaryPath);
-    ::_exit(128 + signal);
-}
-
-class InterruptGuard {
-public:
-    explicit InterruptGuard(const std::string& temporaryPath)
-    {
-        gInterrupts = 0;
-        if (temporaryPath.size() < sizeof gTemporaryPath)
-            std::memcpy(gTemporaryPath, temporaryPath.c_str(), temporaryPath.size() + 1);
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~InterruptGuard()
-    {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-        gTemporaryPath[0] = '\0';
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
 
 void WriteLine(int fd, std::string_view cp932)
 {
@@ -141,12 +93,17 @@ int RunList(const CliOptions& options)
     ExcludingChooser chooser(options.Excluded);
     NoEvents events;
 
-    const InterruptGuard guard(file ? file->TemporaryPath() : std::string());
-    listing::CancelRequested.store(false);
     TPdfLineCollector collector(writer);
     listing::TextView& view = options.PdfPath ? static_cast<listing::TextView&>(collector) : writer;
-    listing::ListingJob job(folder, options.Listing, {*progress, view, prompter, chooser, events});
-    const bool complete = job.Run();
+    bool complete = false;
+    {
+        // Only while the listing runs: the export that may follow has no
+        // check points, so there Ctrl+C ends the program at once.
+        const InterruptGuard guard(InterruptGuard::Mode::StopAtCheckPoint);
+        listing::CancelRequested.store(false);
+        listing::ListingJob job(folder, options.Listing, {*progress, view, prompter, chooser, events});
+        complete = job.Run();
+    }
     if (!complete) {
         if (file)
             file->Discard();

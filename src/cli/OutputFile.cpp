@@ -1,5 +1,7 @@
 #include "cli/OutputFile.h"
 
+#include "platform/TemporaryFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,12 +58,12 @@ OutputFile::OutputFile(const std::string& path) : path_(path), destination_(Dest
     const std::string folder = slash == std::string::npos ? std::string() : destination_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? destination_ : destination_.substr(slash + 1);
     temporary_ = folder + "." + base + ".XXXXXX";
-    std::vector<char> name(temporary_.begin(), temporary_.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        Fail(errno, path_);
-    temporary_.assign(name.data());
+    fd_ = platform::CreateTemporaryFile(temporary_, O_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        temporary_.clear();
+        Fail(error, path_);
+    }
     ::fchmod(fd_, mode);
 }
 
@@ -82,6 +84,7 @@ void OutputFile::Commit()
     fd_ = -1;
     if (::rename(temporary_.c_str(), destination_.c_str()) != 0)
         Fail(errno, path_);
+    platform::UnregisterTemporaryFile(temporary_);
     temporary_.clear();
 }
 
@@ -93,6 +96,7 @@ void OutputFile::Discard()
     }
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+        platform::UnregisterTemporaryFile(temporary_);
         temporary_.clear();
     }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "cli/Interrupts.h"
 #include "export/TextLines.h"
 #include "export/ToPdfU01.h"
 #include "listing/LineList.h"
@@ -50,6 +51,7 @@ int ExportLinesToPdf(std::span<const std::string> lines, const std::string& file
                      bool progress, std::ostream& err) {
   TTextPdfProgress bar(err);
   exporter::TNullPdfProgress none;
+  const InterruptGuard guard(InterruptGuard::Mode::EndAtOnce);
   try {
     exporter::ExportTextToPdf(lines, fileName, progress ? static_cast<exporter::IPdfProgress&>(bar)
                                                         : none);

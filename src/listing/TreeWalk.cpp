@@ -20,7 +20,8 @@ using platform::Folder;
 
 // Open folders kept for opening their children relative to them. Bounded so
 // that a very deep or very wide tree cannot use up the descriptors; beyond
-// the bound, folders are opened by path.
+// the bound, folders are opened by path (piece by piece when it is longer
+// than the system takes in one call).
 constexpr std::size_t kMaxHeldFolders = 256;
 thread_local std::size_t tHeldFolders = 0;
 
@@ -44,7 +45,7 @@ Folder OpenPending(const PendingFolder& folder)
         return Folder::OpenChild(folder.Parent->Fd(), folder.NativeName());
     if (folder.NameOffset == 0) // the start folder: a link to it is followed
         return Folder::Open(folder.NativePath.c_str());
-    return Folder::OpenChild(AT_FDCWD, folder.NativePath.c_str());
+    return Folder::OpenPath(folder.NativePath);
 }
 
 // Hands out the open folder for the children found in it, holding it open

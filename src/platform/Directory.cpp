@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <string>
 #include <cstring>
 #include <utility>
 
@@ -111,6 +113,28 @@ Folder Folder::OpenChild(int folderFd, const char* name)
 {
     const int fd = ::openat(folderFd, name, kFolderFlags | O_NOFOLLOW);
     return Folder(fd, fd < 0 ? errno : 0);
+}
+
+Folder Folder::OpenPath(std::string_view path)
+{
+    // A path the kernel takes whole is opened in one call; a longer one is cut
+    // at separators into pieces it does take.
+    constexpr std::size_t kPieceMax = PATH_MAX - 1;
+    Folder at;
+    int atFd = AT_FDCWD;
+    while (path.size() > kPieceMax) {
+        const std::size_t cut = path.rfind('/', kPieceMax);
+        if (cut == std::string_view::npos || cut == 0)
+            return Folder(-1, ENAMETOOLONG);
+        const std::string piece(path.substr(0, cut));
+        const int fd = ::openat(atFd, piece.c_str(), kFolderFlags);
+        if (fd < 0)
+            return Folder(-1, errno);
+        at = Folder(fd, 0);
+        atFd = fd;
+        path.remove_prefix(cut + 1);
+    }
+    return OpenChild(atFd, std::string(path).c_str());
 }
 
 EntryReader::EntryReader(int folderFd)

@@ -27,6 +27,10 @@ public:
     // Opens the entry `name` (NUL-terminated) of an open folder as a folder;
     // a link is never followed.
     static Folder OpenChild(int folderFd, const char* name);
+    // Opens a folder by a path of any length, also one longer than PATH_MAX
+    // (it is then opened piece by piece, each piece relative to the last).
+    // As with OpenChild, the last component is never followed as a link.
+    static Folder OpenPath(std::string_view path);
 
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }

@@ -17,12 +17,18 @@ void TControl::SetParent(TControl& parent) {
   if (target == parent_) {
     return;
   }
+  if (BoundToParent()) {
+    throw std::logic_error("SetParent --" + ClassName() + " can not leave its parent");
+  }
   target->InsertChild(parent_->RemoveChild(this));
 }
 
 std::unique_ptr<TControl> TControl::Detach() {
   if (parent_ == nullptr) {
     return nullptr;
+  }
+  if (BoundToParent()) {
+    throw std::logic_error("Detach --" + ClassName() + " can not leave its parent");
   }
   return parent_->RemoveChild(this);
 }

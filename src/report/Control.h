@@ -52,6 +52,7 @@ public:
   // owner to move it from: use Place for it.
   void SetParent(TControl& parent);
   // Takes the control away from its parent and gives it to the caller.
+  // A control bound to its parent raises std::logic_error instead.
   std::unique_ptr<TControl> Detach();
 
   TControl* Parent() const { return parent_; }
@@ -82,6 +83,9 @@ protected:
   // The parent this control really goes to when `requested` is asked for;
   // throws when the control may not sit there. The default takes any parent.
   virtual TControl* ResolveParent(TControl* requested) { return requested; }
+  // True for a control that its parent refers to for its whole life (the
+  // grid panel's cell): it can then be neither detached nor moved.
+  virtual bool BoundToParent() const { return false; }
   // The rectangle in which the aligned children are placed.
   virtual TRect AlignRect() const { return ClientRect(); }
   // Places the aligned children: docked edges in child order, then the

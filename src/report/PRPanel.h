@@ -37,9 +37,14 @@ public:
   TPRPage* FindPage() const;
 };
 
+// The designed cell of a grid panel, which prints it for every cell: it stays
+// with the grid that made it.
 class TPRChildPanel : public TPRPanel {
 public:
   std::string ClassName() const override { return "TPRChildPanel"; }
+
+protected:
+  bool BoundToParent() const override { return Parent() != nullptr; }
 };
 
 } // namespace quillrow::report

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/TemporaryFiles.h"
 #include "report/ReportErrors.h"
 
 namespace quillrow::report {
@@ -30,14 +31,12 @@ TReportFile::TReportFile(std::string fileName) : fileName_(std::move(fileName)) 
   if (::stat(fileName_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     Fail(EISDIR);
   }
-  std::string pattern = fileName_ + ".tmp-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  std::string name = fileName_ + ".tmp-XXXXXX";
+  fd_ = platform::CreateTemporaryFile(name, O_CLOEXEC);
   if (fd_ < 0) {
     Fail(errno);
   }
-  tempName_ = name.data();
+  tempName_ = std::move(name);
   ::fchmod(fd_, NewFileMode());
   buffer_.reserve(kFlushSize);
 }
@@ -47,6 +46,7 @@ TReportFile::~TReportFile() {
     ::close(fd_);
     ::unlink(tempName_.c_str());
   }
+  platform::UnregisterTemporaryFile(tempName_);
 }
 
 void TReportFile::Write(std::string_view bytes) {
@@ -87,6 +87,7 @@ void TReportFile::Commit() {
     ::unlink(tempName_.c_str());
     Fail(error);
   }
+  platform::UnregisterTemporaryFile(tempName_);
 }
 
 void TReportFile::Fail(int errorNumber) const { throw EFCreateError(fileName_, errorNumber); }

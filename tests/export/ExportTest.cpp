@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "export/TextLines.h"
@@ -113,6 +117,98 @@ TEST(Export, RendersWithPopplerAndMupdf) {
             0);
   EXPECT_TRUE(std::filesystem::exists(dir / "mu-2.png"));
   EXPECT_EQ(PageText(file, 1).rfind("検索指定ディレクトリ： /home/user\nline 2\n", 0), 0u);
+}
+
+// A grey-level page as the readers render it (binary PGM, 8 bits).
+struct TGrayPage {
+  int width = 0;
+  int height = 0;
+  std::string pixels;
+
+  // Dark pixels in a box given in points from the page's top left corner, at
+  // the given resolution.
+  int DarkPixels(double dpi, double left, double top, double right, double bottom) const {
+    const auto px = [dpi](double points) { return static_cast<int>(points * dpi / 72); };
+    int dark = 0;
+    for (int y = std::max(0, px(top)); y < std::min(height, px(bottom)); ++y) {
+      for (int x = std::max(0, px(left)); x < std::min(width, px(right)); ++x) {
+        dark += static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * width + x)]) < 128;
+      }
+    }
+    return dark;
+  }
+};
+
+TGrayPage ReadPgm(const std::string& file) {
+  std::istringstream in(ReadFile(file));
+  std::string magic;
+  int maxValue = 0;
+  TGrayPage page;
+  in >> magic >> page.width >> page.height >> maxValue;
+  in.get(); // the one white-space byte before the pixels
+  if (magic != "P5" || maxValue != 255 || page.width <= 0 || page.height <= 0) {
+    return {};
+  }
+  page.pixels.resize(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height));
+  in.read(page.pixels.data(), static_cast<std::streamsize>(page.pixels.size()));
+  return in ? page : TGrayPage{};
+}
+
+// Each word pdftotext finds with its left edge in whole points ("A 33\n"),
+// line by line from the top, left to right.
+std::string WordsAndLeftEdges(const std::string& file) {
+  const std::string html = RunCommand("pdftotext -q -bbox " + Quote(file) + " -").output;
+  std::vector<std::tuple<int, int, std::string>> words; // top, left, word
+  const std::string open = "<word xMin=\"";
+  for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
+    at += open.size();
+    const int left = std::atoi(html.c_str() + at);
+    const int top = std::atoi(html.c_str() + html.find("yMin=\"", at) + 6);
+    const std::size_t textStart = html.find('>', at) + 1;
+    words.emplace_back(top, left, html.substr(textStart, html.find("</word>", textStart) - textStart));
+  }
+  std::sort(words.begin(), words.end());
+  std::string text;
+  for (const auto& [top, left, word] : words) {
+    text += word + " " + std::to_string(left) + "\n";
+  }
+  return text;
+}
+
+// Tabs and spaces of the fixed-pitch Gothic face must print blank and half an
+// em wide: "A", four of them, "B" puts B 24 points after A's cell, with
+// nothing drawn between, in poppler and in MuPDF alike.
+TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf) {
+  TTempDir dir;
+  const std::string file = dir / "blank.pdf";
+  TNullPdfProgress progress;
+  const std::vector<std::string> lines = {"A\t\t\t\tB", "A    B"};
+  ExportTextToPdf(lines, file, progress);
+  ASSERT_TRUE(QpdfAccepts(file));
+  EXPECT_EQ(PageText(file, 1, "-raw"), "A B\nA B\n");
+  EXPECT_EQ(WordsAndLeftEdges(file), "A 33\nB 63\nA 33\nB 63\n");
+
+  constexpr double dpi = 100;
+  const std::string popplerPrefix = dir / "poppler";
+  ASSERT_EQ(RunCommand("pdftoppm -r 100 -gray " + Quote(file) + " " + Quote(popplerPrefix) + " 2>&1").status, 0);
+  ASSERT_EQ(RunCommand("mutool draw -q -r 100 -c gray -o " + Quote(dir / "mupdf.pgm") + " " + Quote(file) +
+                       " 2>&1").status,
+            0);
+  for (const std::string& image : {popplerPrefix + "-1.pgm", dir / "mupdf.pgm"}) {
+    SCOPED_TRACE(image);
+    const TGrayPage page = ReadPgm(image);
+    ASSERT_EQ(page.width, 828);
+    for (int line = 0; line < 2; ++line) {
+      SCOPED_TRACE(line);
+      // The line's baseline, in points from the top: 771 - 727.8, then 14 lower each.
+      const double baseline = 43.2 + 14 * line;
+      const double top = baseline - 10;
+      EXPECT_GT(page.DarkPixels(dpi, 33, top, 39, baseline + 1), 0);      // A
+      // MuPDF's substitute face lets the serif of A reach a point past its cell.
+      EXPECT_EQ(page.DarkPixels(dpi, 42, top - 2, 62, baseline + 3), 0); // blank
+      EXPECT_GT(page.DarkPixels(dpi, 63, top, 69, baseline + 1), 0);      // B
+    }
+  }
 }
 
 TEST(Export, SameInputAndClockGiveTheSameBytes) {

@@ -81,7 +81,7 @@ TEST(Doc, FontsAreMadeOnceAndNamedInOrderOfFirstUse)
     EXPECT_EQ(&doc.GetFont("Times-Roman"), &times);
     EXPECT_EQ(doc.GetXref().ItemCount(), objects + 1);
     TPdfFont& gothic = doc.GetFont("Gothic,Bold");
-    EXPECT_EQ(doc.GetXref().ItemCount(), objects + 4);  // font, descendant, descriptor
+    EXPECT_EQ(doc.GetXref().ItemCount(), objects + 5);  // font, descendant, descriptor, CMap
     EXPECT_EQ(doc.GetFont("Arial").Data()->PdfNameByName("Name")->Value(), "F0");
     EXPECT_EQ(times.Data()->PdfNameByName("Name")->Value(), "F1");
     EXPECT_EQ(gothic.Data()->PdfNameByName("Name")->Value(), "F2");

@@ -1,4 +1,5 @@
 #include <random>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -12,28 +13,121 @@
 namespace quillrow::pdf::test {
 namespace {
 
-TEST(JpFontTest, GothicWritesThreeConsecutiveDictionaries)
+// The CMap every fixed-pitch font carries: 90ms-RKSJ-H with the bytes
+// 0x00..0x20 sent to CID 1.
+const std::string kBlankCMap = R"cmap(/CIDInit /ProcSet findresource begin
+12 dict begin
+begincmap
+/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> def
+/CMapName /90ms-RKSJ-H-Blank def
+/CMapType 1 def
+/90ms-RKSJ-H usecmap
+4 begincodespacerange
+<00> <80>
+<8140> <9FFC>
+<A0> <DF>
+<E040> <FCFC>
+endcodespacerange
+33 begincidchar
+<00> 1
+<01> 1
+<02> 1
+<03> 1
+<04> 1
+<05> 1
+<06> 1
+<07> 1
+<08> 1
+<09> 1
+<0A> 1
+<0B> 1
+<0C> 1
+<0D> 1
+<0E> 1
+<0F> 1
+<10> 1
+<11> 1
+<12> 1
+<13> 1
+<14> 1
+<15> 1
+<16> 1
+<17> 1
+<18> 1
+<19> 1
+<1A> 1
+<1B> 1
+<1C> 1
+<1D> 1
+<1E> 1
+<1F> 1
+<20> 1
+endcidchar
+endcmap
+CMapName currentdict /CMap defineresource pop
+end
+end
+)cmap";
+
+std::string BlankCMapStreamBytes()
 {
+    return "<<\r\n/Length 615\r\n/Filter []\r\n/Type /CMap\r\n/CMapName /90ms-RKSJ-H-Blank\r\n"
+           "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
+           "/UseCMap /90ms-RKSJ-H\r\n>>\r\nstream\r\n"
+           + kBlankCMap + "\nendstream";
+}
+
+TEST(JpFontTest, FixedPitchFontsWriteFourConsecutiveObjects)
+{
+    struct Case {
+        const char* name;
+        std::int32_t first;
+        std::string type0, cidFont, descriptor;
+    };
+    const Case cases[] = {
+        {"Gothic", 2,
+         "<<\r\n/BaseFont /Gothic\r\n/DescendantFonts [3 0 R ]\r\n/Type /Font\r\n"
+         "/Subtype /Type0\r\n/Encoding 5 0 R\r\n/Name /F1\r\n>>",
+         "<<\r\n/Type /Font\r\n/Subtype /CIDFontType2\r\n/WinCharSet /128\r\n"
+         "/BaseFont /Gothic\r\n"
+         "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
+         "/DW 1000\r\n/W [1 1 500 231 631 500 ]\r\n/FontDescriptor 4 0 R\r\n>>",
+         "<<\r\n/Type /FontDescriptor\r\n/BaseFont /Gothic\r\n/Ascent 859\r\n"
+         "/CapHeight 859\r\n/Descent -141\r\n/MissingWidth 500\r\n/Flags 5\r\n"
+         "/ItalicAngle 0\r\n/StemV 78\r\n/FontBBox [0 -141 1000 859 ]\r\n>>"},
+        {"Mincyo,Bold", 6,
+         "<<\r\n/BaseFont /Mincyo,Bold\r\n/DescendantFonts [7 0 R ]\r\n/Type /Font\r\n"
+         "/Subtype /Type0\r\n/Encoding 9 0 R\r\n/Name /F2\r\n>>",
+         "<<\r\n/Type /Font\r\n/Subtype /CIDFontType2\r\n/WinCharSet /128\r\n"
+         "/BaseFont /Mincyo,Bold\r\n"
+         "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
+         "/DW 1000\r\n/W [1 1 500 231 631 500 ]\r\n/FontDescriptor 8 0 R\r\n>>",
+         "<<\r\n/Type /FontDescriptor\r\n/BaseFont /Mincyo,Bold\r\n/Ascent 859\r\n"
+         "/CapHeight 859\r\n/Descent -141\r\n/MissingWidth 500\r\n/Flags 262151\r\n"
+         "/ItalicAngle 0\r\n/StemV 156\r\n/FontBBox [0 -141 1000 859 ]\r\n>>"},
+    };
     TFontMaker maker;
     maker.Make("Arial");
-    const TPdfFont& gothic = maker.Make("Gothic");
-    EXPECT_EQ(gothic.Data()->ObjectNumber(), 2);
-    EXPECT_EQ(maker.xref.ItemCount(), 5u);
-    EXPECT_EQ(maker.ObjectBytes(2), "<<\r\n/BaseFont /Gothic\r\n/DescendantFonts [3 0 R ]\r\n/Type /Font\r\n"
-                                    "/Subtype /Type0\r\n/Encoding /90ms-RKSJ-H\r\n/Name /F1\r\n>>");
-    EXPECT_EQ(maker.ObjectBytes(3), "<<\r\n/Type /Font\r\n/Subtype /CIDFontType2\r\n/WinCharSet /128\r\n"
-                                    "/BaseFont /Gothic\r\n"
-                                    "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
-                                    "/DW 1000\r\n/W [231 631 500 ]\r\n/FontDescriptor 4 0 R\r\n>>");
-    EXPECT_EQ(maker.ObjectBytes(4), "<<\r\n/Type /FontDescriptor\r\n/BaseFont /Gothic\r\n/Ascent 859\r\n"
-                                    "/CapHeight 859\r\n/Descent -141\r\n/MissingWidth 500\r\n/Flags 5\r\n"
-                                    "/ItalicAngle 0\r\n/StemV 78\r\n/FontBBox [0 -141 1000 859 ]\r\n>>");
+    std::size_t objects = 2; // the free entry and Arial
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPdfFont& font = maker.Make(c.name);
+        objects += 4;
+        EXPECT_EQ(font.Data()->ObjectNumber(), c.first);
+        EXPECT_EQ(maker.xref.ItemCount(), objects);
+        EXPECT_EQ(maker.ObjectBytes(c.first), c.type0);
+        EXPECT_EQ(maker.ObjectBytes(c.first + 1), c.cidFont);
+        EXPECT_EQ(maker.ObjectBytes(c.first + 2), c.descriptor);
+        EXPECT_EQ(maker.ObjectBytes(c.first + 3), BlankCMapStreamBytes());
+    }
+    EXPECT_EQ(kBlankCMap.size(), 615u);
 }
 
 TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
 {
     TFontMaker maker;
     const TPdfFont& font = maker.Make("PGothic,Bold");
+    EXPECT_EQ(maker.xref.ItemCount(), 4u); // the free entry and three dictionaries, no CMap
     EXPECT_EQ(maker.ObjectBytes(1), "<<\r\n/BaseFont /PGothic,Bold\r\n/DescendantFonts [2 0 R ]\r\n/Type /Font\r\n"
                                     "/Subtype /Type0\r\n/Encoding /90msp-RKSJ-H\r\n/Name /F0\r\n>>");
     const std::string cidFont = maker.ObjectBytes(2);
@@ -49,9 +143,14 @@ TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
 
 struct JpRow {
     const char* name;
-    const char* encoding;
+    const char* encoding; // the predefined CMap named or used
     std::int32_t flags, italicAngle, stemV;
 };
+
+bool IsFixedPitch(const JpRow& row)
+{
+    return std::string_view(row.encoding) == "90ms-RKSJ-H";
+}
 
 TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
 {
@@ -85,7 +184,17 @@ TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
         EXPECT_EQ(descriptor->ObjectNumber(), type0.ObjectNumber() + 2);
         for (const TPdfDictionary* d : {&type0, cidFont, descriptor})
             EXPECT_EQ(d->PdfNameByName("BaseFont")->Value(), row.name);
-        EXPECT_EQ(type0.PdfNameByName("Encoding")->Value(), row.encoding);
+        if (IsFixedPitch(row)) {
+            auto* cmap = dynamic_cast<TPdfStream*>(type0.ValueByName("Encoding"));
+            ASSERT_NE(cmap, nullptr);
+            EXPECT_EQ(cmap->ObjectNumber(), type0.ObjectNumber() + 3);
+            EXPECT_EQ(cmap->Attributes().PdfNameByName("CMapName")->Value(), "90ms-RKSJ-H-Blank");
+            EXPECT_EQ(cmap->Attributes().PdfNameByName("UseCMap")->Value(), row.encoding);
+            EXPECT_EQ(cmap->Stream().Data(), kBlankCMap);
+            EXPECT_EQ(ValueBytes(*cidFont->ValueByName("W")), "[1 1 500 231 631 500 ]");
+        } else {
+            EXPECT_EQ(type0.PdfNameByName("Encoding")->Value(), row.encoding);
+        }
         EXPECT_EQ(descriptor->PdfNumberByName("Flags")->Value(), row.flags);
         EXPECT_EQ(descriptor->PdfNumberByName("ItalicAngle")->Value(), row.italicAngle);
         EXPECT_EQ(descriptor->PdfNumberByName("StemV")->Value(), row.stemV);

@@ -1,6 +1,8 @@
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfExceptions.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,7 +19,8 @@ namespace fs = std::filesystem;
 
 fs::path TestDir(const std::string& name)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / ("bytestream-" + name);
+    // The same program runs twice at once (once per locale): one folder each.
+    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / ("bytestream-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -49,16 +49,23 @@ inline void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
-// The data of every stream in the file, in file order; in these documents the
-// only streams are the pages' contents.
+// The data of every page content stream in the file, in file order. In these
+// documents the only other streams are the CMaps of the fixed-pitch Japanese
+// fonts, which are left out.
 inline std::vector<std::string> ContentStreams(const std::string& pdf) {
   std::vector<std::string> streams;
   const std::string open = "\r\nstream\r\n";
   const std::string close = "\nendstream";
   for (std::size_t at = pdf.find(open); at != std::string::npos; at = pdf.find(open, at)) {
+    std::size_t objectStart = pdf.rfind(" obj\r\n", at);
+    objectStart = objectStart == std::string::npos ? 0 : objectStart;
+    const bool isCMap =
+        pdf.substr(objectStart, at - objectStart).find("\r\n/Type /CMap\r\n") != std::string::npos;
     at += open.size();
     const std::size_t end = pdf.find(close, at);
-    streams.push_back(pdf.substr(at, end - at));
+    if (!isCMap) {
+      streams.push_back(pdf.substr(at, end - at));
+    }
     at = end;
   }
   return streams;
@@ -106,11 +113,13 @@ inline bool QpdfAccepts(const std::string& pdfFile) {
 
 // The text of one page (from 1) as pdftotext reads it, UTF-8, one line ending
 // in LF for every line shown; the blank lines and the form feed pdftotext
-// puts at the page's end are left out.
-inline std::string PageText(const std::string& pdfFile, int page) {
+// puts at the page's end are left out. options are more pdftotext options,
+// such as "-layout".
+inline std::string PageText(const std::string& pdfFile, int page, const std::string& options = "") {
   const std::string p = std::to_string(page);
-  std::string text =
-      RunCommand("pdftotext -q -enc UTF-8 -f " + p + " -l " + p + " " + Quote(pdfFile) + " -").output;
+  std::string text = RunCommand("pdftotext -q -enc UTF-8 " + options + " -f " + p + " -l " + p + " " +
+                                Quote(pdfFile) + " -")
+                         .output;
   while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) {
     text.pop_back();
   }

@@ -5,6 +5,7 @@
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfText.h"
+#include "pdf/PdfXref.h"
 #include "pdf/fonts/PdfFont.h"
 
 namespace quillrow::pdf {
@@ -159,6 +160,44 @@ void TPdfCanvas::WriteContent(std::string_view text)
     if (measureOnly_ || contentStream_ == nullptr)
         return;
     WriteText(text, contentStream_->Stream());
+}
+
+namespace {
+
+// The operators that draw an XObject into a rectangle; fails before anything
+// is written when a number cannot be written.
+std::string XObjectOperators(std::string_view resource, float x, float y, float width, float height)
+{
+    return "q\n" + FormatReal(width) + " 0 0 " + FormatReal(height) + " " + FormatReal(x) + " " + FormatReal(y)
+           + " cm\n/" + std::string(resource) + " Do\nQ\n";
+}
+
+} // namespace
+
+TPdfImage& TPdfCanvas::DrawImage(std::unique_ptr<TPdfImage> image, float x, float y, float width, float height)
+{
+    GetPage();
+    if (image == nullptr)
+        throw EPdfInvalidValue("DrawImage --image is null.");
+    XObjectOperators("", x, y, width, height);
+    TPdfImage& registered = document_.GetXref().AddObject(std::move(image));
+    DrawImage(registered, x, y, width, height);
+    return registered;
+}
+
+void TPdfCanvas::DrawImage(const TPdfImage& image, float x, float y, float width, float height)
+{
+    TPdfDictionary& page = GetPage();
+    TPdfXref& xref = document_.GetXref();
+    const auto number = static_cast<std::size_t>(image.ObjectNumber());
+    if (image.ObjectKind() != okIndirect || number >= xref.ItemCount() || xref.Items(number).Value() != &image)
+        throw EPdfInvalidValue("DrawImage --image is not an object of this document.");
+    const std::string resource = "Im" + FormatInteger(image.ObjectNumber());
+    const std::string operators = XObjectOperators(resource, x, y, width, height);
+    TPdfDictionary* xObjects = document_.GetPageResource(page, "XObject");
+    if (xObjects != nullptr && xObjects->ValueByName(resource) == nullptr)
+        xObjects->AddItem(resource, image);
+    WriteContent(operators);
 }
 
 float TPdfCanvas::MeasureWidth(std::string_view text) const

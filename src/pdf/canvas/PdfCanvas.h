@@ -46,6 +46,15 @@ public:
     void WriteFontOperator(std::string_view fontOperand, float size);
     void WriteContent(std::string_view text);
 
+    // Images. Draws an image into the rectangle of the given lower-left
+    // corner and size: lists it in the page's "XObject" resources as "Im"
+    // and its object number, and writes "q", "cm", "Do", "Q". The first form
+    // registers the image with the document and returns it, so that it can be
+    // drawn again (on this or a later page) by the second form, which takes
+    // only images registered with this document (else EPdfInvalidValue).
+    TPdfImage& DrawImage(std::unique_ptr<TPdfImage> image, float x, float y, float width, float height);
+    void DrawImage(const TPdfImage& image, float x, float y, float width, float height);
+
     // Measuring and layout.
     float MeasureWidth(std::string_view text) const;
     int CountFittingChars(std::string_view text, float width) const;

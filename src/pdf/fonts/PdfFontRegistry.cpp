@@ -1,6 +1,10 @@
 #include "pdf/fonts/PdfFontRegistry.h"
 
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "pdf/PdfExceptions.h"
 
 #include "pdf/fonts/PdfFonts.h"
 #include "pdf/fonts/PdfJpFonts.h"
@@ -23,6 +27,39 @@ TPdfFontClass LookUp(std::string_view name)
     for (const TPdfFontRegistration& font : RegisteredFonts())
         if (font.Name == name)
             return font.FontClass;
+    return nullptr;
+}
+
+namespace {
+
+std::vector<std::pair<std::string, TPdfImageCreatorClass>>& ImageCreators()
+{
+    static std::vector<std::pair<std::string, TPdfImageCreatorClass>> creators;
+    return creators;
+}
+
+} // namespace
+
+void RegisterImageCreator(std::string_view name, TPdfImageCreatorClass creatorClass)
+{
+    const TPdfImageCreatorClass registered = LookUpImageCreator(name);
+    if (registered == creatorClass)
+        return;
+    if (LookUp(name) != nullptr || registered != nullptr)
+        throw EPdfInvalidValue("RegisterImageCreator --name already registered: " + std::string(name));
+    ImageCreators().emplace_back(name, creatorClass);
+}
+
+void UnRegisterImageCreator(std::string_view name)
+{
+    std::erase_if(ImageCreators(), [name](const auto& entry) { return entry.first == name; });
+}
+
+TPdfImageCreatorClass LookUpImageCreator(std::string_view name)
+{
+    for (const auto& [registeredName, creatorClass] : ImageCreators())
+        if (registeredName == name)
+            return creatorClass;
     return nullptr;
 }
 

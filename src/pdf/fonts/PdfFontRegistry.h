@@ -20,6 +20,7 @@
 namespace quillrow::pdf {
 
 class TPdfFont;
+class TPdfImageCreator;
 class TPdfObjectMgr;
 
 // Constructs one font class: a new font of that class, created with the
@@ -38,6 +39,18 @@ TPdfFontClass LookUp(std::string_view name);
 // All registered names with their classes: the twelve standard fonts, then
 // the sixteen Japanese fonts.
 std::span<const TPdfFontRegistration> RegisteredFonts();
+
+// The same name table holds the image converters, which are not fonts and
+// which LookUp never yields: entered at program start, removed at shutdown.
+using TPdfImageCreatorClass = std::unique_ptr<TPdfImageCreator> (*)();
+
+// Enters a converter class under name. Fails with EPdfInvalidValue when the
+// name is a font's or already holds another class.
+void RegisterImageCreator(std::string_view name, TPdfImageCreatorClass creatorClass);
+// Removes the entry, if any.
+void UnRegisterImageCreator(std::string_view name);
+// The converter class registered under exactly this name, or nullptr.
+TPdfImageCreatorClass LookUpImageCreator(std::string_view name);
 
 // The construction operation of font class T, as the registry holds it.
 template <class T>

@@ -1,6 +1,8 @@
 #include "pdf/fonts/PdfJpFonts.h"
 
 #include "pdf/PdfObjects.h"
+#include "pdf/PdfText.h"
+#include "pdf/fonts/PdfJpBlankCMap.h"
 #include "pdf/fonts/PdfJpWidths.h"
 
 namespace quillrow::pdf {
@@ -22,10 +24,15 @@ constexpr TPDF_INT_TBL kDescriptorNumberEntries[] = {
 
 constexpr std::int32_t kFontBBox[] = {0, -141, 1000, 859};
 
+// The fixed-pitch fonts' "Encoding" follows these: a reference to their CMap.
 constexpr TPDF_STR_TBL kFixedTopNameEntries[] = {
     {"Type", "Font"},
     {"Subtype", "Type0"},
-    {"Encoding", "90ms-RKSJ-H"},
+};
+
+constexpr TPDF_STR_TBL kBlankCMapNameEntries[] = {
+    {"Type", "CMap"},
+    {"CMapName", kJpBlankCMapName},
 };
 
 constexpr TPDF_STR_TBL kProportionalTopNameEntries[] = {
@@ -41,6 +48,19 @@ std::unique_ptr<TPdfDictionary> CidSystemInfo(TPdfObjectMgr& objectMgr)
     systemInfo->AddItem("Ordering", std::make_unique<TPdfText>("Japan1"));
     systemInfo->AddItem("Supplement", std::make_unique<TPdfNumber>(2));
     return systemInfo;
+}
+
+// The fixed-pitch fonts' own CMap: 90ms-RKSJ-H with the control bytes and the
+// space drawn as the ordinary space, CID 1.
+std::unique_ptr<TPdfStream> BlankCMap(TPdfObjectMgr& objectMgr)
+{
+    auto cmap = std::make_unique<TPdfStream>(&objectMgr);
+    TPdfDictionary& attributes = cmap->Attributes();
+    TPdfFont::AddNameEntries(attributes, kBlankCMapNameEntries);
+    attributes.AddItem("CIDSystemInfo", CidSystemInfo(objectMgr));
+    attributes.AddNameItem("UseCMap", "90ms-RKSJ-H");
+    WriteText(kJpBlankCMap, cmap->Stream());
+    return cmap;
 }
 
 // Both proportional faces declare the same list: each run's first CID,
@@ -114,7 +134,11 @@ void TPdfJpFont::AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::i
 void TPdfJpFixedFont::Create(TPdfObjectMgr& objectMgr, std::string_view name)
 {
     TPdfJpFont::Create(objectMgr, name);
+    // Registered right after the descriptor, so the font's four objects are
+    // consecutive.
+    const TPdfStream& cmap = objectMgr.AddObject(BlankCMap(objectMgr));
     AddNameEntries(*Data(), kFixedTopNameEntries);
+    Data()->AddItem("Encoding", cmap);
     SetCodeToCid(&MapCode90ms);
 }
 

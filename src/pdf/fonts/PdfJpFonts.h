@@ -5,9 +5,11 @@
 // whose descendant is a CIDFontType2 font of the Adobe-Japan1 collection;
 // nothing is embedded, and the viewer substitutes a Japanese font for the
 // BaseFont name. Text is written as Shift-JIS bytes and decoded with the CMap
-// named in "Encoding": 90ms-RKSJ-H (fixed pitch) or 90msp-RKSJ-H
-// (proportional). The styles differ only in the descriptor's Flags,
-// ItalicAngle and StemV.
+// in "Encoding": the proportional fonts name 90msp-RKSJ-H; the fixed-pitch
+// fonts refer to a small CMap of their own (pdf/fonts/PdfJpBlankCMap.h) that
+// uses 90ms-RKSJ-H and draws tabs, other control bytes and spaces as the
+// ordinary space, so that they print blank in every common viewer. The
+// styles differ only in the descriptor's Flags, ItalicAngle and StemV.
 
 #include <span>
 #include <string_view>
@@ -42,7 +44,12 @@ private:
     TPdfDictionary& AddFontDescriptor(TPdfObjectMgr& objectMgr);
 };
 
-// Half-width characters (CIDs 231..631) 500, everything else 1000; 90ms-RKSJ-H.
+// Declares 500 for the half-width CIDs 231..631 and for CID 1, the space that
+// viewers draw for control bytes and spaces through the font's own CMap;
+// everything else is 1000. Measuring maps codes with 90ms-RKSJ-H, which never
+// gives CID 1, so those bytes measure 500 as before. Registers a fourth object
+// right after the descriptor, the CMap stream "90ms-RKSJ-H-Blank", and refers
+// to it as the font's "Encoding".
 class TPdfJpFixedFont : public TPdfJpFont {
 public:
     void Create(TPdfObjectMgr& objectMgr, std::string_view name) override;

@@ -1,0 +1,398 @@
+#include "pdf/BmpFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "pdf/PdfByteStream.h"
+#include "pdf/PdfText.h"
+
+namespace quillrow::pdf {
+
+namespace {
+
+constexpr std::uint64_t kFileHeaderBytes = 14;
+constexpr std::uint64_t kInfoHeaderBytes = 40;
+constexpr std::uint64_t kMaskBytes = 12;
+// Everything the layout is read from lies in the first bytes of a file: the
+// file header, the longest info header and the masks that may follow it.
+constexpr std::uint64_t kLayoutBytes = kFileHeaderBytes + 124 + kMaskBytes;
+constexpr std::uint32_t kNoCompression = 0;
+constexpr std::uint32_t kBitFields = 3;
+
+// Why a file is no usable BMP file; the public functions add the operation
+// and the file name.
+struct BmpFault {
+    std::string cause;
+};
+
+[[noreturn]] void Fail(std::string cause)
+{
+    throw BmpFault{std::move(cause)};
+}
+
+std::string Decimal(std::uint64_t value)
+{
+    return FormatInteger(static_cast<std::int64_t>(value));
+}
+
+// Little-endian fields at fixed offsets of the bytes at hand.
+class TFieldReader {
+public:
+    explicit TFieldReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::uint32_t U16(std::uint64_t offset) const { return Field(offset, 2); }
+    std::uint32_t U32(std::uint64_t offset) const { return Field(offset, 4); }
+    std::int32_t I32(std::uint64_t offset) const { return static_cast<std::int32_t>(Field(offset, 4)); }
+
+private:
+    std::uint32_t Field(std::uint64_t offset, int size) const
+    {
+        if (offset + size > bytes_.size())
+            Fail("truncated: the file ends inside its headers, after " + Decimal(bytes_.size()) + " bytes");
+        std::uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | bytes_[offset + i];
+        return value;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+};
+
+// Where a file keeps what, as its headers state it.
+struct TBmpLayout {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool topDown = false;
+    int bits = 0;
+    std::uint32_t compression = kNoCompression;
+    TPixelFormat format = pf24bit;
+    std::uint64_t paletteOffset = 0;
+    std::uint64_t paletteCount = 0;
+    std::uint64_t paletteEntryBytes = 4;
+    std::uint64_t dataOffset = 0;
+    std::uint64_t stride = 0; // bytes of a row in the file, padded to 4
+
+    std::uint64_t PaletteEnd() const { return paletteOffset + paletteCount * paletteEntryBytes; }
+    std::uint64_t DataEnd() const { return dataOffset + stride * static_cast<std::uint64_t>(height); }
+    std::uint64_t End() const { return std::max(PaletteEnd(), DataEnd()); }
+};
+
+void ReadCoreHeader(const TFieldReader& fields, TBmpLayout& layout)
+{
+    layout.width = static_cast<std::int32_t>(fields.U16(18));
+    layout.height = static_cast<std::int32_t>(fields.U16(20));
+    layout.bits = static_cast<int>(fields.U16(24));
+    layout.paletteOffset = kFileHeaderBytes + 12;
+    layout.paletteEntryBytes = 3;
+    if (layout.bits <= 8)
+        layout.paletteCount = std::uint64_t{1} << layout.bits;
+}
+
+void ReadInfoHeader(const TFieldReader& fields, std::uint32_t headerBytes, TBmpLayout& layout)
+{
+    layout.width = fields.I32(18);
+    const std::int32_t height = fields.I32(22);
+    layout.bits = static_cast<int>(fields.U16(28));
+    layout.compression = fields.U32(30);
+    const std::uint32_t colorsUsed = fields.U32(46);
+    if (layout.width < 0)
+        Fail("invalid width " + FormatInteger(layout.width));
+    if (height == INT32_MIN)
+        Fail("invalid height " + FormatInteger(height));
+    layout.topDown = height < 0;
+    layout.height = layout.topDown ? -height : height;
+    // The colour masks of a 40-byte header follow it; later headers hold them.
+    layout.paletteOffset = kFileHeaderBytes + headerBytes
+                           + (headerBytes == kInfoHeaderBytes && layout.compression == kBitFields ? kMaskBytes : 0);
+    if (layout.bits <= 8) {
+        const std::uint64_t full = std::uint64_t{1} << layout.bits;
+        layout.paletteCount = colorsUsed == 0 ? full : std::min<std::uint64_t>(colorsUsed, full);
+    }
+}
+
+TPixelFormat FormatOfMasks(const TFieldReader& fields, int bits)
+{
+    const std::uint32_t red = fields.U32(54), green = fields.U32(58), blue = fields.U32(62);
+    if (bits == 16 && red == 0x7C00 && green == 0x03E0 && blue == 0x001F)
+        return pf15bit;
+    if (bits == 16 && red == 0xF800 && green == 0x07E0 && blue == 0x001F)
+        return pf16bit;
+    if (bits == 32 && red == 0xFF0000 && green == 0xFF00 && blue == 0xFF)
+        return pf32bit;
+    Fail("unsupported colour masks for " + Decimal(bits) + " bits per pixel");
+}
+
+TPixelFormat PixelFormatOf(const TFieldReader& fields, const TBmpLayout& layout)
+{
+    const bool masks = layout.compression == kBitFields && (layout.bits == 16 || layout.bits == 32);
+    if (layout.compression != kNoCompression && !masks)
+        Fail("unsupported compression " + Decimal(layout.compression) + " at " + Decimal(layout.bits)
+             + " bits per pixel (only uncompressed files are read)");
+    switch (layout.bits) {
+    case 1: return pf1bit;
+    case 4: return pf4bit;
+    case 8: return pf8bit;
+    case 16: return masks ? FormatOfMasks(fields, 16) : pf15bit;
+    case 24: return pf24bit;
+    case 32: return masks ? FormatOfMasks(fields, 32) : pf32bit;
+    default: Fail("unsupported bit depth " + Decimal(layout.bits));
+    }
+}
+
+// Every size the headers state must lie inside the file: nothing is
+// allocated on a claim the file cannot back.
+void CheckAgainstLength(const TBmpLayout& layout, std::uint64_t fileLength)
+{
+    if (layout.PaletteEnd() > fileLength)
+        Fail("truncated: the palette of " + Decimal(layout.paletteCount) + " colours ends at byte "
+             + Decimal(layout.PaletteEnd()) + ", the file has " + Decimal(fileLength));
+    const std::uint64_t rows = static_cast<std::uint64_t>(layout.height);
+    if (layout.dataOffset > fileLength || (rows != 0 && layout.stride > (fileLength - layout.dataOffset) / rows))
+        Fail("truncated: the pixel data needs " + Decimal(rows) + " rows of " + Decimal(layout.stride)
+             + " bytes from byte " + Decimal(layout.dataOffset) + ", the file has " + Decimal(fileLength));
+}
+
+TBmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLength)
+{
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
+        Fail("not a BMP file (no \"BM\" signature)");
+    const TFieldReader fields(head);
+    TBmpLayout layout;
+    layout.dataOffset = fields.U32(10);
+    const std::uint32_t headerBytes = fields.U32(14);
+    if (headerBytes == 12)
+        ReadCoreHeader(fields, layout);
+    else if (headerBytes == 40 || headerBytes == 52 || headerBytes == 56 || headerBytes == 108 || headerBytes == 124)
+        ReadInfoHeader(fields, headerBytes, layout);
+    else
+        Fail("unsupported header size " + Decimal(headerBytes));
+    layout.format = PixelFormatOf(fields, layout);
+    layout.stride = (static_cast<std::uint64_t>(layout.width) * layout.bits + 31) / 32 * 4;
+    CheckAgainstLength(layout, fileLength);
+    return layout;
+}
+
+std::vector<TPaletteEntry> ReadPalette(const TBmpLayout& layout, std::span<const std::uint8_t> bytes)
+{
+    std::vector<TPaletteEntry> palette(layout.paletteCount);
+    const std::uint8_t* p = bytes.data() + layout.paletteOffset;
+    for (TPaletteEntry& entry : palette) {
+        entry = {p[2], p[1], p[0], layout.paletteEntryBytes == 4 ? p[3] : std::uint8_t{0}};
+        p += layout.paletteEntryBytes;
+    }
+    return palette;
+}
+
+TPdfBitmap ReadPixels(const TBmpLayout& layout, std::span<const std::uint8_t> bytes)
+{
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(layout.width) * layout.bits + 7) / 8;
+    if (layout.height != 0 && rowBytes > TPdfBitmap::kMaxPixelBytes / static_cast<std::uint64_t>(layout.height))
+        Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(layout.width)) + " x " + Decimal(layout.height)
+             + " pixels is too large");
+    TPdfBitmap bitmap(layout.width, layout.height, layout.format);
+    if (IsPaletteFormat(layout.format))
+        bitmap.SetPalette(ReadPalette(layout, bytes));
+    // Rows of no bytes need no work, however many a file claims.
+    if (rowBytes == 0)
+        return bitmap;
+    // Bits past the last pixel of a 1- or 4-bit row are cleared, so that
+    // equal pictures make equal bitmaps.
+    const unsigned usedBits = static_cast<unsigned>(layout.width) * static_cast<unsigned>(layout.bits) % 8;
+    const auto lastByteMask = static_cast<std::uint8_t>(usedBits == 0 ? 0xFF : 0xFF << (8 - usedBits));
+    for (std::int32_t row = 0; row < layout.height; ++row) {
+        const std::int32_t fileRow = layout.topDown ? row : layout.height - 1 - row;
+        const std::uint8_t* source = bytes.data() + layout.dataOffset + static_cast<std::uint64_t>(fileRow) * layout.stride;
+        const std::span<std::uint8_t> line = bitmap.ScanLine(row);
+        std::copy_n(source, line.size(), line.begin());
+        if (!line.empty())
+            line.back() &= lastByteMask;
+    }
+    return bitmap;
+}
+
+TPdfBitmap ReadBitmap(std::span<const std::uint8_t> bytes)
+{
+    return ReadPixels(ReadLayout(bytes, bytes.size()), bytes);
+}
+
+// An open file descriptor, closed with its owner.
+class TFileHandle {
+public:
+    explicit TFileHandle(int fd) : fd_(fd) {}
+    ~TFileHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads the bytes [from, to) of the file into the same positions of buffer.
+void ReadRange(const TFileHandle& file, std::vector<std::uint8_t>& buffer, std::uint64_t from, std::uint64_t to,
+               const std::string& where)
+{
+    while (from < to) {
+        const ssize_t n = ::pread(file.Fd(), buffer.data() + from, to - from, static_cast<off_t>(from));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EPdfError(where + std::strerror(errno));
+        if (n == 0)
+            throw EPdfInvalidImageFormat(where + "truncated: the file became shorter while it was read");
+        from += static_cast<std::uint64_t>(n);
+    }
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(value >> 8 & 0xFF));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+struct TBmpWriteLayout {
+    int bits = 0;
+    std::uint64_t paletteCount = 0;
+    std::uint64_t maskBytes = 0;
+    std::uint64_t dataOffset = 0;
+    std::uint64_t stride = 0;
+    std::uint64_t fileSize = 0;
+};
+
+TBmpWriteLayout WriteLayoutOf(const TPdfBitmap& bitmap)
+{
+    TBmpWriteLayout layout;
+    layout.bits = bitmap.PixelFormat() == pf15bit ? 16 : BitsPerPixel(bitmap.PixelFormat());
+    if (IsPaletteFormat(bitmap.PixelFormat()))
+        layout.paletteCount = bitmap.Palette().empty() ? std::uint64_t{1} << layout.bits : bitmap.Palette().size();
+    layout.maskBytes = bitmap.PixelFormat() == pf16bit ? kMaskBytes : 0;
+    layout.dataOffset = kFileHeaderBytes + kInfoHeaderBytes + layout.maskBytes + layout.paletteCount * 4;
+    layout.stride = (static_cast<std::uint64_t>(bitmap.Width()) * layout.bits + 31) / 32 * 4;
+    layout.fileSize = layout.dataOffset + layout.stride * static_cast<std::uint64_t>(bitmap.Height());
+    if (layout.fileSize > 0xFFFFFFFF)
+        Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(bitmap.Width())) + " x "
+             + Decimal(static_cast<std::uint64_t>(bitmap.Height())) + " pixels is too large for a BMP file");
+    return layout;
+}
+
+void PutHeaders(std::vector<std::uint8_t>& out, const TPdfBitmap& bitmap, const TBmpWriteLayout& layout)
+{
+    constexpr std::uint32_t kPixelsPerMetre = 2835; // 72 pixels per inch
+    out.push_back('B');
+    out.push_back('M');
+    PutU32(out, static_cast<std::uint32_t>(layout.fileSize));
+    PutU32(out, 0);
+    PutU32(out, static_cast<std::uint32_t>(layout.dataOffset));
+    PutU32(out, kInfoHeaderBytes);
+    PutU32(out, static_cast<std::uint32_t>(bitmap.Width()));
+    PutU32(out, static_cast<std::uint32_t>(bitmap.Height()));
+    PutU16(out, 1);
+    PutU16(out, static_cast<std::uint32_t>(layout.bits));
+    PutU32(out, layout.maskBytes != 0 ? kBitFields : kNoCompression);
+    PutU32(out, static_cast<std::uint32_t>(layout.fileSize - layout.dataOffset));
+    PutU32(out, kPixelsPerMetre);
+    PutU32(out, kPixelsPerMetre);
+    PutU32(out, static_cast<std::uint32_t>(bitmap.Palette().size()));
+    PutU32(out, 0);
+    if (layout.maskBytes != 0) {
+        PutU32(out, 0xF800);
+        PutU32(out, 0x07E0);
+        PutU32(out, 0x001F);
+    }
+}
+
+std::vector<std::uint8_t> EncodeBitmap(const TPdfBitmap& bitmap)
+{
+    const TBmpWriteLayout layout = WriteLayoutOf(bitmap);
+    std::vector<std::uint8_t> out;
+    out.reserve(layout.fileSize);
+    PutHeaders(out, bitmap, layout);
+    for (const TPaletteEntry& entry : bitmap.Palette())
+        out.insert(out.end(), {entry.Blue, entry.Green, entry.Red, entry.Flags});
+    out.resize(layout.dataOffset, 0); // the black palette of a bitmap without one
+    for (std::int32_t row = layout.stride == 0 ? -1 : bitmap.Height() - 1; row >= 0; --row) {
+        const std::span<const std::uint8_t> line = bitmap.ScanLine(row);
+        out.insert(out.end(), line.begin(), line.end());
+        out.resize(out.size() + (layout.stride - line.size()), 0);
+    }
+    return out;
+}
+
+} // namespace
+
+TPdfBitmap ReadBmp(std::span<const std::uint8_t> bytes)
+{
+    try {
+        return ReadBitmap(bytes);
+    } catch (const BmpFault& fault) {
+        throw EPdfInvalidImageFormat("ReadBmp --" + fault.cause);
+    }
+}
+
+TPdfBitmap LoadBmpFile(const std::filesystem::path& path)
+{
+    const std::string where = "LoadBmpFile --" + path.string() + ": ";
+    // Non-blocking, so that a FIFO given by mistake is refused, not waited on.
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (file.Fd() < 0 || ::fstat(file.Fd(), &status) != 0)
+        throw EPdfError(where + std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        throw EPdfError(where + "not a regular file");
+    const auto fileLength = static_cast<std::uint64_t>(status.st_size);
+    // The headers first; then only as much of the file as they have been
+    // checked to need.
+    std::vector<std::uint8_t> bytes(std::min(fileLength, kLayoutBytes));
+    ReadRange(file, bytes, 0, bytes.size(), where);
+    try {
+        const TBmpLayout layout = ReadLayout(bytes, fileLength);
+        const std::uint64_t headBytes = bytes.size();
+        bytes.resize(layout.End());
+        if (layout.End() > headBytes)
+            ReadRange(file, bytes, headBytes, layout.End(), where);
+        return ReadPixels(layout, bytes);
+    } catch (const BmpFault& fault) {
+        throw EPdfInvalidImageFormat(where + fault.cause);
+    }
+}
+
+std::vector<std::uint8_t> WriteBmp(const TPdfBitmap& bitmap)
+{
+    try {
+        return EncodeBitmap(bitmap);
+    } catch (const BmpFault& fault) {
+        throw EPdfInvalidImageFormat("WriteBmp --" + fault.cause);
+    }
+}
+
+void SaveBmpFile(const TPdfBitmap& bitmap, const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = EncodeBitmap(bitmap);
+    } catch (const BmpFault& fault) {
+        throw EPdfInvalidImageFormat("SaveBmpFile --" + path.string() + ": " + fault.cause);
+    }
+    TPdfFileStream file(path);
+    file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    file.Commit();
+}
+
+} // namespace quillrow::pdf

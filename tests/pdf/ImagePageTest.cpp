@@ -1,0 +1,189 @@
+// Images on pages: the canvas's drawing operators and resources, and a page
+// of an indexed and an RGB image read back by qpdf and rendered by pdftoppm.
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "PdfTestSupport.h"
+#include "pdf/BmpFile.h"
+#include "pdf/PdfImages.h"
+#include "pdf/PdfXref.h"
+
+namespace quillrow::pdf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<TPdfImage> SmallImage()
+{
+    return TPdfBitmapImage().CreateImage(TPdfBitmap(1, 1, pf24bit));
+}
+
+std::string XObjectResources(TPdfDictionary& page)
+{
+    return Bytes(*TPdfDoc::GetPageResource(page, "XObject"));
+}
+
+TEST(CanvasImage, RegistersListsAndDrawsTheImage)
+{
+    OnePageDoc page;
+    TPdfCanvas& canvas = page.Canvas();
+    TPdfImage& image = canvas.DrawImage(SmallImage(), 100, 200.5f, 20, 10);
+    canvas.DrawImage(image, 0, 0, 1.25f, 1);
+    EXPECT_EQ(image.ObjectNumber(), 7); // after catalog, info, pages, page, contents, default font
+    EXPECT_EQ(page.Written(), "q\n20 0 0 10 100 200.5 cm\n/Im7 Do\nQ\n"
+                              "q\n1.25 0 0 1 0 0 cm\n/Im7 Do\nQ\n");
+    EXPECT_EQ(XObjectResources(canvas.GetPage()), "<<\r\n/Im7 7 0 R\r\n>>");
+
+    // A later page lists the image again when it is drawn there.
+    page.doc.AddPage();
+    canvas.DrawImage(SmallImage(), 0, 0, 1, 1);
+    canvas.DrawImage(image, 0, 0, 1, 1);
+    EXPECT_EQ(XObjectResources(canvas.GetPage()), "<<\r\n/Im10 10 0 R\r\n/Im7 7 0 R\r\n>>");
+}
+
+TEST(CanvasImage, RefusesWhatItCannotDrawAndChangesNothing)
+{
+    OnePageDoc page;
+    OnePageDoc other;
+    TPdfCanvas& canvas = page.Canvas();
+    TPdfImage& foreign = other.Canvas().DrawImage(SmallImage(), 0, 0, 1, 1);
+    const auto unregistered = SmallImage();
+    const std::size_t objects = page.doc.GetXref().ItemCount();
+
+    EXPECT_THROW(canvas.DrawImage(*unregistered, 0, 0, 1, 1), EPdfInvalidValue);
+    EXPECT_THROW(canvas.DrawImage(foreign, 0, 0, 1, 1), EPdfInvalidValue);
+    EXPECT_THROW(canvas.DrawImage(nullptr, 0, 0, 1, 1), EPdfInvalidValue);
+    EXPECT_THROW(canvas.DrawImage(SmallImage(), NAN, 0, 1, 1), EPdfInvalidValue);
+    EXPECT_EQ(page.Written(), "");
+    EXPECT_EQ(XObjectResources(canvas.GetPage()), "<<\r\n>>");
+    EXPECT_EQ(page.doc.GetXref().ItemCount(), objects);
+
+    TPdfDoc noPage;
+    noPage.NewDoc();
+    EXPECT_THROW(noPage.GetCanvas().DrawImage(SmallImage(), 0, 0, 1, 1), EPdfInvalidOperation);
+}
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+CommandResult RunCommand(const std::string& command)
+{
+    CommandResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A binary PPM (P6) image as pdftoppm writes it.
+class TPpm {
+public:
+    explicit TPpm(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> width_ >> height_ >> maxValue;
+        in.get();
+        pixels_.assign(std::istreambuf_iterator<char>(in), {});
+        valid_ = magic == "P6" && maxValue == 255 && pixels_.size() == static_cast<std::size_t>(width_ * height_ * 3);
+    }
+    bool Valid() const { return valid_; }
+    // The colour at a point of the page (origin bottom left, 1 pixel a point).
+    TRgb At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * 3;
+        return {static_cast<std::uint8_t>(pixels_[i]), static_cast<std::uint8_t>(pixels_[i + 1]),
+                static_cast<std::uint8_t>(pixels_[i + 2])};
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::string pixels_;
+    bool valid_ = false;
+};
+
+bool Near(TRgb a, TRgb b)
+{
+    return std::abs(a.Red - b.Red) <= 8 && std::abs(a.Green - b.Green) <= 8 && std::abs(a.Blue - b.Blue) <= 8;
+}
+
+std::string Text(TRgb c)
+{
+    return std::to_string(c.Red) + "," + std::to_string(c.Green) + "," + std::to_string(c.Blue);
+}
+
+TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
+{
+    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / "image-page";
+    fs::create_directories(dir);
+    const TRgb red{0xFF, 0, 0}, green{0, 0xFF, 0}, blue{0, 0, 0xFF}, black{}, white{0xFF, 0xFF, 0xFF};
+    const TRgb yellow{0xFF, 0xFF, 0}, cyan{0, 0xFF, 0xFF}, grey{0x80, 0x80, 0x80};
+
+    // The indexed image comes from a 4-bit BMP file: red green / blue black.
+    TPdfBitmap indexed(2, 2, pf4bit);
+    indexed.SetPalette({{0xFF, 0, 0, 0}, {0, 0xFF, 0, 0}, {0, 0, 0xFF, 0}, {0, 0, 0, 0}});
+    for (std::uint8_t i = 0; i < 4; ++i)
+        indexed.SetPixelIndex(i % 2, i / 2, i);
+    SaveBmpFile(indexed, dir / "indexed.bmp");
+    // The RGB image comes from a 16-bit bitmap: yellow, cyan, grey.
+    TPdfBitmap rgb(3, 1, pf16bit);
+    const TRgb row[] = {yellow, cyan, grey};
+    for (std::int32_t x = 0; x < 3; ++x)
+        rgb.SetPixelColor(x, 0, row[x]);
+
+    TPdfDoc doc;
+    doc.NewDoc();
+    doc.AddPage();
+    TPdfBitmapImage converter;
+    doc.GetCanvas().DrawImage(converter.CreateImage(LoadBmpFile(dir / "indexed.bmp")), 50, 600, 100, 100);
+    doc.GetCanvas().DrawImage(converter.CreateImage(rgb), 50, 400, 300, 100);
+    const fs::path pdf = dir / "images.pdf";
+    {
+        TPdfFileStream file(pdf);
+        doc.SaveToStream(file);
+        file.Commit();
+    }
+
+    const CommandResult check = RunCommand("qpdf --check '" + pdf.string() + "'");
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos) << check.output;
+
+    const fs::path prefix = dir / "images";
+    const CommandResult render = RunCommand("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "'");
+    ASSERT_EQ(render.status, 0) << render.output;
+    const TPpm page(prefix.string() + ".ppm");
+    ASSERT_TRUE(page.Valid());
+    const struct {
+        int x, y;
+        TRgb expected;
+    } samples[] = {
+        {75, 675, red}, {125, 675, green}, {75, 625, blue}, {125, 625, black}, // the top row is drawn on top
+        {100, 450, yellow}, {200, 450, cyan}, {300, 450, grey},
+        {30, 30, white}, // the page around them
+    };
+    for (const auto& s : samples)
+        EXPECT_TRUE(Near(page.At(s.x, s.y), s.expected))
+            << s.x << "," << s.y << ": " << Text(page.At(s.x, s.y)) << " instead of " << Text(s.expected);
+}
+
+} // namespace
+} // namespace quillrow::pdf::test
