@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    app::RegisterPdfWriterClasses();
+    const app::PdfWriterRegistration pdfWriter;
     QApplication application(argc, argv);
     app::PrepareApplication(application);
 

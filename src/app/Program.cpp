@@ -9,7 +9,7 @@
 int main(int argc, char* argv[])
 {
     using namespace quillrow::app;
-    RegisterPdfWriterClasses();
+    const PdfWriterRegistration pdfWriter;
     QApplication application(argc, argv);
     PrepareApplication(application);
     QtDialogs dialogs;

@@ -28,14 +28,13 @@ constexpr std::size_t kRegisteredFontCount = 28;
 
 } // namespace
 
-void RegisterPdfWriterClasses()
+// The font table is constant, complete before main(); it is checked whole
+// before any document can be made. The image converter enters the same name
+// table with images_.
+PdfWriterRegistration::PdfWriterRegistration()
 {
-    // The font registry is a constant table, complete before main(); make
-    // sure it is whole before any document can be made.
     if (pdf::RegisteredFonts().size() != kRegisteredFontCount)
         throw std::logic_error("the PDF font registry is incomplete");
-    // Hook for the bitmap image converter's registration: no image converter
-    // exists in the PDF writer yet; register it here once it does.
 }
 
 void PrepareApplication(QApplication& application)

@@ -3,6 +3,8 @@
 // Program start: the PDF writer's registries, the application's title, face
 // and texts, then the three windows that live until the end.
 
+#include "pdf/PdfImages.h"
+
 #include <memory>
 
 class QApplication;
@@ -14,8 +16,16 @@ class TAboutBox;
 class TForm1;
 class TfrmOption;
 
-// Fills the PDF writer's process-wide registries; runs before any window.
-void RegisterPdfWriterClasses();
+// The PDF writer's process-wide registries, filled before any window exists
+// and kept until the program ends: the fonts (checked whole) and the bitmap
+// image converter.
+class PdfWriterRegistration {
+public:
+    PdfWriterRegistration();
+
+private:
+    pdf::TPdfImagesRegistration images_;
+};
 
 // The title "Quillrow", the Japanese UI face at 12 pixels, and Qt's own
 // buttons and dialogs in Japanese, with Japanese dates.

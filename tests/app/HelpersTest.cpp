@@ -4,6 +4,8 @@
 #include "AppFixture.h"
 
 #include "listing/LineList.h"
+#include "pdf/PdfImages.h"
+#include "pdf/fonts/PdfFontRegistry.h"
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -13,6 +15,18 @@ class HelpersTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { PrepareTests(); }
+
+    // What program start fills before any window, held until the end.
+    void pdfWriterRegistration()
+    {
+        QVERIFY(pdf::LookUpImageCreator(pdf::kPdfBitmapClassName) == nullptr);
+        {
+            const app::PdfWriterRegistration registration;
+            QVERIFY(pdf::LookUpImageCreator(pdf::kPdfBitmapClassName) != nullptr);
+            QVERIFY(pdf::LookUp("Gothic") != nullptr);
+        }
+        QVERIFY(pdf::LookUpImageCreator(pdf::kPdfBitmapClassName) == nullptr);
+    }
 
     void nameFilters_data()
     {

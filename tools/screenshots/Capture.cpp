@@ -131,7 +131,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: quillrow-screenshots OUTDIR\n");
         return 2;
     }
-    app::RegisterPdfWriterClasses();
+    const app::PdfWriterRegistration pdfWriter;
     QApplication application(argc, argv);
     app::PrepareApplication(application);
     gOut = QString::fromLocal8Bit(argv[1]);
