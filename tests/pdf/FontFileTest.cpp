@@ -3,6 +3,7 @@
 // read back by poppler, which must find the fonts and decode the Shift-JIS
 // bytes through the CMaps the fonts name.
 
+#include "PdfTestSupport.h"
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -19,19 +20,6 @@ namespace quillrow::pdf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::pair<int, std::string> RunReader(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return {-1, "cannot run " + command};
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 // One page whose font resources hold the given fonts under their "Name".
 void WriteSample(const fs::path& path)
@@ -76,17 +64,17 @@ TEST(FontFileTest, ReadersFindTheFontsAndDecodeTheText)
     WriteSample(path);
     const std::string quoted = "'" + path.string() + "'";
 
-    const auto [checkStatus, checkOut] = RunReader("qpdf --check " + quoted);
+    const auto [checkStatus, checkOut] = RunCommand("qpdf --check " + quoted);
     EXPECT_EQ(checkStatus, 0) << checkOut;
 
-    const auto [fontsStatus, fontsOut] = RunReader("pdffonts " + quoted);
+    const auto [fontsStatus, fontsOut] = RunCommand("pdffonts " + quoted);
     ASSERT_EQ(fontsStatus, 0) << fontsOut;
     EXPECT_NE(fontsOut.find("Helvetica "), std::string::npos) << fontsOut;
     EXPECT_NE(fontsOut.find("Gothic "), std::string::npos) << fontsOut;
     EXPECT_NE(fontsOut.find("PMincyo,Bold "), std::string::npos) << fontsOut;
     EXPECT_NE(fontsOut.find("CID TrueType"), std::string::npos) << fontsOut;
 
-    const auto [textStatus, textOut] = RunReader("pdftotext -enc UTF-8 " + quoted + " -");
+    const auto [textStatus, textOut] = RunCommand("pdftotext -enc UTF-8 " + quoted + " -");
     ASSERT_EQ(textStatus, 0) << textOut;
     EXPECT_NE(textOut.find("Quillrow"), std::string::npos) << textOut;
     EXPECT_NE(textOut.find("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), std::string::npos) << textOut; // 日本語

@@ -73,25 +73,6 @@ TEST(CanvasImage, RefusesWhatItCannotDrawAndChangesNothing)
     EXPECT_THROW(noPage.GetCanvas().DrawImage(SmallImage(), 0, 0, 1, 1), EPdfInvalidOperation);
 }
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult RunCommand(const std::string& command)
-{
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 // A binary PPM (P6) image as pdftoppm writes it.
 class TPpm {
 public:

@@ -1,6 +1,7 @@
 // A complete file assembled by hand from the writer's pieces, compared byte
 // for byte and then read back by real PDF readers (qpdf, poppler, mupdf).
 
+#include "PdfTestSupport.h"
 #include "PdfTestDoc.h"
 
 #include "pdf/PdfByteStream.h"
@@ -231,20 +232,6 @@ startxref
 %%EOF
 )");
 
-// Runs a reader on the file; returns its exit status and output.
-std::pair<int, std::string> RunReader(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return {-1, "cannot run " + command};
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 // The value of a "Name:   value" line of pdfinfo's output.
 std::string Field(const std::string& output, const std::string& name)
 {
@@ -280,11 +267,11 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
     }
     const std::string quoted = "'" + path.string() + "'";
 
-    const auto [qpdfStatus, qpdfOut] = RunReader("qpdf --check " + quoted);
+    const auto [qpdfStatus, qpdfOut] = test::RunCommand("qpdf --check " + quoted);
     EXPECT_EQ(qpdfStatus, 0) << qpdfOut;
     EXPECT_NE(qpdfOut.find("No syntax or stream encoding errors found"), std::string::npos) << qpdfOut;
 
-    const auto [infoStatus, infoOut] = RunReader("pdfinfo " + quoted);
+    const auto [infoStatus, infoOut] = test::RunCommand("pdfinfo " + quoted);
     EXPECT_EQ(infoStatus, 0) << infoOut;
     EXPECT_EQ(Field(infoOut, "Pages"), "1") << infoOut;
     // Poppler shows the language code of the escape as a character before
@@ -294,12 +281,12 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
     EXPECT_EQ(Field(infoOut, "Producer"), "Larkpage version 0.9") << infoOut;
     EXPECT_TRUE(Field(infoOut, "Page size").starts_with("596 x 842 pts")) << infoOut;
 
-    const auto [outlineStatus, outlineOut] = RunReader("mutool show " + quoted + " outline");
+    const auto [outlineStatus, outlineOut] = test::RunCommand("mutool show " + quoted + " outline");
     EXPECT_EQ(outlineStatus, 0) << outlineOut;
     EXPECT_NE(outlineOut.find("Chapter 1"), std::string::npos) << outlineOut;
     EXPECT_NE(outlineOut.find("\t\t\"Section 1.1\""), std::string::npos) << outlineOut; // nested one level
 
-    const auto [jsonStatus, jsonOut] = RunReader("qpdf --json --json-key=outlines " + quoted);
+    const auto [jsonStatus, jsonOut] = test::RunCommand("qpdf --json --json-key=outlines " + quoted);
     EXPECT_EQ(jsonStatus, 0) << jsonOut;
     EXPECT_NE(jsonOut.find("\"title\": \"Section 1.1\""), std::string::npos) << jsonOut;
 }

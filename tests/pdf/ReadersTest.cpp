@@ -1,6 +1,7 @@
 // Files written by the document and canvas, read back by real PDF readers
 // (qpdf, poppler's pdftotext and pdftoppm).
 
+#include "PdfTestSupport.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -17,26 +18,6 @@ namespace quillrow::pdf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command and returns its exit status and standard output.
-CommandResult RunCommand(const std::string& command)
-{
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 fs::path TempDir()
 {
