@@ -3,12 +3,12 @@
 // bitmap and converts to a PDF image; anything else (a crash, a sanitizer
 // report, another exception, a changed bitmap) is a fault.
 
+#include "pdf/BmpFile.h"
+#include "pdf/PdfImages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include "pdf/BmpFile.h"
-#include "pdf/PdfImages.h"
 
 using namespace quillrow::pdf;
 

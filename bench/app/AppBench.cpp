@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +47,18 @@ public:
     {
         return QMessageBox::Ok;
     }
-    void ShowError(QWidget*, const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    std::optional<QString> SaveFileName(QWidget*, const app::FileDialogSpec&) override { return std::nullopt; }
-    std::optional<QString> OpenFileName(QWidget*, const app::FileDialogSpec&) override { return std::nullopt; }
+    void ShowError(QWidget*, const QString& text) override
+    {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
+    std::optional<QString> SaveFileName(QWidget*, const app::FileDialogSpec&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> OpenFileName(QWidget*, const app::FileDialogSpec&) override
+    {
+        return std::nullopt;
+    }
     void OpenUrl(const QUrl&) override {}
 
     void ExecModal(QDialog& window) override
@@ -58,12 +66,13 @@ public:
         if (auto* progress = qobject_cast<app::TForm2*>(&window)) {
             const QString walking = app::FromCp932(listing::texts::kStatusWalking);
             const QString writingText = app::FromCp932(listing::texts::kStatusWriting);
-            QObject::connect(progress, &app::TForm2::StatusChanged, progress, [=, this](const QString& text) {
-                if (text == walking)
-                    walkStarted = Now();
-                else if (text == writingText)
-                    writing = Now();
-            });
+            QObject::connect(progress, &app::TForm2::StatusChanged, progress,
+                             [=, this](const QString& text) {
+                                 if (text == walking)
+                                     walkStarted = Now();
+                                 else if (text == writingText)
+                                     writing = Now();
+                             });
             QObject::connect(progress, &app::TForm2::JobFinished, progress, [this, progress] {
                 finished = Now();
                 QTimer::singleShot(0, progress, [progress] { progress->Button1->click(); });
@@ -134,8 +143,10 @@ int main(int argc, char* argv[])
         walks.push_back(dialogs.writing - dialogs.walkStarted);
         toFinish.push_back(dialogs.finished - dialogs.writing);
         toUsable.push_back(usable - dialogs.writing);
-        std::printf("run %d: %zu lines; walk %.0f ms; writing to finish %.0f ms; writing to usable %.0f ms\n", run + 1,
-                    app::MemoLineCount(*form.Memo1), walks.back(), toFinish.back(), toUsable.back());
+        std::printf("run %d: %zu lines; walk %.0f ms; writing to finish %.0f ms; writing to usable "
+                    "%.0f ms\n",
+                    run + 1, app::MemoLineCount(*form.Memo1), walks.back(), toFinish.back(),
+                    toUsable.back());
         std::fflush(stdout);
     }
 
@@ -161,11 +172,13 @@ int main(int argc, char* argv[])
     }
 
     const double usable = Median(toUsable);
-    std::printf("median of %d runs: walk %.0f ms; writing to finish %.0f ms; writing to usable %.0f ms (limit %.0f ms)\n",
+    std::printf("median of %d runs: walk %.0f ms; writing to finish %.0f ms; writing to usable "
+                "%.0f ms (limit %.0f ms)\n",
                 runs, Median(walks), Median(toFinish), usable, kLimitMs);
-    std::printf("peer (bare QPlainTextEdit::setPlainText, same text, to painted): %.0f ms; ratio %.2f\n", Median(peer),
-                usable / Median(peer));
-    std::printf("scrolling: 200 frames through the list, median %.2f ms, worst %.2f ms per frame\n", Median(frames),
-                worstFrame);
+    std::printf(
+        "peer (bare QPlainTextEdit::setPlainText, same text, to painted): %.0f ms; ratio %.2f\n",
+        Median(peer), usable / Median(peer));
+    std::printf("scrolling: 200 frames through the list, median %.2f ms, worst %.2f ms per frame\n",
+                Median(frames), worstFrame);
     return usable <= kLimitMs ? 0 : 1;
 }

@@ -1,23 +1,24 @@
 // Exports a text file to PDF with the system's own writer, as the export
 // command does.
 
-#include <iostream>
-
 #include "export/TextLines.h"
 #include "export/ToPdfU01.h"
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: export_ours IN.txt OUT.pdf\n";
-    return 2;
-  }
-  try {
-    const auto lines = quillrow::exporter::LoadTextFileLines(argv[1]);
-    quillrow::exporter::TNullPdfProgress progress;
-    quillrow::exporter::ExportTextToPdf(lines, argv[2], progress);
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
-    return 1;
-  }
-  return 0;
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: export_ours IN.txt OUT.pdf\n";
+        return 2;
+    }
+    try {
+        const auto lines = quillrow::exporter::LoadTextFileLines(argv[1]);
+        quillrow::exporter::TNullPdfProgress progress;
+        quillrow::exporter::ExportTextToPdf(lines, argv[2], progress);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }

@@ -8,6 +8,13 @@
 //
 // Usage: bench_pdf_fonts [megabytes]   (default 32)
 
+#include "pdf/PdfXref.h"
+#include "pdf/fonts/PdfFont.h"
+#include "pdf/fonts/PdfFontRegistry.h"
+#include "pdf/fonts/PdfJpCMap.h"
+#include "pdf/fonts/PdfJpCMapTables.h"
+#include "pdf/fonts/PdfType0Font.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,13 +24,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "pdf/PdfXref.h"
-#include "pdf/fonts/PdfFont.h"
-#include "pdf/fonts/PdfFontRegistry.h"
-#include "pdf/fonts/PdfJpCMap.h"
-#include "pdf/fonts/PdfJpCMapTables.h"
-#include "pdf/fonts/PdfType0Font.h"
 
 using namespace quillrow::pdf;
 
@@ -39,7 +39,9 @@ void AddDouble(std::string& s, int lead, int trail)
 std::vector<std::string> MakeLines(std::size_t bytes)
 {
     std::mt19937 random(932);
-    const auto pick = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    const auto pick = [&](int lo, int hi) {
+        return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1));
+    };
     std::vector<std::string> lines;
     std::size_t total = 0;
     while (total < bytes) {
@@ -70,9 +72,10 @@ int StraightWidth(const TPdfType0Font& font, std::string_view text, int position
     if (cls == TPdfByteClass::bcTrail)
         return 0;
     const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]);
-    const std::int32_t code = cls == TPdfByteClass::bcLead
-                                  ? byte * 256 + static_cast<unsigned char>(text[static_cast<std::size_t>(position)])
-                                  : byte;
+    const std::int32_t code =
+        cls == TPdfByteClass::bcLead
+            ? byte * 256 + static_cast<unsigned char>(text[static_cast<std::size_t>(position)])
+            : byte;
     std::int32_t cid = 0;
     for (const TPdfCidRange& r : k90msRanges)
         if (r.Low <= code && code <= r.High) {
@@ -120,7 +123,8 @@ int main(int argc, char** argv)
     std::size_t bytes = 0;
     for (const std::string& line : lines)
         bytes += line.size();
-    std::printf("%zu lines, %.1f MB of mixed ASCII/kana/kanji text\n", lines.size(), static_cast<double>(bytes) / 1e6);
+    std::printf("%zu lines, %.1f MB of mixed ASCII/kana/kanji text\n", lines.size(),
+                static_cast<double>(bytes) / 1e6);
 
     TPdfXref xref;
     std::vector<std::unique_ptr<TPdfFont>> fonts;
@@ -154,7 +158,8 @@ int main(int argc, char** argv)
             for (const std::string& line : lines) {
                 float sum = 0;
                 for (std::size_t i = 1; i <= line.size(); ++i) {
-                    const float w = static_cast<float>(f.CharWidthAt(line, static_cast<int>(i))) * size / 1000;
+                    const float w =
+                        static_cast<float>(f.CharWidthAt(line, static_cast<int>(i))) * size / 1000;
                     sum += w > 0 ? w + charSpace : 0;
                 }
                 total += sum - charSpace;
@@ -176,18 +181,20 @@ int main(int argc, char** argv)
             }
             return static_cast<std::int64_t>(total);
         });
-        if (const auto* type0 = dynamic_cast<const TPdfType0Font*>(&f); type0 != nullptr && f.Name() == "Gothic") {
+        if (const auto* type0 = dynamic_cast<const TPdfType0Font*>(&f);
+            type0 != nullptr && f.Name() == "Gothic") {
             const std::size_t sample = std::min<std::size_t>(lines.size(), lines.size() / 8 + 1);
             std::size_t sampleBytes = 0;
             for (std::size_t k = 0; k < sample; ++k)
                 sampleBytes += lines[k].size();
-            const double straight = Report("peer: classify, search ranges and items", sampleBytes, [&] {
-                std::int64_t sum = 0;
-                for (std::size_t k = 0; k < sample; ++k)
-                    for (std::size_t i = 1; i <= lines[k].size(); ++i)
-                        sum += StraightWidth(*type0, lines[k], static_cast<int>(i));
-                return sum;
-            });
+            const double straight =
+                Report("peer: classify, search ranges and items", sampleBytes, [&] {
+                    std::int64_t sum = 0;
+                    for (std::size_t k = 0; k < sample; ++k)
+                        for (std::size_t i = 1; i <= lines[k].size(); ++i)
+                            sum += StraightWidth(*type0, lines[k], static_cast<int>(i));
+                    return sum;
+                });
             std::printf("  ratio CharWidthAt / peer: %.1f\n", at / straight);
         }
     }

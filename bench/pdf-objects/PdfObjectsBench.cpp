@@ -9,8 +9,6 @@
 #include "pdf/PdfObjects.h"
 #include "pdf/PdfXref.h"
 
-#include <sys/resource.h>
-
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -18,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 using namespace quillrow::pdf;
 
@@ -36,7 +35,9 @@ double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -143,17 +144,19 @@ int main(int argc, char** argv)
     const double total = buildSeconds + writeSeconds;
     const double peak = PeakMegabytes();
     const int dictionaryKeys = argc > 3 ? std::atoi(argv[3]) : 200000;
-    const double dictionarySeconds = dictionaryKeys > 0 ? LargeDictionarySeconds(dictionaryKeys) : 0;
+    const double dictionarySeconds =
+        dictionaryKeys > 0 ? LargeDictionarySeconds(dictionaryKeys) : 0;
 
-    std::printf("objects           %zu (file %.1f MB: %s)\n", objects, static_cast<double>(bytes) / 1e6,
-                output.c_str());
+    std::printf("objects           %zu (file %.1f MB: %s)\n", objects,
+                static_cast<double>(bytes) / 1e6, output.c_str());
     std::printf("build             %.3f s\n", buildSeconds);
     std::printf("write             %.3f s\n", writeSeconds);
-    std::printf("build + write     %.3f s  (%.0f objects/s)\n", total, static_cast<double>(objects) / total);
+    std::printf("build + write     %.3f s  (%.0f objects/s)\n", total,
+                static_cast<double>(objects) / total);
     std::printf("build + write CPU %.3f s  (user + system)\n", cpuSeconds);
     std::printf("free              %.3f s\n", freeSeconds);
     std::printf("peak memory       %.1f MB\n", peak);
-    std::printf("dictionary        %d keys added, set again and looked up: %.3f s\n", dictionaryKeys,
-                dictionarySeconds);
+    std::printf("dictionary        %d keys added, set again and looked up: %.3f s\n",
+                dictionaryKeys, dictionarySeconds);
     return 0;
 }

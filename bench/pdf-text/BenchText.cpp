@@ -1,9 +1,9 @@
 #include "BenchText.h"
 
+#include "platform/CodePage.h"
+
 #include <array>
 #include <string_view>
-
-#include "platform/CodePage.h"
 
 namespace quillrow::bench {
 
@@ -25,8 +25,8 @@ std::string MixedText(std::size_t size)
 
 std::string ListPageText(int page)
 {
-    std::string text = platform::Utf8ToCp932("/home/user/ドキュメント/資料/フォルダ_")
-                       + std::to_string(page);
+    std::string text =
+        platform::Utf8ToCp932("/home/user/ドキュメント/資料/フォルダ_") + std::to_string(page);
     const std::string name = platform::Utf8ToCp932("\t報告書_");
     for (int line = 1; line < 50; ++line) {
         text += "\r\n";

@@ -2,19 +2,17 @@
 // prints its pages, built and saved to a file. Prints the time per run, the
 // file size and the process's peak memory against the limit.
 
-#include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "BenchText.h"
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,11 @@
 // Throughput of measuring mixed Japanese text in the two Japanese pitches.
 
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "BenchText.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 

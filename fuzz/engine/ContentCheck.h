@@ -5,12 +5,12 @@
 // with every delimiter escaped, hexadecimal strings of whole bytes. Returns
 // the decoded bytes of every string shown, in order; fails on anything else.
 
+#include "FuzzInput.h"
+
 #include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "FuzzInput.h"
 
 namespace quillrow::fuzz {
 
@@ -129,7 +129,8 @@ inline ShownText CheckTextObject(std::string_view s, bool strictNumbers)
                     closed = true;
                 if (token == "T*")
                     ++shown.LineBreaks;
-                if (token == "Tj" && shown.Strings.size() > static_cast<std::size_t>(shown.LineBreaks) + 1)
+                if (token == "Tj" &&
+                    shown.Strings.size() > static_cast<std::size_t>(shown.LineBreaks) + 1)
                     Fail("two strings on one line");
                 operands.clear();
                 strings = false;

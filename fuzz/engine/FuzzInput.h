@@ -15,7 +15,9 @@ namespace quillrow::fuzz {
 class FuzzInput {
 public:
     FuzzInput(const std::uint8_t* data, std::size_t size)
-        : bytes_(reinterpret_cast<const char*>(data), size) {}
+        : bytes_(reinterpret_cast<const char*>(data), size)
+    {
+    }
 
     std::uint8_t Byte()
     {
@@ -26,8 +28,7 @@ public:
         return b;
     }
 
-    template <typename T>
-    T Raw()
+    template <typename T> T Raw()
     {
         T value{};
         const std::size_t n = bytes_.size() < sizeof(T) ? bytes_.size() : sizeof(T);

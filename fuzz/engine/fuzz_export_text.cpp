@@ -3,23 +3,22 @@
 // every object; with QUILLROW_FUZZ_QPDF set (to "1" or to the program's
 // path) each file must also pass "qpdf --check".
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "FuzzInput.h"
+#include "export/TextLines.h"
+#include "export/ToPdfU01.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
 #include <string>
-
-#include "FuzzInput.h"
-#include "export/TextLines.h"
-#include "export/ToPdfU01.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -30,7 +29,8 @@ namespace {
 struct Scratch {
     Scratch()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillrow-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillrow-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             Fail("cannot make a scratch folder");
         Dir = pattern;

@@ -3,13 +3,13 @@
 // and the field. Options out of range must be refused with an exception, and
 // a name converted from its native bytes never breaks the line.
 
-#include <cstdint>
-#include <stdexcept>
-#include <string>
-
 #include "FuzzInput.h"
 #include "listing/FileLine.h"
 #include "platform/CodePage.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
 
 using namespace quillrow::listing;
 using quillrow::fuzz::Fail;
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     quillrow::fuzz::FuzzInput in(data, size);
     ListingOptions options;
-    const int order = in.Byte() % 8;        // 6 and 7 are out of range
-    const int fields = in.Byte() % 5;       // 4 is out of range
-    const int separator = in.Byte() % 4;    // 3 is out of range
+    const int order = in.Byte() % 8;     // 6 and 7 are out of range
+    const int fields = in.Byte() % 5;    // 4 is out of range
+    const int separator = in.Byte() % 4; // 3 is out of range
     options.Order = static_cast<ListOrder>(order);
     options.Fields = static_cast<ListFields>(fields);
     options.Separator = static_cast<SeparatorKind>(separator);
@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line != RefLine(entry, order, fields, sep))
         Fail("file line differs from the reference");
     const std::string header = HeaderLine(entry.Name);
-    if (header.size() < entry.Name.size() || header.compare(header.size() - entry.Name.size(), std::string::npos, entry.Name) != 0)
+    if (header.size() < entry.Name.size() ||
+        header.compare(header.size() - entry.Name.size(), std::string::npos, entry.Name) != 0)
         Fail("header line does not end in the folder");
     return 0;
 }

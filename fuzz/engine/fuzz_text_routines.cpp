@@ -2,17 +2,16 @@
 // literal-string escape, the double-byte test, the byte classes, both
 // code-to-CID mappings and the UTF-16 hexadecimal form.
 
-#include <iconv.h>
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
-
 #include "FuzzInput.h"
 #include "pdf/PdfText.h"
 #include "pdf/fonts/PdfJpCMap.h"
 #include "pdf/fonts/PdfJpCMapTables.h"
+
+#include <cstdint>
+#include <iconv.h>
+#include <memory>
+#include <string>
+#include <string_view>
 
 using namespace quillrow::pdf;
 using quillrow::fuzz::Fail;
@@ -124,7 +123,8 @@ std::string RefUnicodeHex(std::string_view text)
         std::size_t inLeft = len;
         std::size_t outLeft = sizeof result;
         iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
-        const std::size_t rc = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
+        const std::size_t rc =
+            iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
         if (rc != static_cast<std::size_t>(-1) && inLeft == 0 && outPtr - result == 2) {
             put(static_cast<unsigned char>(result[0]), static_cast<unsigned char>(result[1]));
             i += len;

@@ -2,18 +2,18 @@
 // no read past the text, one well-formed text object, and every string shown
 // a piece of the text, in order.
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <string>
-
 #include "ContentCheck.h"
 #include "FuzzInput.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
 
 using namespace quillrow::pdf;
 using quillrow::fuzz::Fail;
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     quillrow::fuzz::FuzzInput in(data, size);
     const auto fonts = RegisteredFonts();
-    const std::string font(fonts[static_cast<std::size_t>(in.Pick(static_cast<int>(fonts.size())))].Name);
+    const std::string font(
+        fonts[static_cast<std::size_t>(in.Pick(static_cast<int>(fonts.size())))].Name);
     const float fontSize = static_cast<float>(in.Raw<std::uint16_t>() % 3001) / 10;
     const float charSpace = static_cast<float>(in.Raw<std::uint16_t>() % 3301) / 10 - 30;
     const float wordSpace = static_cast<float>(in.Raw<std::uint16_t>()) / 64;

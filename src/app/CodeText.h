@@ -4,7 +4,6 @@
 // engine's side, QString on the windows' side.
 
 #include <QString>
-
 #include <string>
 #include <string_view>
 

@@ -66,11 +66,13 @@ void TRadioGroup::PlaceOverlay()
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    const QRect text = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    const QRect text =
+        button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
     const int width = button->fontMetrics().horizontalAdvance(button->text().left(overlayBlanks_));
     const int height = overlay_->sizeHint().height();
     const QRect item = button->geometry();
-    overlay_->setGeometry(item.x() + text.x(), item.y() + (item.height() - height) / 2, width, height);
+    overlay_->setGeometry(item.x() + text.x(), item.y() + (item.height() - height) / 2, width,
+                          height);
     overlay_->raise();
 }
 
@@ -119,13 +121,15 @@ void TRadioItem::paintEvent(QPaintEvent* event)
     option.text = Lead();
     painter.drawControl(QStyle::CE_RadioButton, option);
     const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(contents, Qt::AlignVCenter | Qt::AlignRight | Qt::TextShowMnemonic, suffix_);
 }
 
 void CenterOnScreen(QWidget& window)
 {
-    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
     QRect frame = window.frameGeometry();

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QString>
-
 #include <vector>
 
 class QFont;

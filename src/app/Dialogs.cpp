@@ -14,33 +14,31 @@ namespace {
 QString TitleOf(QMessageBox::Icon icon)
 {
     switch (icon) {
-    case QMessageBox::Information:
-        return QStringLiteral("情報");
-    case QMessageBox::Warning:
-        return QStringLiteral("警告");
-    case QMessageBox::Question:
-        return QStringLiteral("確認");
-    case QMessageBox::Critical:
-        return QStringLiteral("エラー");
-    default:
-        return texts::kAppTitle;
+    case QMessageBox::Information: return QStringLiteral("情報");
+    case QMessageBox::Warning: return QStringLiteral("警告");
+    case QMessageBox::Question: return QStringLiteral("確認");
+    case QMessageBox::Critical: return QStringLiteral("エラー");
+    default: return texts::kAppTitle;
     }
 }
 
 QMessageBox::StandardButton RunBox(QWidget* parent, const QString& title, const QString& text,
                                    QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')), buttons, parent);
+    QMessageBox box(icon, title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    buttons, parent);
     // Paths and file contents appear in these texts: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode)
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& spec,
+                                     QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
     dialog.setNameFilters(QtNameFilters(spec.Filter));
     dialog.setDefaultSuffix(spec.DefaultExtension);
     if (!spec.ConfirmOverwrite)
@@ -59,7 +57,8 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& text)
     RunBox(parent, texts::kAppTitle, text, QMessageBox::NoIcon, QMessageBox::Ok);
 }
 
-QMessageBox::StandardButton QtDialogs::MessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+QMessageBox::StandardButton QtDialogs::MessageDlg(QWidget* parent, const QString& text,
+                                                  QMessageBox::Icon icon,
                                                   QMessageBox::StandardButtons buttons)
 {
     return RunBox(parent, TitleOf(icon), text, icon, buttons);

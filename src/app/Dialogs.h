@@ -6,7 +6,6 @@
 
 #include <QMessageBox>
 #include <QString>
-
 #include <optional>
 
 class QDialog;
@@ -32,7 +31,8 @@ public:
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
     // A question with an icon and buttons; gives the button pressed. A "\r"
     // in the text breaks the line.
-    virtual QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+    virtual QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text,
+                                                   QMessageBox::Icon icon,
                                                    QMessageBox::StandardButtons buttons) = 0;
     // The report of an error that ended a command.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
@@ -51,7 +51,8 @@ public:
 class QtDialogs : public Dialogs {
 public:
     void ShowMessage(QWidget* parent, const QString& text) override;
-    QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+    QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text,
+                                           QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons) override;
     void ShowError(QWidget* parent, const QString& text) override;
     std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSpec& spec) override;

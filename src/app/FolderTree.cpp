@@ -12,10 +12,8 @@
 #include <QHeaderView>
 #include <QStorageInfo>
 #include <QStyle>
-
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace quillrow::app {
 namespace {
@@ -48,8 +46,9 @@ std::vector<std::string> VolumeRoots()
         if (std::find(roots.begin(), roots.end(), root) == roots.end())
             roots.push_back(std::move(root));
     }
-    std::sort(roots.begin() + 1, roots.end(),
-              [](const std::string& a, const std::string& b) { return platform::ComparePaths(a, b) < 0; });
+    std::sort(roots.begin() + 1, roots.end(), [](const std::string& a, const std::string& b) {
+        return platform::ComparePaths(a, b) < 0;
+    });
     return roots;
 }
 
@@ -87,7 +86,8 @@ std::vector<std::string> SubfolderNames(const std::string& folder)
     while (reader.Next(entry)) {
         if (entry.Name.starts_with('.') || !IsFolderEntry(open.Fd(), entry))
             continue;
-        names.push_back({platform::FoldAsciiCase(platform::NameToCp932(entry.Name)), std::string(entry.Name)});
+        names.push_back(
+            {platform::FoldAsciiCase(platform::NameToCp932(entry.Name)), std::string(entry.Name)});
     }
     std::sort(names.begin(), names.end(), [](const Named& a, const Named& b) {
         return platform::CompareFolderNames(a.Folded, a.Native, b.Folded, b.Native) < 0;
@@ -110,7 +110,8 @@ void TDriveComboBox::Refresh()
     const std::string current = count() > 0 ? Drive() : std::string("/");
     clear();
     for (const std::string& root : VolumeRoots())
-        addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), NativeToDisplay(root), ToBytes(root));
+        addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), NativeToDisplay(root),
+                ToBytes(root));
     const int index = findData(ToBytes(current));
     setCurrentIndex(index >= 0 ? index : 0);
 }
@@ -144,7 +145,8 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { Activate(item); });
+    connect(this, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { Activate(item); });
 }
 
 bool TDirectoryListBox::SetDirectory(const std::string& folder, const std::string& root)
@@ -177,7 +179,8 @@ void TDirectoryListBox::Populate()
     while (done < directory_.size()) {
         const std::size_t start = directory_[done] == '/' ? done + 1 : done;
         const std::size_t end = std::min(directory_.find('/', start), directory_.size());
-        auto* child = new QTreeWidgetItem(item, QStringList(NativeToDisplay(directory_.substr(start, end - start))));
+        auto* child = new QTreeWidgetItem(
+            item, QStringList(NativeToDisplay(directory_.substr(start, end - start))));
         child->setIcon(0, open);
         child->setData(0, kPathRole, ToBytes(directory_.substr(0, end)));
         item = child;

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QTreeWidget>
-
 #include <string>
 #include <string_view>
 #include <vector>

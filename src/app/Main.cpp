@@ -25,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <sys/stat.h>
 
 namespace quillrow::app {
@@ -88,8 +87,9 @@ QStringList LocalPaths(const QMimeData& data)
 }
 
 TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       SaveDialog1{texts::kListFilter, texts::kTextExtension, QString(), true},
       OpenDialog1{texts::kTextOpenFilter, texts::kTextExtension, QString(), true},
       dialogs_(dialogs)
@@ -202,8 +202,8 @@ QWidget* TForm1::MakeCountPanel()
 
 void TForm1::MakeMenu()
 {
-    auto action = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                         void (TForm1::*command)()) {
+    auto action = [this](QMenu* menu, const QString& name, const QString& caption,
+                         const QKeySequence& key, void (TForm1::*command)()) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
         item->setShortcut(key);
@@ -218,16 +218,23 @@ void TForm1::MakeMenu()
     // Ctrl+P belongs to "PDF機能": a menu title cannot carry a shortcut here.
     QMenu* pdf = menuBar()->addMenu(texts::kMenuPdf);
     pdf->setObjectName(QStringLiteral("PDF1"));
-    N2 = action(pdf, QStringLiteral("N2"), texts::kMenuLoadAndExport, Qt::CTRL | Qt::Key_L, &TForm1::N2Click);
-    N3 = action(pdf, QStringLiteral("N3"), texts::kMenuExportOnly, Qt::CTRL | Qt::Key_N, &TForm1::N3Click);
+    N2 = action(pdf, QStringLiteral("N2"), texts::kMenuLoadAndExport, Qt::CTRL | Qt::Key_L,
+                &TForm1::N2Click);
+    N3 = action(pdf, QStringLiteral("N3"), texts::kMenuExportOnly, Qt::CTRL | Qt::Key_N,
+                &TForm1::N3Click);
 
     QMenu* option = menuBar()->addMenu(texts::kMenuOption);
     option->setObjectName(QStringLiteral("Option1"));
-    N4 = action(option, QStringLiteral("N4"), texts::kMenuOrder, Qt::CTRL | Qt::Key_A, &TForm1::N4Click);
-    N5 = action(option, QStringLiteral("N5"), texts::kMenuSeparator, Qt::CTRL | Qt::Key_B, &TForm1::N5Click);
-    N6 = action(option, QStringLiteral("N6"), texts::kMenuFields, Qt::CTRL | Qt::Key_C, &TForm1::N6Click);
-    PDF2 = action(option, QStringLiteral("PDF2"), texts::kMenuPdfOption, Qt::CTRL | Qt::Key_P, &TForm1::PDF2Click);
-    N7 = action(option, QStringLiteral("N7"), texts::kMenuExtension, Qt::CTRL | Qt::Key_K, &TForm1::N7Click);
+    N4 = action(option, QStringLiteral("N4"), texts::kMenuOrder, Qt::CTRL | Qt::Key_A,
+                &TForm1::N4Click);
+    N5 = action(option, QStringLiteral("N5"), texts::kMenuSeparator, Qt::CTRL | Qt::Key_B,
+                &TForm1::N5Click);
+    N6 = action(option, QStringLiteral("N6"), texts::kMenuFields, Qt::CTRL | Qt::Key_C,
+                &TForm1::N6Click);
+    PDF2 = action(option, QStringLiteral("PDF2"), texts::kMenuPdfOption, Qt::CTRL | Qt::Key_P,
+                  &TForm1::PDF2Click);
+    N7 = action(option, QStringLiteral("N7"), texts::kMenuExtension, Qt::CTRL | Qt::Key_K,
+                &TForm1::N7Click);
 
     About1 = menuBar()->addAction(texts::kMenuAbout);
     About1->setObjectName(QStringLiteral("About1"));
@@ -255,7 +262,8 @@ bool TForm1::SetStartFolder(const std::string& folder)
     DriveComboBox1->FollowFolder(folder);
     if (DirectoryListBox1->SetDirectory(folder, DriveComboBox1->Drive()))
         return true;
-    DriveComboBox1->FollowFolder(DirectoryListBox1->Directory().empty() ? drive : DirectoryListBox1->Directory());
+    DriveComboBox1->FollowFolder(
+        DirectoryListBox1->Directory().empty() ? drive : DirectoryListBox1->Directory());
     return false;
 }
 
@@ -264,8 +272,8 @@ void TForm1::btnGoClick()
     listing::CancelRequested.store(false);
     const std::string folder = DirectoryListBox1->Directory();
     const QString question = NativeToDisplay(folder) + QLatin1Char('\r') + texts::kAskListFolder;
-    if (dialogs_.MessageDlg(this, question, QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) !=
-        QMessageBox::Ok)
+    if (dialogs_.MessageDlg(this, question, QMessageBox::Information,
+                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     ListFolder();
 }
@@ -295,7 +303,8 @@ bool TForm1::SaveList()
     const std::optional<QString> chosen = dialogs_.SaveFileName(this, spec);
     if (!chosen)
         return false;
-    const QString error = SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension), MemoLines(*Memo1));
+    const QString error =
+        SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension), MemoLines(*Memo1));
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
@@ -323,12 +332,9 @@ bool TForm1::FormCloseQuery()
         return true;
     switch (dialogs_.MessageDlg(this, texts::kAskSaveChanged, QMessageBox::Warning,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
-        return SaveList();
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
+    case QMessageBox::Yes: return SaveList();
+    case QMessageBox::No: return true;
+    default: return false;
     }
 }
 
@@ -452,7 +458,8 @@ void TForm1::dropEvent(QDropEvent* event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    QMetaObject::invokeMethod(this, [this, paths] { WMDropFiles(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { WMDropFiles(paths); }, Qt::QueuedConnection);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -8,7 +8,6 @@
 #include "app/MemoLines.h"
 
 #include <QMainWindow>
-
 #include <memory>
 #include <string>
 

@@ -103,7 +103,9 @@ void AppendMemoText(QPlainTextEdit& memo, const QString& text)
 }
 
 MemoTextView::MemoTextView(QPlainTextEdit& memo, QLabel& fileCount, QLabel& folderCount)
-    : memo_(memo), fileCount_(fileCount), folderCount_(folderCount)
+    : memo_(memo),
+      fileCount_(fileCount),
+      folderCount_(folderCount)
 {
 }
 

@@ -14,7 +14,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <iterator>
 
 namespace quillrow::app {
@@ -50,7 +49,8 @@ QWidget* Column(std::initializer_list<QWidget*> widgets)
 } // namespace
 
 TfrmOption::TfrmOption(Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(texts::kOptionCaption);
@@ -65,32 +65,36 @@ TfrmOption::TfrmOption(Dialogs& dialogs, QWidget* parent)
 
     const listing::ListingOptions defaults;
 
-    rgpSelNo = new TRadioGroup(texts::kGroupOrder, Items(std::begin(texts::kOrderItems), std::end(texts::kOrderItems)));
+    rgpSelNo = new TRadioGroup(texts::kGroupOrder,
+                               Items(std::begin(texts::kOrderItems), std::end(texts::kOrderItems)));
     rgpSelNo->setObjectName(QStringLiteral("rgpSelNo"));
     rgpSelNo->SetItemIndex(static_cast<int>(defaults.Order));
-    AddPage(texts::kTabOrder, {texts::kNoteOrder1, texts::kNoteOrder2}, texts::kNoteOrderSmall, rgpSelNo,
-            QStringLiteral("Button1"));
+    AddPage(texts::kTabOrder, {texts::kNoteOrder1, texts::kNoteOrder2}, texts::kNoteOrderSmall,
+            rgpSelNo, QStringLiteral("Button1"));
 
-    rgpKM = new TRadioGroup(texts::kGroupSeparator,
-                            Items(std::begin(texts::kSeparatorItems), std::end(texts::kSeparatorItems)));
+    rgpKM = new TRadioGroup(texts::kGroupSeparator, Items(std::begin(texts::kSeparatorItems),
+                                                          std::end(texts::kSeparatorItems)));
     rgpKM->setObjectName(QStringLiteral("rgpKM"));
     rgpKM->SetItemIndex(static_cast<int>(defaults.Separator));
     edKM = new QLineEdit(FromCp932(defaults.CustomSeparator));
     edKM->setObjectName(QStringLiteral("edKM"));
     rgpKM->AlignSuffix(texts::kSeparatorEnd);
     rgpKM->SetItemOverlay(2, edKM, texts::kCustomSeparatorBlanks);
-    AddPage(texts::kTabSeparator, {texts::kNoteSeparator1, texts::kNoteSeparator2}, QString(), rgpKM,
-            QStringLiteral("Button2"));
+    AddPage(texts::kTabSeparator, {texts::kNoteSeparator1, texts::kNoteSeparator2}, QString(),
+            rgpKM, QStringLiteral("Button2"));
 
-    rgpSelKK = new TRadioGroup(texts::kGroupFields, Items(std::begin(texts::kFieldItems), std::end(texts::kFieldItems)));
+    rgpSelKK = new TRadioGroup(texts::kGroupFields,
+                               Items(std::begin(texts::kFieldItems), std::end(texts::kFieldItems)));
     rgpSelKK->setObjectName(QStringLiteral("rgpSelKK"));
     rgpSelKK->SetItemIndex(static_cast<int>(defaults.Fields));
-    AddPage(texts::kTabFields, {texts::kNoteFields}, QString(), rgpSelKK, QStringLiteral("Button3"));
+    AddPage(texts::kTabFields, {texts::kNoteFields}, QString(), rgpSelKK,
+            QStringLiteral("Button3"));
 
     ckbPDF1 = new QCheckBox(texts::kPdfAfterList);
     ckbPDF1->setObjectName(QStringLiteral("ckbPDF1"));
     ckbPDF1->setChecked(defaults.PdfAfterList);
-    AddPage(texts::kTabPdf, {texts::kNotePdf}, QString(), Column({ckbPDF1}), QStringLiteral("Button4"));
+    AddPage(texts::kTabPdf, {texts::kNotePdf}, QString(), Column({ckbPDF1}),
+            QStringLiteral("Button4"));
 
     ckbKaku = new QCheckBox(texts::kFilterByExtension);
     ckbKaku->setObjectName(QStringLiteral("ckbKaku"));
@@ -105,8 +109,8 @@ TfrmOption::TfrmOption(Dialogs& dialogs, QWidget* parent)
     CenterOnScreen(*this);
 }
 
-QWidget* TfrmOption::AddPage(const QString& caption, const QStringList& notes, const QString& smallNote,
-                             QWidget* controls, const QString& buttonName)
+QWidget* TfrmOption::AddPage(const QString& caption, const QStringList& notes,
+                             const QString& smallNote, QWidget* controls, const QString& buttonName)
 {
     ++pages_;
     auto* page = new QWidget;
@@ -136,7 +140,8 @@ QWidget* TfrmOption::AddPage(const QString& caption, const QStringList& notes, c
     button->setObjectName(buttonName);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this,
-            buttonName == QLatin1String("Button1") ? &TfrmOption::Button1Click : &TfrmOption::Button2Click);
+            buttonName == QLatin1String("Button1") ? &TfrmOption::Button1Click
+                                                   : &TfrmOption::Button2Click);
     auto* row = new QHBoxLayout;
     row->addWidget(controls, 1);
     row->addWidget(button, 0, Qt::AlignBottom);
@@ -166,7 +171,8 @@ void TfrmOption::ShowPage(Page page)
 
 bool TfrmOption::FormCloseQuery()
 {
-    if (rgpKM->ItemIndex() == static_cast<int>(listing::SeparatorKind::Custom) && edKM->text().isEmpty()) {
+    if (rgpKM->ItemIndex() == static_cast<int>(listing::SeparatorKind::Custom) &&
+        edKM->text().isEmpty()) {
         dialogs_.ShowMessage(this, texts::kNeedSeparator);
         return false;
     }

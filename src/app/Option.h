@@ -43,8 +43,8 @@ public:
     QLineEdit* edKaku;
 
 private:
-    QWidget* AddPage(const QString& caption, const QStringList& notes, const QString& smallNote, QWidget* controls,
-                     const QString& buttonName);
+    QWidget* AddPage(const QString& caption, const QStringList& notes, const QString& smallNote,
+                     QWidget* controls, const QString& buttonName);
     void Button1Click();
     void Button2Click();
 

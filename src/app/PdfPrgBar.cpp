@@ -77,7 +77,8 @@ void TfrmPDFPrgBar::Show()
     show();
     QElapsedTimer waited;
     waited.start();
-    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs)
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() &&
+           waited.elapsed() < kExposeWaitMs)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     repaint();
 }
@@ -96,7 +97,8 @@ void TfrmPDFPrgBar::SetPosition(int position)
 // long list would cost more than the export itself.
 void TfrmPDFPrgBar::Repaint()
 {
-    const int percent = static_cast<int>(static_cast<long long>(Gauge1->value()) * 100 / Gauge1->maximum());
+    const int percent =
+        static_cast<int>(static_cast<long long>(Gauge1->value()) * 100 / Gauge1->maximum());
     if (percent == painted_)
         return;
     painted_ = percent;

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
 #include <climits>
 #include <memory>
 
@@ -35,7 +34,10 @@ constexpr qint64 kFileTextIntervalMs = 15;
 class DialogPrompter : public listing::Prompter {
 public:
     DialogPrompter(Dialogs& dialogs, TForm2& form) : dialogs_(dialogs), form_(form) {}
-    void ShowNotice(std::string_view text) override { dialogs_.ShowMessage(&form_, FromCp932(text)); }
+    void ShowNotice(std::string_view text) override
+    {
+        dialogs_.ShowMessage(&form_, FromCp932(text));
+    }
     // The question names no file: the label shows the one the run stopped at.
     bool AskOkCancel(std::string_view text) override
     {
@@ -95,8 +97,8 @@ int Clamped(std::int64_t value)
 
 } // namespace
 
-TForm2::TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOptions options, std::string startFolder,
-               QWidget* parent)
+TForm2::TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOptions options,
+               std::string startFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(dialogs),
       text_(text),
@@ -120,9 +122,11 @@ TForm2::TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOption
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFixedHeight(kPanelHeight);
     Panel1->setFont(FontOf({9, false}));
-    Label1 = MakeLabel(QStringLiteral("Label1"), FromCp932(listing::texts::kFolderLabel), Panel1, {8, 10, 76, 18});
+    Label1 = MakeLabel(QStringLiteral("Label1"), FromCp932(listing::texts::kFolderLabel), Panel1,
+                       {8, 10, 76, 18});
     lbDir = MakeLabel(QStringLiteral("lbDir"), QString(), Panel1, {kValueX, 10, kValueWidth, 18});
-    Label2 = MakeLabel(QStringLiteral("Label2"), FromCp932(listing::texts::kFileLabel), Panel1, {8, 34, 76, 18});
+    Label2 = MakeLabel(QStringLiteral("Label2"), FromCp932(listing::texts::kFileLabel), Panel1,
+                       {8, 34, 76, 18});
     lbFile = MakeLabel(QStringLiteral("lbFile"), QString(), Panel1, {kValueX, 34, kValueWidth, 18});
     Button1 = new QPushButton(FromCp932(listing::texts::kButtonStop), Panel1);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-
 #include <string>
 
 class QLabel;
@@ -24,8 +23,8 @@ class TForm2 : public QDialog, public listing::ProgressView {
     Q_OBJECT
 public:
     // startFolder: native path; text: the main window's text view.
-    TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOptions options, std::string startFolder,
-           QWidget* parent = nullptr);
+    TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOptions options,
+           std::string startFolder, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Runs the job the first time it is called.

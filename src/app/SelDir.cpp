@@ -38,7 +38,8 @@ QLabel* RedLabel(const QString& name, const QString& text, QWidget* parent)
 } // namespace
 
 TForm3::TForm3(listing::FolderSelection& selection, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), selection_(selection)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      selection_(selection)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(texts::kSelectCaption);

@@ -11,7 +11,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
 #include <stdexcept>
 
 namespace quillrow::app {
@@ -20,8 +19,9 @@ namespace {
 // The Japanese Gothic faces a Linux desktop may have, the proportional ones
 // first: Japanese desktop programs set their windows in a proportional Gothic.
 const QStringList kUiFamilies = {
-    QStringLiteral("IPAPGothic"),     QStringLiteral("IPAGothic"),   QStringLiteral("Noto Sans CJK JP"),
-    QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
+    QStringLiteral("IPAPGothic"),       QStringLiteral("IPAGothic"),
+    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Source Han Sans JP"),
+    QStringLiteral("VL PGothic"),       QStringLiteral("TakaoPGothic"),
 };
 
 constexpr std::size_t kRegisteredFontCount = 28;
@@ -49,7 +49,8 @@ void PrepareApplication(QApplication& application)
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 
     auto* translator = new QTranslator(&application);
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
     else
         delete translator;

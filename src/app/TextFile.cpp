@@ -10,7 +10,8 @@ QString SaveTextFile(const QString& path, const std::vector<std::string>& lines)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return texts::kCannotCreateFile.arg(path) + QStringLiteral("\n(") + file.errorString() + QLatin1Char(')');
+        return texts::kCannotCreateFile.arg(path) + QStringLiteral("\n(") + file.errorString() +
+               QLatin1Char(')');
     std::string bytes;
     for (const auto& line : lines) {
         bytes.append(line);
@@ -18,7 +19,8 @@ QString SaveTextFile(const QString& path, const std::vector<std::string>& lines)
     }
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size || !file.commit())
-        return texts::kCannotWriteFile.arg(path) + QStringLiteral("\n(") + file.errorString() + QLatin1Char(')');
+        return texts::kCannotWriteFile.arg(path) + QStringLiteral("\n(") + file.errorString() +
+               QLatin1Char(')');
     return QString();
 }
 

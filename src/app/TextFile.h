@@ -4,7 +4,6 @@
 // CR LF. The file is replaced only once its new content is complete.
 
 #include <QString>
-
 #include <string>
 #include <vector>
 

@@ -6,13 +6,14 @@
 #include "report/ReportErrors.h"
 
 #include <QFile>
-
 #include <cstring>
 
 namespace quillrow::app {
 
 TfmPrePDF::TfmPrePDF(Dialogs& dialogs, QWidget* owner)
-    : SaveDialog1{texts::kPdfFilter, texts::kPdfExtension, QString(), false}, dialogs_(dialogs), owner_(owner)
+    : SaveDialog1{texts::kPdfFilter, texts::kPdfExtension, QString(), false},
+      dialogs_(dialogs),
+      owner_(owner)
 {
 }
 

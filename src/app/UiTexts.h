@@ -24,7 +24,8 @@ inline const QString kMenuPdfOption = QStringLiteral("PDF機能");
 inline const QString kMenuExtension = QStringLiteral("拡張子指定");
 inline const QString kMenuAbout = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&V)");
 
-inline const QString kHintFolderTree = QStringLiteral("ﾃﾞｨﾚｸﾄﾘを指定する場合は必ずﾀﾞﾌﾞﾙｸﾘｯｸして指定して下さい。  ");
+inline const QString kHintFolderTree =
+    QStringLiteral("ﾃﾞｨﾚｸﾄﾘを指定する場合は必ずﾀﾞﾌﾞﾙｸﾘｯｸして指定して下さい。  ");
 inline const QString kHintMemo = QStringLiteral("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。");
 inline const QString kFileCountCaption = QStringLiteral("ファイル数：");
 inline const QString kFolderCountCaption = QStringLiteral("フォルダ数：");
@@ -44,7 +45,8 @@ inline const QString kCannotCreateFile = QStringLiteral("ファイル %1 を作�
 inline const QString kCannotWriteFile = QStringLiteral("ファイル %1 に書き込めません");
 
 // PDF commands and export
-inline const QString kAskTextFile = QStringLiteral("PDF変換を行いたいテキストファイルを指定して下さい。");
+inline const QString kAskTextFile =
+    QStringLiteral("PDF変換を行いたいテキストファイルを指定して下さい。");
 inline const QString kAskPdfName = QStringLiteral("PDFﾌｧｲﾙのﾌｧｲﾙ名、保存先を指定して下さい。");
 inline const QString kPdfFilter = QStringLiteral("PDFﾌｧｲﾙ(*.pdf)|*.pdf");
 inline const QString kPdfExtension = QStringLiteral("pdf");
@@ -59,10 +61,12 @@ inline const QString kTabSeparator = QStringLiteral("区切り文字");
 inline const QString kTabFields = QStringLiteral("出力項目");
 inline const QString kTabPdf = QStringLiteral("PDF機能");
 inline const QString kTabExtension = QStringLiteral("拡張子指定");
-inline const QString kNoteOrder1 = QStringLiteral("※テキスト出力時のディレクトリリスト内容の出力順序を");
+inline const QString kNoteOrder1 =
+    QStringLiteral("※テキスト出力時のディレクトリリスト内容の出力順序を");
 inline const QString kNoteOrder2 = QStringLiteral("選択できます。");
 inline const QString kNoteOrderSmall = QStringLiteral("*出力項目設定との関係に注意");
-inline const QString kNoteSeparator1 = QStringLiteral("※ディレクトリリスト作成時のデータ区切り文字を");
+inline const QString kNoteSeparator1 =
+    QStringLiteral("※ディレクトリリスト作成時のデータ区切り文字を");
 inline const QString kNoteSeparator2 = QStringLiteral("指定できます。");
 inline const QString kNoteFields = QStringLiteral("※テキストに出力する項目を指定できます。");
 inline const QString kNotePdf = QStringLiteral("※PDF関連の機能を指定できます。");
@@ -76,9 +80,12 @@ inline const QString kFilterByExtension = QStringLiteral("拡張子を指定す�
 inline const QString kNeedSeparator = QStringLiteral("区切り文字を指定して下さい");
 
 inline const QString kOrderItems[] = {
-    QStringLiteral("ファイル名，日付，ファイルサイズ"), QStringLiteral("ファイル名，ファイルサイズ，日付"),
-    QStringLiteral("日付，ファイル名，ファイルサイズ"), QStringLiteral("日付，ファイルサイズ，ファイル名"),
-    QStringLiteral("ファイルサイズ，日付，ファイル名"), QStringLiteral("ファイルサイズ，ファイル名，日付"),
+    QStringLiteral("ファイル名，日付，ファイルサイズ"),
+    QStringLiteral("ファイル名，ファイルサイズ，日付"),
+    QStringLiteral("日付，ファイル名，ファイルサイズ"),
+    QStringLiteral("日付，ファイルサイズ，ファイル名"),
+    QStringLiteral("ファイルサイズ，日付，ファイル名"),
+    QStringLiteral("ファイルサイズ，ファイル名，日付"),
 };
 inline const QString kFieldItems[] = {
     QStringLiteral("ファイルサイズ，ファイル名，日付"),
@@ -88,11 +95,14 @@ inline const QString kFieldItems[] = {
 };
 // Each separator item ends in "で区切る？" at the same place; the blank start
 // of the last one lies under the edit box of the typed separator.
-inline QString WideBlanks(int count) { return QString(count, QChar(0x3000)); }
+inline QString WideBlanks(int count)
+{
+    return QString(count, QChar(0x3000));
+}
 inline const QString kSeparatorItems[] = {
     WideBlanks(1) + QStringLiteral("「タブ」") + WideBlanks(9) + QStringLiteral("で区切る？"),
-    WideBlanks(1) + QStringLiteral("「カンマ」") + WideBlanks(5) + QStringLiteral(" ") + WideBlanks(2) +
-        QStringLiteral("で区切る？"),
+    WideBlanks(1) + QStringLiteral("「カンマ」") + WideBlanks(5) + QStringLiteral(" ") +
+        WideBlanks(2) + QStringLiteral("で区切る？"),
     QString(22, QLatin1Char(' ')) + WideBlanks(3) + QStringLiteral("で区切る？"),
 };
 inline const QString kSeparatorEnd = QStringLiteral("で区切る？");
@@ -110,7 +120,8 @@ inline const QString kSelectNote2 = QStringLiteral("はついたままですが�
 
 // About box
 inline const QString kAboutCaption = QStringLiteral("バージョン情報");
-inline const QString kAboutCredit1 = QStringLiteral("フォルダのディレクトリリストを作成し、テキストとPDFに出力します。");
+inline const QString kAboutCredit1 =
+    QStringLiteral("フォルダのディレクトリリストを作成し、テキストとPDFに出力します。");
 inline const QString kAboutCredit2 = QStringLiteral("Copyright (C) Quillrow の開発者");
 inline const QString kAboutOk = QStringLiteral("OK");
 

@@ -26,7 +26,8 @@ QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent)
 } // namespace
 
 TAboutBox::TAboutBox(Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(texts::kAboutCaption);
@@ -37,7 +38,8 @@ TAboutBox::TAboutBox(Dialogs& dialogs, QWidget* parent)
     icon->setPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(32, 32));
     ProductName = MakeLabel(QStringLiteral("ProductName"), texts::kAppTitle, this);
     ProductName->setFont(UiFont(16, true));
-    Version = MakeLabel(QStringLiteral("Version"), QStringLiteral("Version %1").arg(QLatin1String(QUILLROW_VERSION)), this);
+    Version = MakeLabel(QStringLiteral("Version"),
+                        QStringLiteral("Version %1").arg(QLatin1String(QUILLROW_VERSION)), this);
     Comments = MakeLabel(QStringLiteral("Comments"), texts::kAboutCredit1, this);
     Comments->setWordWrap(true);
     Copyright = MakeLabel(QStringLiteral("Copyright"), texts::kAboutCredit2, this);

@@ -12,7 +12,8 @@ int ParseChoice(const std::string& option, const std::string& value, int last)
     int number = -1;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size() || number < 0 || number > last)
-        throw UsageError(option + " takes a number from 0 to " + std::to_string(last) + ", not '" + value + "'");
+        throw UsageError(option + " takes a number from 0 to " + std::to_string(last) + ", not '" +
+                         value + "'");
     return number;
 }
 
@@ -52,14 +53,16 @@ private:
     std::size_t index_ = 0;
 };
 
-bool ApplyListOption(CliOptions& cli, const std::string& option, const std::optional<std::string>& joined,
-                     ArgCursor& cursor)
+bool ApplyListOption(CliOptions& cli, const std::string& option,
+                     const std::optional<std::string>& joined, ArgCursor& cursor)
 {
     auto& listing = cli.Listing;
     if (option == "--order") {
-        listing.Order = static_cast<listing::ListOrder>(ParseChoice(option, cursor.ValueFor(option, joined), 5));
+        listing.Order = static_cast<listing::ListOrder>(
+            ParseChoice(option, cursor.ValueFor(option, joined), 5));
     } else if (option == "--fields") {
-        listing.Fields = static_cast<listing::ListFields>(ParseChoice(option, cursor.ValueFor(option, joined), 3));
+        listing.Fields = static_cast<listing::ListFields>(
+            ParseChoice(option, cursor.ValueFor(option, joined), 3));
     } else if (option == "--sep") {
         SetSeparator(listing, cursor.ValueFor(option, joined));
     } else if (option == "--ext") {
@@ -109,8 +112,9 @@ CliOptions ParseList(ArgCursor& cursor)
             throw UsageError("unknown option '" + arg + "'");
     }
     if (positional.size() != 1)
-        throw UsageError(positional.empty() ? "list needs a folder" : "list takes one folder, not " +
-                                                                          std::to_string(positional.size()));
+        throw UsageError(positional.empty()
+                             ? "list needs a folder"
+                             : "list takes one folder, not " + std::to_string(positional.size()));
     cli.Folder = positional.front();
     return cli;
 }

@@ -21,9 +21,9 @@ enum class Command { Help, List, Pdf };
 
 struct CliOptions {
     Command Action = Command::Help;
-    std::string Folder;                 // DIR as given (native bytes)
-    listing::ListingOptions Listing;    // texts converted to code page 932
-    std::vector<std::string> Excluded;  // native folder names
+    std::string Folder;                // DIR as given (native bytes)
+    listing::ListingOptions Listing;   // texts converted to code page 932
+    std::vector<std::string> Excluded; // native folder names
     std::optional<std::string> OutputPath;
     std::optional<std::string> PdfPath;
     bool Progress = false;

@@ -1,9 +1,9 @@
 #include "cli/ListCommand.h"
-#include "cli/PdfCommand.h"
 
 #include "cli/Interrupts.h"
 #include "cli/ListWriter.h"
 #include "cli/OutputFile.h"
+#include "cli/PdfCommand.h"
 #include "cli/ProgressBar.h"
 #include "listing/Cancel.h"
 #include "listing/FolderSelection.h"
@@ -12,15 +12,14 @@
 #include "platform/CodePage.h"
 #include "platform/Path.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <memory>
+#include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace quillrow::cli {
 namespace {
@@ -59,7 +58,8 @@ public:
 
 std::string StartFolderOf(const std::string& given)
 {
-    const std::string cwd = !given.empty() && given.front() == '/' ? std::string() : platform::CurrentFolder();
+    const std::string cwd =
+        !given.empty() && given.front() == '/' ? std::string() : platform::CurrentFolder();
     const std::string folder = platform::AbsolutePath(given, cwd);
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
@@ -101,7 +101,8 @@ int RunList(const CliOptions& options)
         // check points, so there Ctrl+C ends the program at once.
         const InterruptGuard guard(InterruptGuard::Mode::StopAtCheckPoint);
         listing::CancelRequested.store(false);
-        listing::ListingJob job(folder, options.Listing, {*progress, view, prompter, chooser, events});
+        listing::ListingJob job(folder, options.Listing,
+                                {*progress, view, prompter, chooser, events});
         complete = job.Run();
     }
     if (!complete) {

@@ -3,10 +3,9 @@
 #include "listing/LineList.h"
 #include "platform/CodePage.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 namespace quillrow::cli {
 namespace {
@@ -25,7 +24,9 @@ bool IsAscii(std::string_view text)
 } // namespace
 
 ListWriter::ListWriter(int fd, Encoding encoding, std::string name)
-    : fd_(fd), encoding_(encoding), name_(std::move(name))
+    : fd_(fd),
+      encoding_(encoding),
+      name_(std::move(name))
 {
     buffer_.reserve(kFlushSize + 4096);
 }

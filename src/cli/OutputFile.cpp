@@ -2,14 +2,13 @@
 
 #include "platform/TemporaryFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace quillrow::cli {
@@ -55,8 +54,10 @@ OutputFile::OutputFile(const std::string& path) : path_(path), destination_(Dest
         mode = existing.st_mode & 07777;
     }
     const auto slash = destination_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : destination_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? destination_ : destination_.substr(slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : destination_.substr(0, slash + 1);
+    const std::string base =
+        slash == std::string::npos ? destination_ : destination_.substr(slash + 1);
     temporary_ = folder + "." + base + ".XXXXXX";
     fd_ = platform::CreateTemporaryFile(temporary_, O_CLOEXEC);
     if (fd_ < 0) {

@@ -2,9 +2,8 @@
 
 #include "platform/CodePage.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <unistd.h>
 
 namespace quillrow::cli {
 namespace {

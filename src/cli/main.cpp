@@ -29,13 +29,10 @@ int main(int argc, char** argv)
         return Usage(error.what());
     }
     switch (options.Action) {
-    case Command::Help:
-        std::fputs(HelpText(), stdout);
-        return kExitOk;
+    case Command::Help: std::fputs(HelpText(), stdout); return kExitOk;
     case Command::Pdf:
         return RunPdfCommand(std::vector<std::string>(argv + 2, argv + argc), std::cerr);
-    case Command::List:
-        break;
+    case Command::List: break;
     }
     try {
         return RunList(options);

@@ -9,22 +9,22 @@ namespace quillrow::exporter {
 
 class IPdfProgress {
 public:
-  virtual ~IPdfProgress() = default;
-  virtual void Show() = 0;
-  virtual void SetMaximum(int maximum) = 0;
-  virtual void SetPosition(int position) = 0;
-  virtual void Repaint() = 0;
-  virtual void Close() = 0;
+    virtual ~IPdfProgress() = default;
+    virtual void Show() = 0;
+    virtual void SetMaximum(int maximum) = 0;
+    virtual void SetPosition(int position) = 0;
+    virtual void Repaint() = 0;
+    virtual void Close() = 0;
 };
 
 // A progress display that shows nothing.
 class TNullPdfProgress : public IPdfProgress {
 public:
-  void Show() override {}
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-  void Repaint() override {}
-  void Close() override {}
+    void Show() override {}
+    void SetMaximum(int) override {}
+    void SetPosition(int) override {}
+    void Repaint() override {}
+    void Close() override {}
 };
 
 } // namespace quillrow::exporter

@@ -18,11 +18,11 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // A text file that could not be read: the file name and the cause.
 class ETextFileError : public std::runtime_error {
 public:
-  ETextFileError(const std::string& fileName, int errorNumber);
-  int ErrorNumber() const { return errorNumber_; }
+    ETextFileError(const std::string& fileName, int errorNumber);
+    int ErrorNumber() const { return errorNumber_; }
 
 private:
-  int errorNumber_;
+    int errorNumber_;
 };
 
 // Reads the file named by fileName (native bytes) and returns its lines.

@@ -4,69 +4,74 @@ namespace quillrow::exporter {
 
 using namespace quillrow::report;
 
-TfmPrePDF::TfmPrePDF() {
-  PRPage1.SetName("PRPage1");
-  PRPage1.SetBounds(0, 0, 596, 771);
-  PRPage1.SetMarginTop(32);
-  PRPage1.SetMarginLeft(32);
-  PRPage1.SetMarginRight(32);
-  PRPage1.SetMarginBottom(32);
+TfmPrePDF::TfmPrePDF()
+{
+    PRPage1.SetName("PRPage1");
+    PRPage1.SetBounds(0, 0, 596, 771);
+    PRPage1.SetMarginTop(32);
+    PRPage1.SetMarginLeft(32);
+    PRPage1.SetMarginRight(32);
+    PRPage1.SetMarginBottom(32);
 
-  auto panel = std::make_unique<TPRLayoutPanel>();
-  panel->SetName("PrLayoutPanel1");
-  panel->SetAlign(alClient);
-  PrLayoutPanel1 = TControl::Place(std::move(panel), PRPage1);
+    auto panel = std::make_unique<TPRLayoutPanel>();
+    panel->SetName("PrLayoutPanel1");
+    panel->SetAlign(alClient);
+    PrLayoutPanel1 = TControl::Place(std::move(panel), PRPage1);
 
-  auto text = std::make_unique<TPRText>();
-  text->SetName("PRText1");
-  text->SetAlign(alClient);
-  text->SetFontName(fnGothic);
-  text->SetFontSize(12);
-  text->SetLeading(14);
-  text->SetWordWrap(false);
-  PRText1 = TControl::Place(std::move(text), *PrLayoutPanel1);
+    auto text = std::make_unique<TPRText>();
+    text->SetName("PRText1");
+    text->SetAlign(alClient);
+    text->SetFontName(fnGothic);
+    text->SetFontSize(12);
+    text->SetLeading(14);
+    text->SetWordWrap(false);
+    PRText1 = TControl::Place(std::move(text), *PrLayoutPanel1);
 
-  PReport1.SetUseOutlines(true);
-  PReport1.SetViewerPreference(pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpCenterWindow});
+    PReport1.SetUseOutlines(true);
+    PReport1.SetViewerPreference(
+        pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpCenterWindow});
 }
 
 void TfmPrePDF::Export(std::span<const std::string> lines, const std::string& fileName,
-                       IPdfProgress& progress) {
-  progress.Show();
-  try {
-    Print(lines, fileName, progress);
-  } catch (...) {
+                       IPdfProgress& progress)
+{
+    progress.Show();
+    try {
+        Print(lines, fileName, progress);
+    } catch (...) {
+        progress.Close();
+        PReport1.DiscardDocument();
+        throw;
+    }
     progress.Close();
-    PReport1.DiscardDocument();
-    throw;
-  }
-  progress.Close();
 }
 
 void TfmPrePDF::Print(std::span<const std::string> lines, const std::string& fileName,
-                      IPdfProgress& progress) {
-  progress.SetMaximum(static_cast<int>(lines.size()));
-  PReport1.SetFileName(fileName);
-  PReport1.OpenDocument();
-  auto& pageLines = PRText1->Lines();
-  pageLines.clear();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && i % kLinesPerPage == 0) {
-      PReport1.PrintPage(PRPage1);
-      pageLines.clear();
+                      IPdfProgress& progress)
+{
+    progress.SetMaximum(static_cast<int>(lines.size()));
+    PReport1.SetFileName(fileName);
+    PReport1.OpenDocument();
+    auto& pageLines = PRText1->Lines();
+    pageLines.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && i % kLinesPerPage == 0) {
+            PReport1.PrintPage(PRPage1);
+            pageLines.clear();
+        }
+        pageLines.push_back(lines[i]);
+        progress.SetPosition(static_cast<int>(i));
+        progress.Repaint();
     }
-    pageLines.push_back(lines[i]);
-    progress.SetPosition(static_cast<int>(i));
-    progress.Repaint();
-  }
-  PReport1.PrintPage(PRPage1);
-  PReport1.FinishDocument();
+    PReport1.PrintPage(PRPage1);
+    PReport1.FinishDocument();
 }
 
 void ExportTextToPdf(std::span<const std::string> lines, const std::string& fileName,
-                     IPdfProgress& progress) {
-  TfmPrePDF form;
-  form.Export(lines, fileName, progress);
+                     IPdfProgress& progress)
+{
+    TfmPrePDF form;
+    form.Export(lines, fileName, progress);
 }
 
 } // namespace quillrow::exporter

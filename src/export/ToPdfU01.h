@@ -6,35 +6,35 @@
 // to the desktop program, which hands in the chosen file name and its
 // progress window.
 
-#include <span>
-#include <string>
-
 #include "export/PdfPrgBar.h"
 #include "report/PReport.h"
+
+#include <span>
+#include <string>
 
 namespace quillrow::exporter {
 
 class TfmPrePDF {
 public:
-  static constexpr int kLinesPerPage = 50;
+    static constexpr int kLinesPerPage = 50;
 
-  TfmPrePDF();
+    TfmPrePDF();
 
-  // Writes the lines (code page 932, without line ends) to fileName. The
-  // progress display is shown first and closed at the end, also when the
-  // export fails; errors propagate, and a file that stood at fileName before
-  // is then left as it was.
-  void Export(std::span<const std::string> lines, const std::string& fileName,
-              IPdfProgress& progress);
+    // Writes the lines (code page 932, without line ends) to fileName. The
+    // progress display is shown first and closed at the end, also when the
+    // export fails; errors propagate, and a file that stood at fileName before
+    // is then left as it was.
+    void Export(std::span<const std::string> lines, const std::string& fileName,
+                IPdfProgress& progress);
 
-  report::TPRPage PRPage1;
-  report::TPRLayoutPanel* PrLayoutPanel1;
-  report::TPRText* PRText1;
-  report::TPReport PReport1;
+    report::TPRPage PRPage1;
+    report::TPRLayoutPanel* PrLayoutPanel1;
+    report::TPRText* PRText1;
+    report::TPReport PReport1;
 
 private:
-  void Print(std::span<const std::string> lines, const std::string& fileName,
-             IPdfProgress& progress);
+    void Print(std::span<const std::string> lines, const std::string& fileName,
+               IPdfProgress& progress);
 };
 
 // The export with fresh components, as every export starts.

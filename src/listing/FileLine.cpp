@@ -53,17 +53,14 @@ bool LineLayout::PrintsDate() const
     return false;
 }
 
-void LineLayout::Append(std::string& out, std::string_view name, std::int64_t size, std::string_view dateText) const
+void LineLayout::Append(std::string& out, std::string_view name, std::int64_t size,
+                        std::string_view dateText) const
 {
     for (std::size_t i = 0; i < count_; ++i) {
         out.append(separator_);
         switch (fields_[i]) {
-        case Field::Name:
-            out.append(name);
-            break;
-        case Field::Date:
-            out.append(dateText);
-            break;
+        case Field::Name: out.append(name); break;
+        case Field::Date: out.append(dateText); break;
         case Field::Size: {
             char digits[24];
             const auto end = std::to_chars(digits, digits + sizeof digits, size).ptr;

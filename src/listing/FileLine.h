@@ -28,7 +28,8 @@ public:
     explicit LineLayout(const ListingOptions& options);
 
     // Appends the line of one file to out.
-    void Append(std::string& out, std::string_view name, std::int64_t size, std::string_view dateText) const;
+    void Append(std::string& out, std::string_view name, std::int64_t size,
+                std::string_view dateText) const;
 
     // Whether the layout prints the date at all.
     bool PrintsDate() const;

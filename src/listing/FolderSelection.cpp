@@ -3,7 +3,8 @@
 namespace quillrow::listing {
 
 FolderSelection::FolderSelection(std::vector<std::string> names)
-    : names_(std::move(names)), checked_(names_.size(), false)
+    : names_(std::move(names)),
+      checked_(names_.size(), false)
 {
     CheckAll();
 }

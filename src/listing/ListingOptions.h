@@ -5,7 +5,14 @@
 namespace quillrow::listing {
 
 // Order of name, date and size in a file line.
-enum class ListOrder { NameDateSize = 0, NameSizeDate, DateNameSize, DateSizeName, SizeDateName, SizeNameDate };
+enum class ListOrder {
+    NameDateSize = 0,
+    NameSizeDate,
+    DateNameSize,
+    DateSizeName,
+    SizeDateName,
+    SizeNameDate
+};
 
 // The separator written before every field of a file line.
 enum class SeparatorKind { Tab = 0, Comma, Custom };

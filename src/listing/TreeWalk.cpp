@@ -7,9 +7,8 @@
 #include "platform/Path.h"
 #include "platform/Wildcard.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
+#include <fcntl.h>
 #include <numeric>
 
 namespace quillrow::listing {
@@ -68,8 +67,8 @@ private:
     bool given_ = false;
 };
 
-PendingFolder ChildOf(const PendingFolder& parent, std::string_view nativeName, std::string_view name,
-                      std::shared_ptr<const Folder> held)
+PendingFolder ChildOf(const PendingFolder& parent, std::string_view nativeName,
+                      std::string_view name, std::shared_ptr<const Folder> held)
 {
     PendingFolder child;
     child.NativePath = platform::ChildPath(parent.NativePath, nativeName);
@@ -123,13 +122,11 @@ void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, 
     platform::DirEntry entry;
     while (reader.Next(entry)) {
         switch (classifier.Classify(entry.Name.data(), entry.Type)) {
-        case EntryKind::Gone:
-            break;
-        case EntryKind::File:
-            ++state.CensusFileCount;
-            break;
+        case EntryKind::Gone: break;
+        case EntryKind::File: ++state.CensusFileCount; break;
         case EntryKind::Folder:
-            queue.push_back(ChildOf(folder, entry.Name, platform::NameToCp932(entry.Name), parent.ForChild()));
+            queue.push_back(
+                ChildOf(folder, entry.Name, platform::NameToCp932(entry.Name), parent.ForChild()));
             state.SubfolderNames.emplace_back(entry.Name);
             break;
         }
@@ -153,7 +150,8 @@ bool CountTree(std::string_view startFolder, ListingState& state)
 }
 
 void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingOptions& options,
-                const LineLayout& layout, const FolderPredicate& isFolderSelected, const FolderProgress& progress)
+                const LineLayout& layout, const FolderPredicate& isFolderSelected,
+                const FolderProgress& progress)
 {
     if (progress)
         progress(folder.Path);
@@ -176,7 +174,8 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
             const std::string name = platform::NameToCp932(entry.Name);
             if (kind == EntryKind::Folder) {
                 if (isFolderSelected(entry.Name))
-                    state.PendingFolders.Append(ChildOf(folder, entry.Name, name, parent.ForChild()));
+                    state.PendingFolders.Append(
+                        ChildOf(folder, entry.Name, name, parent.ForChild()));
                 continue;
             }
             if (options.FilterByExtension && !platform::WildcardMatch(pattern, name))
@@ -194,7 +193,8 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
 
 std::string GetFileDateText(const std::string& path)
 {
-    const auto facts = platform::ReadFileFacts(AT_FDCWD, path.c_str(), platform::EntryType::Unknown);
+    const auto facts =
+        platform::ReadFileFacts(AT_FDCWD, path.c_str(), platform::EntryType::Unknown);
     DateTexts dates;
     return std::string(dates.For(facts));
 }
@@ -213,7 +213,8 @@ void PendingFolderList::Sort()
     std::vector<std::size_t> order(added_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return platform::CompareFolderNames(folded[a], added_[a].NativeName(), folded[b], added_[b].NativeName()) > 0;
+        return platform::CompareFolderNames(folded[a], added_[a].NativeName(), folded[b],
+                                            added_[b].NativeName()) > 0;
     });
     ordered_.reserve(ordered_.size() + added_.size());
     for (const std::size_t index : order)

@@ -25,7 +25,8 @@ PendingFolder StartFolder(std::string_view nativePath);
 
 // One census step: the subfolders of the folder go to the back of the queue
 // and to state.SubfolderNames, its files are counted.
-void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, ListingState& state);
+void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue,
+                 ListingState& state);
 
 // The census of the tree below the start folder, breadth first. Fills
 // SubfolderNames, FolderCount and CensusFileCount. False when the start
@@ -36,7 +37,8 @@ bool CountTree(std::string_view startFolder, ListingState& state);
 // FolderFileNames), its selected subfolders to PendingFolders, which is put
 // in order at the end.
 void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingOptions& options,
-                const LineLayout& layout, const FolderPredicate& isFolderSelected, const FolderProgress& progress);
+                const LineLayout& layout, const FolderPredicate& isFolderSelected,
+                const FolderProgress& progress);
 
 // The date text of a file: its last-write time, or "使用中（取得不可）" when
 // the file cannot be opened or its time cannot be read. Never fails.

@@ -1,17 +1,16 @@
 #include "pdf/BmpFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "pdf/PdfByteStream.h"
+#include "pdf/PdfText.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
-
-#include "pdf/PdfByteStream.h"
-#include "pdf/PdfText.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillrow::pdf {
 
@@ -49,13 +48,17 @@ public:
 
     std::uint32_t U16(std::uint64_t offset) const { return Field(offset, 2); }
     std::uint32_t U32(std::uint64_t offset) const { return Field(offset, 4); }
-    std::int32_t I32(std::uint64_t offset) const { return static_cast<std::int32_t>(Field(offset, 4)); }
+    std::int32_t I32(std::uint64_t offset) const
+    {
+        return static_cast<std::int32_t>(Field(offset, 4));
+    }
 
 private:
     std::uint32_t Field(std::uint64_t offset, int size) const
     {
         if (offset + size > bytes_.size())
-            Fail("truncated: the file ends inside its headers, after " + Decimal(bytes_.size()) + " bytes");
+            Fail("truncated: the file ends inside its headers, after " + Decimal(bytes_.size()) +
+                 " bytes");
         std::uint32_t value = 0;
         for (int i = size - 1; i >= 0; --i)
             value = value << 8 | bytes_[offset + i];
@@ -80,7 +83,10 @@ struct TBmpLayout {
     std::uint64_t stride = 0; // bytes of a row in the file, padded to 4
 
     std::uint64_t PaletteEnd() const { return paletteOffset + paletteCount * paletteEntryBytes; }
-    std::uint64_t DataEnd() const { return dataOffset + stride * static_cast<std::uint64_t>(height); }
+    std::uint64_t DataEnd() const
+    {
+        return dataOffset + stride * static_cast<std::uint64_t>(height);
+    }
     std::uint64_t End() const { return std::max(PaletteEnd(), DataEnd()); }
 };
 
@@ -109,8 +115,9 @@ void ReadInfoHeader(const TFieldReader& fields, std::uint32_t headerBytes, TBmpL
     layout.topDown = height < 0;
     layout.height = layout.topDown ? -height : height;
     // The colour masks of a 40-byte header follow it; later headers hold them.
-    layout.paletteOffset = kFileHeaderBytes + headerBytes
-                           + (headerBytes == kInfoHeaderBytes && layout.compression == kBitFields ? kMaskBytes : 0);
+    layout.paletteOffset =
+        kFileHeaderBytes + headerBytes +
+        (headerBytes == kInfoHeaderBytes && layout.compression == kBitFields ? kMaskBytes : 0);
     if (layout.bits <= 8) {
         const std::uint64_t full = std::uint64_t{1} << layout.bits;
         layout.paletteCount = colorsUsed == 0 ? full : std::min<std::uint64_t>(colorsUsed, full);
@@ -133,8 +140,8 @@ TPixelFormat PixelFormatOf(const TFieldReader& fields, const TBmpLayout& layout)
 {
     const bool masks = layout.compression == kBitFields && (layout.bits == 16 || layout.bits == 32);
     if (layout.compression != kNoCompression && !masks)
-        Fail("unsupported compression " + Decimal(layout.compression) + " at " + Decimal(layout.bits)
-             + " bits per pixel (only uncompressed files are read)");
+        Fail("unsupported compression " + Decimal(layout.compression) + " at " +
+             Decimal(layout.bits) + " bits per pixel (only uncompressed files are read)");
     switch (layout.bits) {
     case 1: return pf1bit;
     case 4: return pf4bit;
@@ -151,12 +158,15 @@ TPixelFormat PixelFormatOf(const TFieldReader& fields, const TBmpLayout& layout)
 void CheckAgainstLength(const TBmpLayout& layout, std::uint64_t fileLength)
 {
     if (layout.PaletteEnd() > fileLength)
-        Fail("truncated: the palette of " + Decimal(layout.paletteCount) + " colours ends at byte "
-             + Decimal(layout.PaletteEnd()) + ", the file has " + Decimal(fileLength));
+        Fail("truncated: the palette of " + Decimal(layout.paletteCount) +
+             " colours ends at byte " + Decimal(layout.PaletteEnd()) + ", the file has " +
+             Decimal(fileLength));
     const std::uint64_t rows = static_cast<std::uint64_t>(layout.height);
-    if (layout.dataOffset > fileLength || (rows != 0 && layout.stride > (fileLength - layout.dataOffset) / rows))
-        Fail("truncated: the pixel data needs " + Decimal(rows) + " rows of " + Decimal(layout.stride)
-             + " bytes from byte " + Decimal(layout.dataOffset) + ", the file has " + Decimal(fileLength));
+    if (layout.dataOffset > fileLength ||
+        (rows != 0 && layout.stride > (fileLength - layout.dataOffset) / rows))
+        Fail("truncated: the pixel data needs " + Decimal(rows) + " rows of " +
+             Decimal(layout.stride) + " bytes from byte " + Decimal(layout.dataOffset) +
+             ", the file has " + Decimal(fileLength));
 }
 
 TBmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLength)
@@ -169,7 +179,8 @@ TBmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLeng
     const std::uint32_t headerBytes = fields.U32(14);
     if (headerBytes == 12)
         ReadCoreHeader(fields, layout);
-    else if (headerBytes == 40 || headerBytes == 52 || headerBytes == 56 || headerBytes == 108 || headerBytes == 124)
+    else if (headerBytes == 40 || headerBytes == 52 || headerBytes == 56 || headerBytes == 108 ||
+             headerBytes == 124)
         ReadInfoHeader(fields, headerBytes, layout);
     else
         Fail("unsupported header size " + Decimal(headerBytes));
@@ -179,7 +190,8 @@ TBmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLeng
     return layout;
 }
 
-std::vector<TPaletteEntry> ReadPalette(const TBmpLayout& layout, std::span<const std::uint8_t> bytes)
+std::vector<TPaletteEntry> ReadPalette(const TBmpLayout& layout,
+                                       std::span<const std::uint8_t> bytes)
 {
     std::vector<TPaletteEntry> palette(layout.paletteCount);
     const std::uint8_t* p = bytes.data() + layout.paletteOffset;
@@ -193,9 +205,10 @@ std::vector<TPaletteEntry> ReadPalette(const TBmpLayout& layout, std::span<const
 TPdfBitmap ReadPixels(const TBmpLayout& layout, std::span<const std::uint8_t> bytes)
 {
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(layout.width) * layout.bits + 7) / 8;
-    if (layout.height != 0 && rowBytes > TPdfBitmap::kMaxPixelBytes / static_cast<std::uint64_t>(layout.height))
-        Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(layout.width)) + " x " + Decimal(layout.height)
-             + " pixels is too large");
+    if (layout.height != 0 &&
+        rowBytes > TPdfBitmap::kMaxPixelBytes / static_cast<std::uint64_t>(layout.height))
+        Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(layout.width)) + " x " +
+             Decimal(layout.height) + " pixels is too large");
     TPdfBitmap bitmap(layout.width, layout.height, layout.format);
     if (IsPaletteFormat(layout.format))
         bitmap.SetPalette(ReadPalette(layout, bytes));
@@ -204,11 +217,14 @@ TPdfBitmap ReadPixels(const TBmpLayout& layout, std::span<const std::uint8_t> by
         return bitmap;
     // Bits past the last pixel of a 1- or 4-bit row are cleared, so that
     // equal pictures make equal bitmaps.
-    const unsigned usedBits = static_cast<unsigned>(layout.width) * static_cast<unsigned>(layout.bits) % 8;
-    const auto lastByteMask = static_cast<std::uint8_t>(usedBits == 0 ? 0xFF : 0xFF << (8 - usedBits));
+    const unsigned usedBits =
+        static_cast<unsigned>(layout.width) * static_cast<unsigned>(layout.bits) % 8;
+    const auto lastByteMask =
+        static_cast<std::uint8_t>(usedBits == 0 ? 0xFF : 0xFF << (8 - usedBits));
     for (std::int32_t row = 0; row < layout.height; ++row) {
         const std::int32_t fileRow = layout.topDown ? row : layout.height - 1 - row;
-        const std::uint8_t* source = bytes.data() + layout.dataOffset + static_cast<std::uint64_t>(fileRow) * layout.stride;
+        const std::uint8_t* source =
+            bytes.data() + layout.dataOffset + static_cast<std::uint64_t>(fileRow) * layout.stride;
         const std::span<std::uint8_t> line = bitmap.ScanLine(row);
         std::copy_n(source, line.size(), line.begin());
         if (!line.empty())
@@ -240,17 +256,19 @@ private:
 };
 
 // Reads the bytes [from, to) of the file into the same positions of buffer.
-void ReadRange(const TFileHandle& file, std::vector<std::uint8_t>& buffer, std::uint64_t from, std::uint64_t to,
-               const std::string& where)
+void ReadRange(const TFileHandle& file, std::vector<std::uint8_t>& buffer, std::uint64_t from,
+               std::uint64_t to, const std::string& where)
 {
     while (from < to) {
-        const ssize_t n = ::pread(file.Fd(), buffer.data() + from, to - from, static_cast<off_t>(from));
+        const ssize_t n =
+            ::pread(file.Fd(), buffer.data() + from, to - from, static_cast<off_t>(from));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             throw EPdfError(where + std::strerror(errno));
         if (n == 0)
-            throw EPdfInvalidImageFormat(where + "truncated: the file became shorter while it was read");
+            throw EPdfInvalidImageFormat(where +
+                                         "truncated: the file became shorter while it was read");
         from += static_cast<std::uint64_t>(n);
     }
 }
@@ -281,18 +299,23 @@ TBmpWriteLayout WriteLayoutOf(const TPdfBitmap& bitmap)
     TBmpWriteLayout layout;
     layout.bits = bitmap.PixelFormat() == pf15bit ? 16 : BitsPerPixel(bitmap.PixelFormat());
     if (IsPaletteFormat(bitmap.PixelFormat()))
-        layout.paletteCount = bitmap.Palette().empty() ? std::uint64_t{1} << layout.bits : bitmap.Palette().size();
+        layout.paletteCount =
+            bitmap.Palette().empty() ? std::uint64_t{1} << layout.bits : bitmap.Palette().size();
     layout.maskBytes = bitmap.PixelFormat() == pf16bit ? kMaskBytes : 0;
-    layout.dataOffset = kFileHeaderBytes + kInfoHeaderBytes + layout.maskBytes + layout.paletteCount * 4;
+    layout.dataOffset =
+        kFileHeaderBytes + kInfoHeaderBytes + layout.maskBytes + layout.paletteCount * 4;
     layout.stride = (static_cast<std::uint64_t>(bitmap.Width()) * layout.bits + 31) / 32 * 4;
-    layout.fileSize = layout.dataOffset + layout.stride * static_cast<std::uint64_t>(bitmap.Height());
+    layout.fileSize =
+        layout.dataOffset + layout.stride * static_cast<std::uint64_t>(bitmap.Height());
     if (layout.fileSize > 0xFFFFFFFF)
-        Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(bitmap.Width())) + " x "
-             + Decimal(static_cast<std::uint64_t>(bitmap.Height())) + " pixels is too large for a BMP file");
+        Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(bitmap.Width())) + " x " +
+             Decimal(static_cast<std::uint64_t>(bitmap.Height())) +
+             " pixels is too large for a BMP file");
     return layout;
 }
 
-void PutHeaders(std::vector<std::uint8_t>& out, const TPdfBitmap& bitmap, const TBmpWriteLayout& layout)
+void PutHeaders(std::vector<std::uint8_t>& out, const TPdfBitmap& bitmap,
+                const TBmpWriteLayout& layout)
 {
     constexpr std::uint32_t kPixelsPerMetre = 2835; // 72 pixels per inch
     out.push_back('B');

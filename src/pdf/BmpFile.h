@@ -16,12 +16,12 @@
 // Write: a 40-byte info header, bottom-up rows padded to 4 bytes; pf15bit as
 // 16 bits without masks, pf16bit as 16 bits with the 5-6-5 masks.
 
+#include "pdf/PdfBitmap.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <vector>
-
-#include "pdf/PdfBitmap.h"
 
 namespace quillrow::pdf {
 

@@ -1,10 +1,10 @@
 #include "pdf/PdfBitmap.h"
 
+#include "pdf/PdfText.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
-
-#include "pdf/PdfText.h"
 
 namespace quillrow::pdf {
 
@@ -63,7 +63,9 @@ bool IsPaletteFormat(TPixelFormat format)
 }
 
 TPdfBitmap::TPdfBitmap(std::int32_t width, std::int32_t height, TPixelFormat format)
-    : width_(width), height_(height), format_(format)
+    : width_(width),
+      height_(height),
+      format_(format)
 {
     if (width < 0 || height < 0)
         throw EPdfInvalidImageFormat("TPdfBitmap --invalid size " + SizeText(width, height));
@@ -71,8 +73,9 @@ TPdfBitmap::TPdfBitmap(std::int32_t width, std::int32_t height, TPixelFormat for
     const int bits = format == pf15bit ? 16 : BitsPerPixel(format);
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 7) / 8;
     if (height != 0 && rowBytes > kMaxPixelBytes / static_cast<std::uint64_t>(height))
-        throw EPdfInvalidImageFormat("TPdfBitmap --a " + SizeText(width, height) + " bitmap of "
-                                     + FormatInteger(BitsPerPixel(format)) + " bits per pixel is too large");
+        throw EPdfInvalidImageFormat("TPdfBitmap --a " + SizeText(width, height) + " bitmap of " +
+                                     FormatInteger(BitsPerPixel(format)) +
+                                     " bits per pixel is too large");
     rowBytes_ = static_cast<std::size_t>(rowBytes);
     pixels_.assign(rowBytes_ * static_cast<std::size_t>(height), 0);
 }
@@ -93,12 +96,12 @@ std::span<const std::uint8_t> TPdfBitmap::ScanLine(std::int32_t row) const
 void TPdfBitmap::SetPalette(std::vector<TPaletteEntry> palette)
 {
     if (!IsPaletteFormat(format_))
-        throw EPdfInvalidImageFormat("SetPalette --a " + FormatInteger(BitsPerPixel(format_))
-                                     + "-bit bitmap has no palette");
+        throw EPdfInvalidImageFormat("SetPalette --a " + FormatInteger(BitsPerPixel(format_)) +
+                                     "-bit bitmap has no palette");
     if (palette.size() > (std::size_t{1} << BitsPerPixel(format_)))
-        throw EPdfInvalidImageFormat("SetPalette --" + FormatInteger(static_cast<std::int64_t>(palette.size()))
-                                     + " entries are too many for a " + FormatInteger(BitsPerPixel(format_))
-                                     + "-bit bitmap");
+        throw EPdfInvalidImageFormat(
+            "SetPalette --" + FormatInteger(static_cast<std::int64_t>(palette.size())) +
+            " entries are too many for a " + FormatInteger(BitsPerPixel(format_)) + "-bit bitmap");
     palette_ = std::move(palette);
 }
 
@@ -111,7 +114,8 @@ void TPdfBitmap::CheckPixel(std::int32_t x, std::int32_t y) const
 const std::uint8_t* TPdfBitmap::PixelAddress(std::int32_t x, std::int32_t y) const
 {
     CheckPixel(x, y);
-    const std::size_t bitOffset = static_cast<std::size_t>(x) * (format_ == pf15bit ? 16 : BitsPerPixel(format_));
+    const std::size_t bitOffset =
+        static_cast<std::size_t>(x) * (format_ == pf15bit ? 16 : BitsPerPixel(format_));
     return ScanLine(y).data() + bitOffset / 8;
 }
 
@@ -136,8 +140,8 @@ void TPdfBitmap::SetPixelIndex(std::int32_t x, std::int32_t y, std::uint8_t inde
     if (!IsPaletteFormat(format_))
         throw EPdfInvalidImageFormat("SetPixelIndex --the bitmap has no palette");
     if (index >> BitsPerPixel(format_) != 0)
-        throw EPdfInvalidValue("SetPixelIndex --index " + FormatInteger(index) + " does not fit "
-                               + FormatInteger(BitsPerPixel(format_)) + " bits");
+        throw EPdfInvalidValue("SetPixelIndex --index " + FormatInteger(index) + " does not fit " +
+                               FormatInteger(BitsPerPixel(format_)) + " bits");
     std::uint8_t& byte = *PixelAddress(x, y);
     if (format_ == pf8bit) {
         byte = index;
@@ -190,9 +194,9 @@ TPdfBitmap TPdfBitmap::ConvertedTo(TPixelFormat format) const
     TPdfBitmap result(width_, height_, format);
     const bool toPalette = IsPaletteFormat(format);
     if (toPalette && !IsPaletteFormat(format_))
-        throw EPdfInvalidImageFormat("SetPixelFormat --a " + FormatInteger(BitsPerPixel(format_))
-                                     + "-bit bitmap has no palette for " + FormatInteger(BitsPerPixel(format))
-                                     + " bits per pixel");
+        throw EPdfInvalidImageFormat("SetPixelFormat --a " + FormatInteger(BitsPerPixel(format_)) +
+                                     "-bit bitmap has no palette for " +
+                                     FormatInteger(BitsPerPixel(format)) + " bits per pixel");
     if (toPalette)
         result.SetPalette(palette_);
     // Without columns there is nothing to convert, however many rows.

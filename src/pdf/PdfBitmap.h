@@ -17,12 +17,12 @@
 // The 1-, 4- and 8-bit formats carry a palette of at most 2, 16 or 256
 // entries; an index beyond the palette's end stands for black.
 
+#include "pdf/PdfExceptions.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "pdf/PdfExceptions.h"
 
 namespace quillrow::pdf {
 

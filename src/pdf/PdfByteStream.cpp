@@ -2,13 +2,12 @@
 
 #include "pdf/PdfExceptions.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quillrow::pdf {
 namespace {

@@ -7,14 +7,16 @@
 namespace quillrow::pdf {
 namespace {
 
-constexpr std::array<std::string_view, 4> kPageLayoutNames = {"SinglePage", "OneColumn", "TwoColumnLeft",
-                                                               "TwoColumnRight"};
-constexpr std::array<std::string_view, 4> kPageModeNames = {"UseNone", "UseOutlines", "UseThumbs", "FullScreen"};
-constexpr std::array<std::string_view, 5> kViewerPreferenceNames = {"HideToolbar", "HideMenubar", "HideWindowUI",
-                                                                     "FitWindow", "CenterWindow"};
+constexpr std::array<std::string_view, 4> kPageLayoutNames = {"SinglePage", "OneColumn",
+                                                              "TwoColumnLeft", "TwoColumnRight"};
+constexpr std::array<std::string_view, 4> kPageModeNames = {"UseNone", "UseOutlines", "UseThumbs",
+                                                            "FullScreen"};
+constexpr std::array<std::string_view, 5> kViewerPreferenceNames = {
+    "HideToolbar", "HideMenubar", "HideWindowUI", "FitWindow", "CenterWindow"};
 
 template <std::size_t N>
-std::string_view NameOf(const std::array<std::string_view, N>& names, unsigned value, const char* operation)
+std::string_view NameOf(const std::array<std::string_view, N>& names, unsigned value,
+                        const char* operation)
 {
     if (value >= N)
         throw EPdfInvalidValue(std::string(operation) + " --invalid value.");
@@ -41,7 +43,8 @@ std::string_view ViewerPreferenceName(TPdfViewerPreference preference)
 TPdfCatalog::TPdfCatalog() = default;
 TPdfCatalog::~TPdfCatalog() = default;
 
-void TPdfCatalog::SetNameInPlace(TPdfDictionary& dictionary, std::string_view key, std::string_view name)
+void TPdfCatalog::SetNameInPlace(TPdfDictionary& dictionary, std::string_view key,
+                                 std::string_view name)
 {
     if (TPdfName* existing = dictionary.PdfNameByName(key))
         existing->SetValue(name);
@@ -84,7 +87,8 @@ void TPdfCatalog::SetViewerPreference(TPdfViewerPreferences preferences)
     if (preferences.Empty() && data.PdfDictionaryByName("ViewerPreferences") == nullptr)
         return;
     TPdfDictionary& dictionary = ViewerPreferences(data);
-    for (const auto preference : {vpHideToolbar, vpHideMenubar, vpHideWindowUI, vpFitWindow, vpCenterWindow}) {
+    for (const auto preference :
+         {vpHideToolbar, vpHideMenubar, vpHideWindowUI, vpFitWindow, vpCenterWindow}) {
         const std::string_view key = ViewerPreferenceName(preference);
         if (preferences.Contains(preference))
             dictionary.AddItem(key, std::make_unique<TPdfBoolean>(true));

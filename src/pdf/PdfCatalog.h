@@ -16,7 +16,13 @@ namespace quillrow::pdf {
 
 enum TPdfPageLayout : std::uint8_t { plSinglePage, plOneColumn, plTwoColumnLeft, plTwoColumnRight };
 enum TPdfPageMode : std::uint8_t { pmUseNone, pmUseOutlines, pmUseThumbs, pmFullScreen };
-enum TPdfViewerPreference : std::uint8_t { vpHideToolbar, vpHideMenubar, vpHideWindowUI, vpFitWindow, vpCenterWindow };
+enum TPdfViewerPreference : std::uint8_t {
+    vpHideToolbar,
+    vpHideMenubar,
+    vpHideWindowUI,
+    vpFitWindow,
+    vpCenterWindow
+};
 // Stream data is never compressed; the type has this one value.
 enum TPdfCompressionMethod : std::uint8_t { cmNone };
 
@@ -30,8 +36,14 @@ public:
             Include(preference);
     }
     bool Contains(TPdfViewerPreference preference) const { return (bits_ >> preference) & 1U; }
-    void Include(TPdfViewerPreference preference) { bits_ |= static_cast<std::uint8_t>(1U << preference); }
-    void Exclude(TPdfViewerPreference preference) { bits_ &= static_cast<std::uint8_t>(~(1U << preference)); }
+    void Include(TPdfViewerPreference preference)
+    {
+        bits_ |= static_cast<std::uint8_t>(1U << preference);
+    }
+    void Exclude(TPdfViewerPreference preference)
+    {
+        bits_ &= static_cast<std::uint8_t>(~(1U << preference));
+    }
     bool Empty() const { return bits_ == 0; }
     std::uint8_t Bits() const { return bits_; }
 

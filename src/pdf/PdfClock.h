@@ -10,9 +10,9 @@ namespace quillrow::pdf {
 // A local date and time, as written into date texts.
 struct TPdfLocalTime {
     int Year = 0;
-    int Month = 0;  // 1 to 12
-    int Day = 0;    // 1 to 31
-    int Hour = 0;   // 0 to 23
+    int Month = 0; // 1 to 12
+    int Day = 0;   // 1 to 31
+    int Hour = 0;  // 0 to 23
     int Minute = 0;
     int Second = 0;
 };

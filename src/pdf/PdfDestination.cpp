@@ -7,7 +7,8 @@
 namespace quillrow::pdf {
 namespace {
 
-constexpr std::array<std::string_view, 8> kTypeNames = {"XYZ", "Fit", "FitH", "FitV", "FitR", "FitB", "FitBH", "FitBV"};
+constexpr std::array<std::string_view, 8> kTypeNames = {"XYZ",  "Fit",  "FitH",  "FitV",
+                                                        "FitR", "FitB", "FitBH", "FitBV"};
 
 // A coordinate the viewer should keep is written as null.
 void AddCoordinate(TPdfArray& array, std::int32_t value, std::int32_t lowest)
@@ -30,8 +31,11 @@ std::string_view DestinationTypeName(TPdfDestinationType type)
     return kTypeNames[type];
 }
 
-TPdfDestination::TPdfDestination(TPdfDocBase& doc, const TPdfDictionary& page, TPdfDestinationType type)
-    : doc_(&doc), page_(&page), destinationType_(type)
+TPdfDestination::TPdfDestination(TPdfDocBase& doc, const TPdfDictionary& page,
+                                 TPdfDestinationType type)
+    : doc_(&doc),
+      page_(&page),
+      destinationType_(type)
 {
     if (page.ObjectKind() != okIndirect)
         throw EPdfInvalidValue("TPdfDestination --page is not a registered object.");
@@ -51,16 +55,11 @@ std::unique_ptr<TPdfArray> TPdfDestination::GetValue()
         array->AddItem(std::make_unique<TPdfReal>(zoom_));
         break;
     case dtFit:
-    case dtFitB:
-        break;
+    case dtFitB: break;
     case dtFitH:
-    case dtFitBH:
-        AddCoordinate(*array, top_, kLowestPosition);
-        break;
+    case dtFitBH: AddCoordinate(*array, top_, kLowestPosition); break;
     case dtFitV:
-    case dtFitBV:
-        AddCoordinate(*array, left_, kLowestPosition);
-        break;
+    case dtFitBV: AddCoordinate(*array, left_, kLowestPosition); break;
     case dtFitR:
         // Each value is tested on its own coordinate.
         AddCoordinate(*array, left_, kLowestPosition);

@@ -12,7 +12,16 @@
 
 namespace quillrow::pdf {
 
-enum TPdfDestinationType : std::uint8_t { dtXYZ, dtFit, dtFitH, dtFitV, dtFitR, dtFitB, dtFitBH, dtFitBV };
+enum TPdfDestinationType : std::uint8_t {
+    dtXYZ,
+    dtFit,
+    dtFitH,
+    dtFitV,
+    dtFitR,
+    dtFitB,
+    dtFitBH,
+    dtFitBV
+};
 
 // "XYZ", "Fit", "FitH" ...; EPdfInvalidValue for a value outside the type.
 std::string_view DestinationTypeName(TPdfDestinationType type);

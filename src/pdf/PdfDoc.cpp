@@ -1,16 +1,16 @@
 #include "pdf/PdfDoc.h"
 
-#include <string>
-
 #include "pdf/PdfCatalog.h"
 #include "pdf/PdfExceptions.h"
-#include "pdf/PdfInfo.h"
 #include "pdf/PdfFile.h"
+#include "pdf/PdfInfo.h"
 #include "pdf/PdfOutlines.h"
 #include "pdf/PdfXref.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfFont.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+
+#include <string>
 
 namespace quillrow::pdf {
 
@@ -117,7 +117,8 @@ void TPdfDoc::AddPage()
 
     page.AddNameItem("Type", "Page");
     page.AddItem("Parent", *currentPages_);
-    page.AddItem("MediaBox", TPdfArray::CreateNumArray(mgr, {0, 0, defaultPageWidth_, defaultPageHeight_}));
+    page.AddItem("MediaBox",
+                 TPdfArray::CreateNumArray(mgr, {0, 0, defaultPageWidth_, defaultPageHeight_}));
     auto resources = std::make_unique<TPdfDictionary>(mgr);
     resources->AddItem("Font", std::make_unique<TPdfDictionary>(mgr));
     resources->AddItem("XObject", std::make_unique<TPdfDictionary>(mgr));

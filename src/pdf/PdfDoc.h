@@ -5,15 +5,15 @@
 // on them. It owns its canvas, through which page contents are written, and
 // the cross-reference table, which owns every indirect object.
 
-#include <cstdint>
-#include <memory>
-#include <string_view>
-#include <vector>
-
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfCatalog.h"
 #include "pdf/PdfDocBase.h"
 #include "pdf/PdfObjects.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace quillrow::pdf {
 

@@ -22,7 +22,8 @@ public:
     virtual TPdfXref& GetXref() = 0;
     // Takes a wrapper into the document's object list, which destroys its
     // wrappers with the document (the last added first); returns it.
-    virtual TPdfDictionaryWrapper& AddToObjectList(std::unique_ptr<TPdfDictionaryWrapper> wrapper) = 0;
+    virtual TPdfDictionaryWrapper&
+    AddToObjectList(std::unique_ptr<TPdfDictionaryWrapper> wrapper) = 0;
 };
 
 } // namespace quillrow::pdf

@@ -23,7 +23,8 @@ void TPdfHeader::WriteToStream(TPdfByteStream& stream) const
     WriteText("%PDF-1.2 \r\n", stream);
 }
 
-TPdfTrailer::TPdfTrailer(TPdfObjectMgr* objectMgr) : attributes_(std::make_unique<TPdfDictionary>(objectMgr))
+TPdfTrailer::TPdfTrailer(TPdfObjectMgr* objectMgr)
+    : attributes_(std::make_unique<TPdfDictionary>(objectMgr))
 {
     attributes_->AddNumberItem("Size", 0);
 }
@@ -37,7 +38,8 @@ void TPdfTrailer::WriteToStream(TPdfByteStream& stream)
     WriteText("\r\n%%EOF\r\n", stream);
 }
 
-void WritePdfFile(TPdfByteStream& stream, const TPdfHeader& header, TPdfXref& xref, TPdfTrailer& trailer)
+void WritePdfFile(TPdfByteStream& stream, const TPdfHeader& header, TPdfXref& xref,
+                  TPdfTrailer& trailer)
 {
     header.WriteToStream(stream);
     for (std::size_t number = 1; number < xref.ItemCount(); ++number) {

@@ -43,6 +43,7 @@ private:
 // "Size" set to the entry count. Positions count from the stream's first byte.
 // A position beyond 2147483647 fails with EPdfError. Offsets, address and
 // "Size" are refreshed on every call, so a file can be written again.
-void WritePdfFile(TPdfByteStream& stream, const TPdfHeader& header, TPdfXref& xref, TPdfTrailer& trailer);
+void WritePdfFile(TPdfByteStream& stream, const TPdfHeader& header, TPdfXref& xref,
+                  TPdfTrailer& trailer);
 
 } // namespace quillrow::pdf

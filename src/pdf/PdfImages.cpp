@@ -1,10 +1,10 @@
 #include "pdf/PdfImages.h"
 
-#include <cstddef>
-#include <string>
-
 #include "pdf/PdfText.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+
+#include <cstddef>
+#include <string>
 
 namespace quillrow::pdf {
 
@@ -80,7 +80,8 @@ std::unique_ptr<TPdfArray> TPdfImageCreator::CreateIndexedColorArray(const TPdfB
     auto colorSpace = std::make_unique<TPdfArray>();
     colorSpace->AddItem(std::make_unique<TPdfName>("Indexed"));
     colorSpace->AddItem(std::make_unique<TPdfName>("DeviceRGB"));
-    colorSpace->AddItem(std::make_unique<TPdfNumber>(static_cast<std::int32_t>(kIndexedColors - 1)));
+    colorSpace->AddItem(
+        std::make_unique<TPdfNumber>(static_cast<std::int32_t>(kIndexedColors - 1)));
     colorSpace->AddItem(PaletteText(bitmap.Palette()));
     return colorSpace;
 }

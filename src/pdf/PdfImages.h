@@ -20,11 +20,11 @@
 // (TPdfCanvas::DrawImage), which registers it with the document and draws it,
 // or register it with the document's object manager yourself.
 
-#include <memory>
-#include <string_view>
-
 #include "pdf/PdfBitmap.h"
 #include "pdf/PdfObjects.h"
+
+#include <memory>
+#include <string_view>
 
 namespace quillrow::pdf {
 

@@ -37,7 +37,8 @@ void TPdfObject::WriteObjectToStream(TPdfByteStream& stream)
 {
     if (objectKind_ != okIndirect)
         throw EPdfInvalidOperation("internal error wrong object type");
-    WriteText(FormatInteger(objectNumber_) + " " + FormatInteger(generationNumber_) + " obj\r\n", stream);
+    WriteText(FormatInteger(objectNumber_) + " " + FormatInteger(generationNumber_) + " obj\r\n",
+              stream);
     WriteValue(stream);
     WriteText("\r\nendobj\r\n", stream);
 }
@@ -107,7 +108,8 @@ TPdfObject* ResolveNumber(const TPdfObjectMgr* objectMgr, std::int32_t objectNum
 // as such) resolves like a reference.
 TPdfObject* ResolveOwned(const TPdfObjectMgr* objectMgr, TPdfObject* owned)
 {
-    return owned->ObjectKind() == okDirect ? owned : ResolveNumber(objectMgr, owned->ObjectNumber());
+    return owned->ObjectKind() == okDirect ? owned
+                                           : ResolveNumber(objectMgr, owned->ObjectNumber());
 }
 
 void WriteReference(std::int32_t objectNumber, TPdfByteStream& stream)
@@ -120,7 +122,8 @@ void WriteReference(std::int32_t objectNumber, TPdfByteStream& stream)
 
 // ---- TPdfArray
 
-std::unique_ptr<TPdfArray> TPdfArray::CreateNumArray(TPdfObjectMgr* objectMgr, std::span<const std::int32_t> values)
+std::unique_ptr<TPdfArray> TPdfArray::CreateNumArray(TPdfObjectMgr* objectMgr,
+                                                     std::span<const std::int32_t> values)
 {
     auto array = std::make_unique<TPdfArray>(objectMgr);
     array->items_.reserve(values.size());
@@ -145,9 +148,11 @@ void TPdfArray::AddItem(const TPdfObject& obj)
         return;
     }
     // Only a direct object this array already holds can come back by reference.
-    const bool held = std::any_of(items_.begin(), items_.end(), [&](const Item& item) { return item.owned.get() == &obj; });
+    const bool held = std::any_of(items_.begin(), items_.end(),
+                                  [&](const Item& item) { return item.owned.get() == &obj; });
     if (!held)
-        throw EPdfInvalidOperation("AddItem --a direct object must be handed over with its ownership.");
+        throw EPdfInvalidOperation(
+            "AddItem --a direct object must be handed over with its ownership.");
 }
 
 TPdfObject* TPdfArray::Resolve(const Item& item) const
@@ -160,7 +165,8 @@ TPdfObject* TPdfArray::Resolve(const Item& item) const
 TPdfObject* TPdfArray::Items(std::size_t index) const
 {
     if (index >= items_.size())
-        throw EPdfInvalidValue("Items --index out of range: " + FormatInteger(static_cast<std::int64_t>(index)));
+        throw EPdfInvalidValue("Items --index out of range: " +
+                               FormatInteger(static_cast<std::int64_t>(index)));
     return Resolve(items_[index]);
 }
 
@@ -203,15 +209,21 @@ void TPdfArray::WriteValue(TPdfByteStream& stream)
 
 // ---- TPdfDictionaryElement
 
-TPdfDictionaryElement::TPdfDictionaryElement(std::string_view key, std::unique_ptr<TPdfObject> value, bool isInternal)
-    : key_(key), value_(std::move(value)), isInternal_(isInternal)
+TPdfDictionaryElement::TPdfDictionaryElement(std::string_view key,
+                                             std::unique_ptr<TPdfObject> value, bool isInternal)
+    : key_(key),
+      value_(std::move(value)),
+      isInternal_(isInternal)
 {
     if (value_ == nullptr)
         throw EPdfInvalidValue(std::string(kWrongObject));
 }
 
-TPdfDictionaryElement::TPdfDictionaryElement(std::string_view key, std::int32_t reference, bool isInternal)
-    : key_(key), reference_(reference), isInternal_(isInternal)
+TPdfDictionaryElement::TPdfDictionaryElement(std::string_view key, std::int32_t reference,
+                                             bool isInternal)
+    : key_(key),
+      reference_(reference),
+      isInternal_(isInternal)
 {
 }
 
@@ -253,17 +265,20 @@ TPdfDictionary::~TPdfDictionary() = default;
 
 void TPdfDictionary::Put(std::string_view key, std::unique_ptr<TPdfObject> value, bool isInternal)
 {
-    Append(TPdfDictionaryElement(key, std::move(value), isInternal)); // refuses null before any change
+    Append(
+        TPdfDictionaryElement(key, std::move(value), isInternal)); // refuses null before any change
 }
 
 void TPdfDictionary::PutReference(std::string_view key, const TPdfObject& value, bool isInternal)
 {
     if (value.ObjectKind() == okDirect)
-        throw EPdfInvalidOperation("AddItem --a direct object must be handed over with its ownership.");
+        throw EPdfInvalidOperation(
+            "AddItem --a direct object must be handed over with its ownership.");
     if (value.ObjectNumber() > 0)
         Append(TPdfDictionaryElement(key, value.ObjectNumber(), isInternal));
     else // a reference that was never numbered: keep it as an object
-        Append(TPdfDictionaryElement(key, TPdfVirtualObject::CreateVirtual(value.ObjectNumber()), isInternal));
+        Append(TPdfDictionaryElement(key, TPdfVirtualObject::CreateVirtual(value.ObjectNumber()),
+                                     isInternal));
 }
 
 void TPdfDictionary::Append(TPdfDictionaryElement element)
@@ -332,7 +347,8 @@ void TPdfDictionary::RemoveSlot(std::size_t slot)
 
 void TPdfDictionary::Compact()
 {
-    std::erase_if(elements_, [](const TPdfDictionaryElement& element) { return element.IsRemoved(); });
+    std::erase_if(elements_,
+                  [](const TPdfDictionaryElement& element) { return element.IsRemoved(); });
     removedCount_ = 0;
     if (index_ != nullptr)
         RebuildIndex();
@@ -351,7 +367,8 @@ void TPdfDictionary::RebuildIndex()
 TPdfDictionaryElement& TPdfDictionary::Items(std::size_t index)
 {
     if (index >= ItemCount())
-        throw EPdfInvalidValue("Items --index out of range: " + FormatInteger(static_cast<std::int64_t>(index)));
+        throw EPdfInvalidValue("Items --index out of range: " +
+                               FormatInteger(static_cast<std::int64_t>(index)));
     if (removedCount_ > 0)
         Compact();
     return elements_[index];
@@ -380,7 +397,8 @@ void TPdfDictionary::WriteValue(TPdfByteStream& stream)
 // ---- TPdfStream
 
 TPdfStream::TPdfStream(TPdfObjectMgr* objectMgr)
-    : attributes_(std::make_unique<TPdfDictionary>(objectMgr)), stream_(std::make_unique<TPdfMemoryStream>())
+    : attributes_(std::make_unique<TPdfDictionary>(objectMgr)),
+      stream_(std::make_unique<TPdfMemoryStream>())
 {
     attributes_->AddNumberItem("Length", 0);
     attributes_->AddItem("Filter", std::make_unique<TPdfArray>(objectMgr));

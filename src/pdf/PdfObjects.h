@@ -54,7 +54,11 @@ public:
     void SetObjectNumber(std::int32_t n);
 
 protected:
-    TPdfObject(TPdfObjectKind kind, std::int32_t objectNumber) : objectNumber_(objectNumber), objectKind_(kind) {}
+    TPdfObject(TPdfObjectKind kind, std::int32_t objectNumber)
+        : objectNumber_(objectNumber),
+          objectKind_(kind)
+    {
+    }
 
 private:
     std::int32_t objectNumber_ = -1;
@@ -75,10 +79,10 @@ public:
     // The registered object with that number.
     virtual TPdfObject* GetObject(std::int32_t objectNumber) const = 0;
 
-    // AddObject keeping the object's own type: auto& d = mgr.AddObject(std::make_unique<TPdfDictionary>(&mgr));
+    // AddObject keeping the object's own type: auto& d =
+    // mgr.AddObject(std::make_unique<TPdfDictionary>(&mgr));
     template <std::derived_from<TPdfObject> T>
-        requires(!std::same_as<T, TPdfObject>)
-    T& AddObject(std::unique_ptr<T> obj)
+    requires(!std::same_as<T, TPdfObject>) T& AddObject(std::unique_ptr<T> obj)
     {
         return static_cast<T&>(AddObject(std::unique_ptr<TPdfObject>(std::move(obj))));
     }
@@ -170,16 +174,18 @@ public:
     // objectMgr resolves references; not owned, may be null.
     explicit TPdfArray(TPdfObjectMgr* objectMgr = nullptr) : objectMgr_(objectMgr) {}
     // One TPdfNumber per value, in order.
-    static std::unique_ptr<TPdfArray> CreateNumArray(TPdfObjectMgr* objectMgr, std::span<const std::int32_t> values);
-    static std::unique_ptr<TPdfArray> CreateNumArray(TPdfObjectMgr* objectMgr, std::initializer_list<std::int32_t> values)
+    static std::unique_ptr<TPdfArray> CreateNumArray(TPdfObjectMgr* objectMgr,
+                                                     std::span<const std::int32_t> values);
+    static std::unique_ptr<TPdfArray> CreateNumArray(TPdfObjectMgr* objectMgr,
+                                                     std::initializer_list<std::int32_t> values)
     {
-        return CreateNumArray(objectMgr, std::span<const std::int32_t>(values.begin(), values.size()));
+        return CreateNumArray(objectMgr,
+                              std::span<const std::int32_t>(values.begin(), values.size()));
     }
 
     // Appends an object the array takes over and returns it. Fails with
     // EPdfInvalidValue "internal error. wrong object." for a null pointer.
-    template <std::derived_from<TPdfObject> T>
-    T& AddItem(std::unique_ptr<T> obj)
+    template <std::derived_from<TPdfObject> T> T& AddItem(std::unique_ptr<T> obj)
     {
         CheckNotNull(obj.get());
         T& added = *obj;
@@ -225,8 +231,10 @@ private:
 class TPdfDictionaryElement {
 public:
     // Fails with EPdfInvalidValue "internal error. wrong object." for a null value.
-    TPdfDictionaryElement(std::string_view key, std::unique_ptr<TPdfObject> value, bool isInternal = false);
-    static TPdfDictionaryElement CreateAsInternal(std::string_view key, std::unique_ptr<TPdfObject> value)
+    TPdfDictionaryElement(std::string_view key, std::unique_ptr<TPdfObject> value,
+                          bool isInternal = false);
+    static TPdfDictionaryElement CreateAsInternal(std::string_view key,
+                                                  std::unique_ptr<TPdfObject> value)
     {
         return TPdfDictionaryElement(key, std::move(value), true);
     }
@@ -298,15 +306,17 @@ public:
     // object manager (null without one); null when the key is absent.
     TPdfObject* ValueByName(std::string_view key) const;
     // ValueByName taken as the given class; null when absent or of another class.
-    template <std::derived_from<TPdfObject> T>
-    T* ValueAs(std::string_view key) const
+    template <std::derived_from<TPdfObject> T> T* ValueAs(std::string_view key) const
     {
         return dynamic_cast<T*>(ValueByName(key));
     }
     TPdfNumber* PdfNumberByName(std::string_view key) const { return ValueAs<TPdfNumber>(key); }
     TPdfReal* PdfRealByName(std::string_view key) const { return ValueAs<TPdfReal>(key); }
     TPdfName* PdfNameByName(std::string_view key) const { return ValueAs<TPdfName>(key); }
-    TPdfDictionary* PdfDictionaryByName(std::string_view key) const { return ValueAs<TPdfDictionary>(key); }
+    TPdfDictionary* PdfDictionaryByName(std::string_view key) const
+    {
+        return ValueAs<TPdfDictionary>(key);
+    }
     TPdfArray* PdfArrayByName(std::string_view key) const { return ValueAs<TPdfArray>(key); }
 
     TPdfObjectMgr* ObjectMgr() const { return objectMgr_; }
@@ -327,11 +337,14 @@ private:
 
     TPdfObjectMgr* objectMgr_;
     std::vector<TPdfDictionaryElement> elements_; // in written order, with holes
-    std::size_t removedCount_ = 0;                 // holes in elements_
+    std::size_t removedCount_ = 0;                // holes in elements_
     // Key -> slot, looked up with string views without copying the key.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+        std::size_t operator()(std::string_view key) const
+        {
+            return std::hash<std::string_view>{}(key);
+        }
     };
     using KeyIndex = std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>;
     std::unique_ptr<KeyIndex> index_;

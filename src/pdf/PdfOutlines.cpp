@@ -7,7 +7,9 @@
 namespace quillrow::pdf {
 
 TPdfOutlineEntry::TPdfOutlineEntry(TPdfDocBase& doc, TPdfOutlineEntry* parent, bool opened)
-    : doc_(&doc), parent_(parent), opened_(opened)
+    : doc_(&doc),
+      parent_(parent),
+      opened_(opened)
 {
 }
 
@@ -28,8 +30,8 @@ TPdfOutlineEntry& TPdfOutlineEntry::CreateEntry(TPdfOutlineEntry* parent)
     return static_cast<TPdfOutlineEntry&>(parent->Doc().AddToObjectList(std::move(entry)));
 }
 
-TPdfOutlineEntry& TPdfOutlineEntry::AddChild(std::string_view title, std::unique_ptr<TPdfDestination> dest,
-                                             bool opened)
+TPdfOutlineEntry& TPdfOutlineEntry::AddChild(std::string_view title,
+                                             std::unique_ptr<TPdfDestination> dest, bool opened)
 {
     TPdfOutlineEntry& child = CreateEntry(this);
     child.title_ = title;

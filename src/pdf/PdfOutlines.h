@@ -35,7 +35,8 @@ public:
 
     // Creates an entry, links it as the last child of this one and keeps the
     // counts of this entry and its ancestors right.
-    TPdfOutlineEntry& AddChild(std::string_view title, std::unique_ptr<TPdfDestination> dest = nullptr,
+    TPdfOutlineEntry& AddChild(std::string_view title,
+                               std::unique_ptr<TPdfDestination> dest = nullptr,
                                bool opened = false);
 
     TPdfOutlineEntry* Parent() const { return parent_; }
@@ -57,7 +58,10 @@ public:
     std::int32_t Count() const { return count_; }
 
     TPdfCompanion* Reference() const { return reference_.get(); }
-    void SetReference(std::unique_ptr<TPdfCompanion> reference) { reference_ = std::move(reference); }
+    void SetReference(std::unique_ptr<TPdfCompanion> reference)
+    {
+        reference_ = std::move(reference);
+    }
 
     // Writes the keys of this entry, of its descendants and of the siblings
     // after it: "Count", "Title", "Parent", "Dest", "First", "Last", "Prev",

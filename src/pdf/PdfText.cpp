@@ -96,8 +96,9 @@ void WriteName(std::string_view name, TPdfByteStream& stream)
 {
     // Names are written for every key of every dictionary: skip building an
     // escaped copy when, as almost always, nothing needs escaping.
-    const bool plain = std::none_of(name.begin(), name.end(),
-                                    [](char c) { return NameByteNeedsEscape(static_cast<unsigned char>(c)); });
+    const bool plain = std::none_of(name.begin(), name.end(), [](char c) {
+        return NameByteNeedsEscape(static_cast<unsigned char>(c));
+    });
     stream.Write("/");
     if (plain)
         stream.Write(name);
@@ -161,7 +162,8 @@ std::string FormatGeneral(long double value)
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::scientific, 14);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(result.ptr - buffer.data()));
     const bool negative = text.front() == '-';
     const std::size_t mantissaStart = negative ? 1 : 0;
     const std::size_t ePos = text.find('e');

@@ -29,7 +29,9 @@ std::string ZeroPaddedText(std::int64_t value, int width)
 }
 
 TPdfXrefEntry::TPdfXrefEntry(std::unique_ptr<TPdfObject> value)
-    : value_(std::move(value)), generationNumber_(value_->GenerationNumber()), inUse_(true)
+    : value_(std::move(value)),
+      generationNumber_(value_->GenerationNumber()),
+      inUse_(true)
 {
 }
 
@@ -74,14 +76,16 @@ TPdfObject* TPdfXref::GetObject(std::int32_t objectNumber) const
 TPdfXrefEntry& TPdfXref::Items(std::size_t index)
 {
     if (index >= entries_.size())
-        throw EPdfInvalidValue("Items --index out of range: " + FormatInteger(static_cast<std::int64_t>(index)));
+        throw EPdfInvalidValue("Items --index out of range: " +
+                               FormatInteger(static_cast<std::int64_t>(index)));
     return entries_[index];
 }
 
 void TPdfXref::WriteToStream(TPdfByteStream& stream) const
 {
     // Built whole in memory and written in one piece.
-    std::string section = "xref\r\n0 " + FormatInteger(static_cast<std::int64_t>(entries_.size())) + "\r\n";
+    std::string section =
+        "xref\r\n0 " + FormatInteger(static_cast<std::int64_t>(entries_.size())) + "\r\n";
     section.reserve(section.size() + entries_.size() * kLineSize);
     for (const TPdfXrefEntry& entry : entries_) {
         AppendZeroPadded(section, entry.ByteOffset(), 10);

@@ -6,10 +6,10 @@
 #include "pdf/PdfObjects.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <deque>
 
 namespace quillrow::pdf {
 

@@ -1,9 +1,8 @@
 #include "platform/CodePage.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cerrno>
+#include <iconv.h>
 #include <stdexcept>
 
 namespace quillrow::platform {
@@ -33,7 +32,8 @@ public:
         std::size_t inLeft = in.size();
         char* outPtr = out;
         std::size_t outLeft = outSize;
-        if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
+        if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+            inLeft != 0)
             return 0;
         return outSize - outLeft;
     }
@@ -71,12 +71,16 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos)
         len = 2;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         len = 3;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        if (b0 == 0xED)
+            hi = 0x9F;
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         len = 4;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        if (b0 == 0xF4)
+            hi = 0x8F;
     } else {
         return 0;
     }
@@ -138,7 +142,8 @@ std::string Utf8ToCp932(std::string_view utf8)
             ++pos;
             continue;
         }
-        const std::size_t written = ToCp932().ConvertOne(utf8.substr(pos, len), buffer.data(), buffer.size());
+        const std::size_t written =
+            ToCp932().ConvertOne(utf8.substr(pos, len), buffer.data(), buffer.size());
         if (written == 0)
             out.push_back('?');
         else
@@ -171,7 +176,8 @@ std::u16string Cp932ToUtf16(std::string_view cp932)
             continue;
         }
         const std::size_t len = (IsCp932LeadByte(b) && pos + 1 < cp932.size()) ? 2 : 1;
-        const std::size_t written = FromCp932().ConvertOne(cp932.substr(pos, len), buffer.data(), buffer.size());
+        const std::size_t written =
+            FromCp932().ConvertOne(cp932.substr(pos, len), buffer.data(), buffer.size());
         if (written == 2) {
             out.push_back(static_cast<char16_t>((static_cast<unsigned char>(buffer[0]) << 8) |
                                                 static_cast<unsigned char>(buffer[1])));

@@ -1,14 +1,13 @@
 #include "platform/Directory.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
-#include <string>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace quillrow::platform {
@@ -87,10 +86,7 @@ Folder::~Folder()
         ::close(fd_);
 }
 
-Folder::Folder(Folder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_)
-{
-}
+Folder::Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
 
 Folder& Folder::operator=(Folder&& other) noexcept
 {
@@ -138,7 +134,9 @@ Folder Folder::OpenPath(std::string_view path)
 }
 
 EntryReader::EntryReader(int folderFd)
-    : fd_(folderFd), buffer_(new char[kBufferSize]), done_(folderFd < 0)
+    : fd_(folderFd),
+      buffer_(new char[kBufferSize]),
+      done_(folderFd < 0)
 {
 }
 

@@ -40,8 +40,8 @@ std::string FoldAsciiCase(std::string_view cp932)
     return out;
 }
 
-int CompareFolderNames(std::string_view foldedA, std::string_view nativeA,
-                       std::string_view foldedB, std::string_view nativeB)
+int CompareFolderNames(std::string_view foldedA, std::string_view nativeA, std::string_view foldedB,
+                       std::string_view nativeB)
 {
     if (const int byText = foldedA.compare(foldedB); byText != 0)
         return Sign(byText);
@@ -57,7 +57,8 @@ int ComparePaths(std::string_view nativeA, std::string_view nativeB)
         const bool hasB = NextComponent(nativeB, posB, b);
         if (!hasA || !hasB)
             return hasA - hasB;
-        const int order = CompareFolderNames(FoldAsciiCase(NameToCp932(a)), a, FoldAsciiCase(NameToCp932(b)), b);
+        const int order =
+            CompareFolderNames(FoldAsciiCase(NameToCp932(a)), a, FoldAsciiCase(NameToCp932(b)), b);
         if (order != 0)
             return order;
     }

@@ -16,8 +16,8 @@ std::string FoldAsciiCase(std::string_view cp932);
 
 // Orders two names of one folder: by folded code page 932 text, then by
 // native bytes. Negative, zero or positive like memcmp.
-int CompareFolderNames(std::string_view foldedA, std::string_view nativeA,
-                       std::string_view foldedB, std::string_view nativeB);
+int CompareFolderNames(std::string_view foldedA, std::string_view nativeA, std::string_view foldedB,
+                       std::string_view nativeB);
 
 // Orders two native paths (with '/' between components) as described above.
 int ComparePaths(std::string_view nativeA, std::string_view nativeB);

@@ -1,9 +1,8 @@
 #include "platform/Path.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace quillrow::platform {

@@ -5,8 +5,8 @@
 namespace quillrow::platform {
 namespace {
 
-bool SameChar(std::string_view a, std::size_t aPos, std::size_t aLen,
-              std::string_view b, std::size_t bPos, std::size_t bLen)
+bool SameChar(std::string_view a, std::size_t aPos, std::size_t aLen, std::string_view b,
+              std::size_t bPos, std::size_t bLen)
 {
     if (aLen != bLen)
         return false;

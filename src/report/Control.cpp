@@ -9,125 +9,133 @@ TControl::TControl(int width, int height) : width_(width), height_(height) {}
 
 TControl::~TControl() = default;
 
-void TControl::SetParent(TControl& parent) {
-  if (parent_ == nullptr) {
-    throw std::logic_error("SetParent --the control has no owner; use Place");
-  }
-  TControl* target = ResolveParent(&parent);
-  if (target == parent_) {
-    return;
-  }
-  if (BoundToParent()) {
-    throw std::logic_error("SetParent --" + ClassName() + " can not leave its parent");
-  }
-  target->InsertChild(parent_->RemoveChild(this));
+void TControl::SetParent(TControl& parent)
+{
+    if (parent_ == nullptr) {
+        throw std::logic_error("SetParent --the control has no owner; use Place");
+    }
+    TControl* target = ResolveParent(&parent);
+    if (target == parent_) {
+        return;
+    }
+    if (BoundToParent()) {
+        throw std::logic_error("SetParent --" + ClassName() + " can not leave its parent");
+    }
+    target->InsertChild(parent_->RemoveChild(this));
 }
 
-std::unique_ptr<TControl> TControl::Detach() {
-  if (parent_ == nullptr) {
-    return nullptr;
-  }
-  if (BoundToParent()) {
-    throw std::logic_error("Detach --" + ClassName() + " can not leave its parent");
-  }
-  return parent_->RemoveChild(this);
+std::unique_ptr<TControl> TControl::Detach()
+{
+    if (parent_ == nullptr) {
+        return nullptr;
+    }
+    if (BoundToParent()) {
+        throw std::logic_error("Detach --" + ClassName() + " can not leave its parent");
+    }
+    return parent_->RemoveChild(this);
 }
 
-void TControl::InsertChild(std::unique_ptr<TControl> child) {
-  auto at = controls_.end();
-  if (!child->IsWindowed()) {
-    at = std::find_if(controls_.begin(), controls_.end(),
-                      [](const auto& c) { return c->IsWindowed(); });
-  }
-  child->parent_ = this;
-  controls_.insert(at, std::move(child));
-  Realign();
-}
-
-std::unique_ptr<TControl> TControl::RemoveChild(TControl* child) {
-  auto it = std::find_if(controls_.begin(), controls_.end(),
-                         [child](const auto& c) { return c.get() == child; });
-  std::unique_ptr<TControl> owned = std::move(*it);
-  controls_.erase(it);
-  owned->parent_ = nullptr;
-  Realign();
-  return owned;
-}
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  if (left == left_ && top == top_ && width == width_ && height == height_) {
-    return;
-  }
-  const bool resized = width != width_ || height != height_;
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
-  ParentRealign();
-  if (resized) {
+void TControl::InsertChild(std::unique_ptr<TControl> child)
+{
+    auto at = controls_.end();
+    if (!child->IsWindowed()) {
+        at = std::find_if(controls_.begin(), controls_.end(),
+                          [](const auto& c) { return c->IsWindowed(); });
+    }
+    child->parent_ = this;
+    controls_.insert(at, std::move(child));
     Realign();
-  }
 }
 
-void TControl::SetAlign(TAlign align) {
-  if (align == align_) {
-    return;
-  }
-  align_ = align;
-  ParentRealign();
+std::unique_ptr<TControl> TControl::RemoveChild(TControl* child)
+{
+    auto it = std::find_if(controls_.begin(), controls_.end(),
+                           [child](const auto& c) { return c.get() == child; });
+    std::unique_ptr<TControl> owned = std::move(*it);
+    controls_.erase(it);
+    owned->parent_ = nullptr;
+    Realign();
+    return owned;
 }
 
-void TControl::ParentRealign() {
-  if (parent_ != nullptr && align_ != alNone && align_ != alCustom) {
-    parent_->Realign();
-  }
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == left_ && top == top_ && width == width_ && height == height_) {
+        return;
+    }
+    const bool resized = width != width_ || height != height_;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    ParentRealign();
+    if (resized) {
+        Realign();
+    }
 }
 
-void TControl::Realign() {
-  // A child's SetBounds asks its parent to realign again; the guard makes
-  // that a no-op while this pass places the children.
-  if (aligning_) {
-    return;
-  }
-  aligning_ = true;
-  TRect r = AlignRect();
-  auto place = [](TControl& c, int left, int top, int width, int height) {
-    c.SetBounds(left, top, width, height);
-  };
-  for (TAlign edge : {alTop, alBottom, alLeft, alRight}) {
+void TControl::SetAlign(TAlign align)
+{
+    if (align == align_) {
+        return;
+    }
+    align_ = align;
+    ParentRealign();
+}
+
+void TControl::ParentRealign()
+{
+    if (parent_ != nullptr && align_ != alNone && align_ != alCustom) {
+        parent_->Realign();
+    }
+}
+
+void TControl::Realign()
+{
+    // A child's SetBounds asks its parent to realign again; the guard makes
+    // that a no-op while this pass places the children.
+    if (aligning_) {
+        return;
+    }
+    aligning_ = true;
+    TRect r = AlignRect();
+    auto place = [](TControl& c, int left, int top, int width, int height) {
+        c.SetBounds(left, top, width, height);
+    };
+    for (TAlign edge : {alTop, alBottom, alLeft, alRight}) {
+        for (const auto& child : controls_) {
+            TControl& c = *child;
+            if (c.align_ != edge) {
+                continue;
+            }
+            switch (edge) {
+            case alTop:
+                place(c, r.Left, r.Top, r.Width(), c.height_);
+                r.Top = std::min(r.Top + c.height_, r.Bottom);
+                break;
+            case alBottom:
+                place(c, r.Left, r.Bottom - c.height_, r.Width(), c.height_);
+                r.Bottom = std::max(r.Bottom - c.height_, r.Top);
+                break;
+            case alLeft:
+                place(c, r.Left, r.Top, c.width_, r.Height());
+                r.Left = std::min(r.Left + c.width_, r.Right);
+                break;
+            default:
+                place(c, r.Right - c.width_, r.Top, c.width_, r.Height());
+                r.Right = std::max(r.Right - c.width_, r.Left);
+                break;
+            }
+        }
+    }
     for (const auto& child : controls_) {
-      TControl& c = *child;
-      if (c.align_ != edge) {
-        continue;
-      }
-      switch (edge) {
-      case alTop:
-        place(c, r.Left, r.Top, r.Width(), c.height_);
-        r.Top = std::min(r.Top + c.height_, r.Bottom);
-        break;
-      case alBottom:
-        place(c, r.Left, r.Bottom - c.height_, r.Width(), c.height_);
-        r.Bottom = std::max(r.Bottom - c.height_, r.Top);
-        break;
-      case alLeft:
-        place(c, r.Left, r.Top, c.width_, r.Height());
-        r.Left = std::min(r.Left + c.width_, r.Right);
-        break;
-      default:
-        place(c, r.Right - c.width_, r.Top, c.width_, r.Height());
-        r.Right = std::max(r.Right - c.width_, r.Left);
-        break;
-      }
+        if (child->align_ == alClient) {
+            place(*child, r.Left, r.Top, r.Width(), r.Height());
+        }
     }
-  }
-  for (const auto& child : controls_) {
-    if (child->align_ == alClient) {
-      place(*child, r.Left, r.Top, r.Width(), r.Height());
-    }
-  }
-  aligning_ = false;
+    aligning_ = false;
 }
 
 } // namespace quillrow::report

@@ -12,101 +12,101 @@
 namespace quillrow::report {
 
 struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
 
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
-  bool operator==(const TRect&) const = default;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool operator==(const TRect&) const = default;
 };
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
 class TControl {
 public:
-  TControl(int width, int height);
-  virtual ~TControl();
-  TControl(const TControl&) = delete;
-  TControl& operator=(const TControl&) = delete;
+    TControl(int width, int height);
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
 
-  // The class name used in parent errors.
-  virtual std::string ClassName() const = 0;
-  // Windowed controls (panels) follow all non-windowed ones (items) in the
-  // child order, whatever the order in which they were added.
-  virtual bool IsWindowed() const = 0;
+    // The class name used in parent errors.
+    virtual std::string ClassName() const = 0;
+    // Windowed controls (panels) follow all non-windowed ones (items) in the
+    // child order, whatever the order in which they were added.
+    virtual bool IsWindowed() const = 0;
 
-  // Hands the control to a parent, which owns it from then on. The control's
-  // parent rules may refuse the parent by throwing (the caller then still
-  // owns the control) or place it into another control. Returns the control.
-  template <class T>
-  static T* Place(std::unique_ptr<T>&& control, TControl& parent) {
-    TControl* target = static_cast<TControl*>(control.get())->ResolveParent(&parent);
-    T* raw = control.get();
-    target->InsertChild(std::unique_ptr<TControl>(control.release()));
-    return raw;
-  }
-  // Moves an owned control to another parent under the same rules; with a
-  // refused parent it stays where it is. A control without a parent has no
-  // owner to move it from: use Place for it.
-  void SetParent(TControl& parent);
-  // Takes the control away from its parent and gives it to the caller.
-  // A control bound to its parent raises std::logic_error instead.
-  std::unique_ptr<TControl> Detach();
+    // Hands the control to a parent, which owns it from then on. The control's
+    // parent rules may refuse the parent by throwing (the caller then still
+    // owns the control) or place it into another control. Returns the control.
+    template <class T> static T* Place(std::unique_ptr<T>&& control, TControl& parent)
+    {
+        TControl* target = static_cast<TControl*>(control.get())->ResolveParent(&parent);
+        T* raw = control.get();
+        target->InsertChild(std::unique_ptr<TControl>(control.release()));
+        return raw;
+    }
+    // Moves an owned control to another parent under the same rules; with a
+    // refused parent it stays where it is. A control without a parent has no
+    // owner to move it from: use Place for it.
+    void SetParent(TControl& parent);
+    // Takes the control away from its parent and gives it to the caller.
+    // A control bound to its parent raises std::logic_error instead.
+    std::unique_ptr<TControl> Detach();
 
-  TControl* Parent() const { return parent_; }
-  const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    TControl* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  bool Visible() const { return visible_; }
-  void SetVisible(bool visible) { visible_ = visible; }
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
 
-  int Left() const { return left_; }
-  int Top() const { return top_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
-  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
-  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
-  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
-  void SetBounds(int left, int top, int width, int height);
-  // (Left, Top, Left + Width, Top + Height) in the parent's coordinates.
-  TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
-  TRect ClientRect() const { return {0, 0, width_, height_}; }
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    void SetBounds(int left, int top, int width, int height);
+    // (Left, Top, Left + Width, Top + Height) in the parent's coordinates.
+    TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    TRect ClientRect() const { return {0, 0, width_, height_}; }
 
-  TAlign Align() const { return align_; }
-  void SetAlign(TAlign align);
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
 
 protected:
-  // The parent this control really goes to when `requested` is asked for;
-  // throws when the control may not sit there. The default takes any parent.
-  virtual TControl* ResolveParent(TControl* requested) { return requested; }
-  // True for a control that its parent refers to for its whole life (the
-  // grid panel's cell): it can then be neither detached nor moved.
-  virtual bool BoundToParent() const { return false; }
-  // The rectangle in which the aligned children are placed.
-  virtual TRect AlignRect() const { return ClientRect(); }
-  // Places the aligned children: docked edges in child order, then the
-  // client-aligned ones in what is left.
-  void Realign();
+    // The parent this control really goes to when `requested` is asked for;
+    // throws when the control may not sit there. The default takes any parent.
+    virtual TControl* ResolveParent(TControl* requested) { return requested; }
+    // True for a control that its parent refers to for its whole life (the
+    // grid panel's cell): it can then be neither detached nor moved.
+    virtual bool BoundToParent() const { return false; }
+    // The rectangle in which the aligned children are placed.
+    virtual TRect AlignRect() const { return ClientRect(); }
+    // Places the aligned children: docked edges in child order, then the
+    // client-aligned ones in what is left.
+    void Realign();
 
 private:
-  void InsertChild(std::unique_ptr<TControl> child);
-  std::unique_ptr<TControl> RemoveChild(TControl* child);
-  void ParentRealign();
+    void InsertChild(std::unique_ptr<TControl> child);
+    std::unique_ptr<TControl> RemoveChild(TControl* child);
+    void ParentRealign();
 
-  TControl* parent_ = nullptr;
-  std::vector<std::unique_ptr<TControl>> controls_;
-  std::string name_;
-  int left_ = 0;
-  int top_ = 0;
-  int width_;
-  int height_;
-  TAlign align_ = alNone;
-  bool visible_ = true;
-  bool aligning_ = false;
+    TControl* parent_ = nullptr;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::string name_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_;
+    int height_;
+    TAlign align_ = alNone;
+    bool visible_ = true;
+    bool aligning_ = false;
 };
 
 } // namespace quillrow::report

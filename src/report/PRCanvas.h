@@ -11,7 +11,7 @@ namespace quillrow::report {
 
 class TPRCanvas {
 public:
-  pdf::TPdfCanvas* PdfPageCanvas = nullptr; // not owned
+    pdf::TPdfCanvas* PdfPageCanvas = nullptr; // not owned
 };
 
 } // namespace quillrow::report

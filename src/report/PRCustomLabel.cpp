@@ -7,48 +7,51 @@ namespace quillrow::report {
 namespace {
 
 struct FaceNames {
-  const char* family;
-  // The Latin faces join the style with a hyphen, the Japanese ones with a comma.
-  const char* separator;
-  // The regular, bold and italic styles of Times have names of their own.
-  const char* regular;
+    const char* family;
+    // The Latin faces join the style with a hyphen, the Japanese ones with a comma.
+    const char* separator;
+    // The regular, bold and italic styles of Times have names of their own.
+    const char* regular;
 };
 
 constexpr FaceNames kFaces[] = {
-    {"FixedWidth", "-", "FixedWidth"}, {"Arial", "-", "Arial"},
-    {"Times", "-", "Times-Roman"},     {"Gothic", ",", "Gothic"},
-    {"Mincyo", ",", "Mincyo"},         {"PGothic", ",", "PGothic"},
+    {"FixedWidth", "-", "FixedWidth"}, {"Arial", "-", "Arial"},   {"Times", "-", "Times-Roman"},
+    {"Gothic", ",", "Gothic"},         {"Mincyo", ",", "Mincyo"}, {"PGothic", ",", "PGothic"},
     {"PMincyo", ",", "PMincyo"},
 };
 
 } // namespace
 
-std::string TPRCustomLabel::PdfFontName() const {
-  const FaceNames& face = kFaces[fontName_];
-  if (!fontBold_ && !fontItalic_) {
-    return face.regular;
-  }
-  const char* style = fontBold_ ? (fontItalic_ ? "BoldItalic" : "Bold") : "Italic";
-  return std::string(face.family) + face.separator + style;
+std::string TPRCustomLabel::PdfFontName() const
+{
+    const FaceNames& face = kFaces[fontName_];
+    if (!fontBold_ && !fontItalic_) {
+        return face.regular;
+    }
+    const char* style = fontBold_ ? (fontItalic_ ? "BoldItalic" : "Bold") : "Italic";
+    return std::string(face.family) + face.separator + style;
 }
 
-void TPRCustomLabel::SetFontColor(std::int32_t value) {
-  if (value > 0x0FFFFFFF) {
-    throw pdf::EPdfInvalidValue("the color you selected is not allowed.");
-  }
-  fontColor_ = value;
+void TPRCustomLabel::SetFontColor(std::int32_t value)
+{
+    if (value > 0x0FFFFFFF) {
+        throw pdf::EPdfInvalidValue("the color you selected is not allowed.");
+    }
+    fontColor_ = value;
 }
 
-void TPRCustomLabel::SetFontSize(float value) {
-  if (value > 0) {
-    fontSize_ = value;
-  }
+void TPRCustomLabel::SetFontSize(float value)
+{
+    if (value > 0) {
+        fontSize_ = value;
+    }
 }
 
-void TPRCustomLabel::SetWordSpace(float value) {
-  if (value >= 0) {
-    wordSpace_ = value;
-  }
+void TPRCustomLabel::SetWordSpace(float value)
+{
+    if (value >= 0) {
+        wordSpace_ = value;
+    }
 }
 
 } // namespace quillrow::report

@@ -3,10 +3,10 @@
 // An item with font settings, and the choice of the registered PDF font name
 // they stand for.
 
+#include "report/PRItem.h"
+
 #include <cstdint>
 #include <string>
-
-#include "report/PRItem.h"
 
 namespace quillrow::report {
 
@@ -14,38 +14,38 @@ enum TPRFontName { fnFixedWidth, fnArial, fnTimesRoman, fnGothic, fnMincyo, fnPG
 
 class TPRCustomLabel : public TPRItem {
 public:
-  std::string ClassName() const override { return "TPRCustomLabel"; }
+    std::string ClassName() const override { return "TPRCustomLabel"; }
 
-  // The registered font name for FontName, FontBold and FontItalic.
-  std::string PdfFontName() const;
+    // The registered font name for FontName, FontBold and FontItalic.
+    std::string PdfFontName() const;
 
-  std::int32_t FontColor() const { return fontColor_; }
-  // Above 0x0FFFFFFF raises EPdfInvalidValue; negative system colours print
-  // black.
-  void SetFontColor(std::int32_t value);
-  TPRFontName FontName() const { return fontName_; }
-  void SetFontName(TPRFontName value) { fontName_ = value; }
-  float FontSize() const { return fontSize_; }
-  // Only sizes above 0 are taken; others are ignored.
-  void SetFontSize(float value);
-  bool FontBold() const { return fontBold_; }
-  void SetFontBold(bool value) { fontBold_ = value; }
-  bool FontItalic() const { return fontItalic_; }
-  void SetFontItalic(bool value) { fontItalic_ = value; }
-  float CharSpace() const { return charSpace_; }
-  void SetCharSpace(float value) { charSpace_ = value; }
-  float WordSpace() const { return wordSpace_; }
-  // Negative values are ignored.
-  void SetWordSpace(float value);
+    std::int32_t FontColor() const { return fontColor_; }
+    // Above 0x0FFFFFFF raises EPdfInvalidValue; negative system colours print
+    // black.
+    void SetFontColor(std::int32_t value);
+    TPRFontName FontName() const { return fontName_; }
+    void SetFontName(TPRFontName value) { fontName_ = value; }
+    float FontSize() const { return fontSize_; }
+    // Only sizes above 0 are taken; others are ignored.
+    void SetFontSize(float value);
+    bool FontBold() const { return fontBold_; }
+    void SetFontBold(bool value) { fontBold_ = value; }
+    bool FontItalic() const { return fontItalic_; }
+    void SetFontItalic(bool value) { fontItalic_ = value; }
+    float CharSpace() const { return charSpace_; }
+    void SetCharSpace(float value) { charSpace_ = value; }
+    float WordSpace() const { return wordSpace_; }
+    // Negative values are ignored.
+    void SetWordSpace(float value);
 
 private:
-  std::int32_t fontColor_ = 0;
-  TPRFontName fontName_ = fnGothic;
-  float fontSize_ = 12;
-  bool fontBold_ = false;
-  bool fontItalic_ = false;
-  float charSpace_ = 0;
-  float wordSpace_ = 0;
+    std::int32_t fontColor_ = 0;
+    TPRFontName fontName_ = fnGothic;
+    float fontSize_ = 12;
+    bool fontBold_ = false;
+    bool fontItalic_ = false;
+    float charSpace_ = 0;
+    float wordSpace_ = 0;
 };
 
 } // namespace quillrow::report

@@ -5,84 +5,91 @@
 
 namespace quillrow::report {
 
-TPRGridPanel::TPRGridPanel() {
-  auto child = std::make_unique<TPRChildPanel>();
-  child->SetAlign(alClient);
-  childPanel_ = Place(std::move(child), *this);
+TPRGridPanel::TPRGridPanel()
+{
+    auto child = std::make_unique<TPRChildPanel>();
+    child->SetAlign(alClient);
+    childPanel_ = Place(std::move(child), *this);
 }
 
-TControl* TPRGridPanel::ResolveParent(TControl* requested) {
-  CheckPanelParent(requested);
-  return requested;
+TControl* TPRGridPanel::ResolveParent(TControl* requested)
+{
+    CheckPanelParent(requested);
+    return requested;
 }
 
-void TPRGridPanel::SetColCount(int value) {
-  if (value == colCount_) {
-    return;
-  }
-  if (value < 1 || Width() / value < 10) {
-    throw EReportError("invalid colcount");
-  }
-  colCount_ = value;
-  Realign();
-}
-
-void TPRGridPanel::SetRowCount(int value) {
-  if (value == rowCount_) {
-    return;
-  }
-  if (value < 1 || Height() / value < 10) {
-    throw EReportError("invalid rowcount");
-  }
-  rowCount_ = value;
-  Realign();
-}
-
-TRect TPRGridPanel::AlignRect() const {
-  TRect r = ClientRect();
-  if (colCount_ > 1) {
-    r.Right = r.Left + r.Width() / colCount_;
-  }
-  if (rowCount_ > 1) {
-    r.Bottom = r.Top + r.Height() / rowCount_;
-  }
-  return r;
-}
-
-void TPRGridPanel::PrintTo(TPRCanvas& canvas, TRect rect) {
-  if (BeforePrint) {
-    BeforePrint(*this, canvas, rect);
-  }
-  if (printDirection_ == pdHorz) {
-    for (int row = 0; row < rowCount_; ++row) {
-      for (int col = 0; col < colCount_; ++col) {
-        PrintCell(canvas, rect, col, row);
-      }
+void TPRGridPanel::SetColCount(int value)
+{
+    if (value == colCount_) {
+        return;
     }
-  } else {
-    for (int col = 0; col < colCount_; ++col) {
-      for (int row = 0; row < rowCount_; ++row) {
-        PrintCell(canvas, rect, col, row);
-      }
+    if (value < 1 || Width() / value < 10) {
+        throw EReportError("invalid colcount");
     }
-  }
-  if (AfterPrint) {
-    AfterPrint(*this, canvas, rect);
-  }
+    colCount_ = value;
+    Realign();
 }
 
-void TPRGridPanel::PrintCell(TPRCanvas& canvas, const TRect& rect, int col, int row) {
-  const int x = static_cast<int>(static_cast<double>(Width()) * col / colCount_);
-  const int y = static_cast<int>(static_cast<double>(Height()) * row / rowCount_);
-  const TRect cell{rect.Left + x, rect.Top + y, rect.Left + x + childPanel_->Width(),
-                   rect.Top + y + childPanel_->Height()};
-  if (BeforePrintChild) {
-    BeforePrintChild(*this, canvas, col, row, cell);
-  }
-  childPanel_->PrintTo(canvas, cell);
-  if (AfterPrintChild) {
-    AfterPrintChild(*this, canvas, col, row, cell);
-  }
+void TPRGridPanel::SetRowCount(int value)
+{
+    if (value == rowCount_) {
+        return;
+    }
+    if (value < 1 || Height() / value < 10) {
+        throw EReportError("invalid rowcount");
+    }
+    rowCount_ = value;
+    Realign();
+}
+
+TRect TPRGridPanel::AlignRect() const
+{
+    TRect r = ClientRect();
+    if (colCount_ > 1) {
+        r.Right = r.Left + r.Width() / colCount_;
+    }
+    if (rowCount_ > 1) {
+        r.Bottom = r.Top + r.Height() / rowCount_;
+    }
+    return r;
+}
+
+void TPRGridPanel::PrintTo(TPRCanvas& canvas, TRect rect)
+{
+    if (BeforePrint) {
+        BeforePrint(*this, canvas, rect);
+    }
+    if (printDirection_ == pdHorz) {
+        for (int row = 0; row < rowCount_; ++row) {
+            for (int col = 0; col < colCount_; ++col) {
+                PrintCell(canvas, rect, col, row);
+            }
+        }
+    } else {
+        for (int col = 0; col < colCount_; ++col) {
+            for (int row = 0; row < rowCount_; ++row) {
+                PrintCell(canvas, rect, col, row);
+            }
+        }
+    }
+    if (AfterPrint) {
+        AfterPrint(*this, canvas, rect);
+    }
+}
+
+void TPRGridPanel::PrintCell(TPRCanvas& canvas, const TRect& rect, int col, int row)
+{
+    const int x = static_cast<int>(static_cast<double>(Width()) * col / colCount_);
+    const int y = static_cast<int>(static_cast<double>(Height()) * row / rowCount_);
+    const TRect cell{rect.Left + x, rect.Top + y, rect.Left + x + childPanel_->Width(),
+                     rect.Top + y + childPanel_->Height()};
+    if (BeforePrintChild) {
+        BeforePrintChild(*this, canvas, col, row, cell);
+    }
+    childPanel_->PrintTo(canvas, cell);
+    if (AfterPrintChild) {
+        AfterPrintChild(*this, canvas, col, row, cell);
+    }
 }
 
 } // namespace quillrow::report

@@ -11,43 +11,43 @@ enum TPrintDirection { pdHorz, pdVert };
 
 class TPRGridPanel : public TPRPanel {
 public:
-  TPRGridPanel();
+    TPRGridPanel();
 
-  std::string ClassName() const override { return "TPRGridPanel"; }
+    std::string ClassName() const override { return "TPRGridPanel"; }
 
-  // Prints ChildPanel at each cell's position, row by row (pdHorz) or column
-  // by column (pdVert); no other child is printed.
-  void PrintTo(TPRCanvas& canvas, TRect rect) override;
+    // Prints ChildPanel at each cell's position, row by row (pdHorz) or column
+    // by column (pdVert); no other child is printed.
+    void PrintTo(TPRCanvas& canvas, TRect rect) override;
 
-  int ColCount() const { return colCount_; }
-  int RowCount() const { return rowCount_; }
-  // A count below 1, or one that makes cells narrower (lower) than 10 units,
-  // raises "invalid colcount" ("invalid rowcount").
-  void SetColCount(int value);
-  void SetRowCount(int value);
-  TPrintDirection PrintDirection() const { return printDirection_; }
-  void SetPrintDirection(TPrintDirection value) { printDirection_ = value; }
+    int ColCount() const { return colCount_; }
+    int RowCount() const { return rowCount_; }
+    // A count below 1, or one that makes cells narrower (lower) than 10 units,
+    // raises "invalid colcount" ("invalid rowcount").
+    void SetColCount(int value);
+    void SetRowCount(int value);
+    TPrintDirection PrintDirection() const { return printDirection_; }
+    void SetPrintDirection(TPrintDirection value) { printDirection_ = value; }
 
-  // The designed cell: client-aligned in the first cell.
-  TPRChildPanel& ChildPanel() const { return *childPanel_; }
+    // The designed cell: client-aligned in the first cell.
+    TPRChildPanel& ChildPanel() const { return *childPanel_; }
 
-  TPRPrintPanelEvent BeforePrint;
-  TPRPrintPanelEvent AfterPrint;
-  TPRPrintChildPanelEvent BeforePrintChild;
-  TPRPrintChildPanelEvent AfterPrintChild;
+    TPRPrintPanelEvent BeforePrint;
+    TPRPrintPanelEvent AfterPrint;
+    TPRPrintChildPanelEvent BeforePrintChild;
+    TPRPrintChildPanelEvent AfterPrintChild;
 
 protected:
-  TControl* ResolveParent(TControl* requested) override;
-  // The client rectangle shrunk to the first cell.
-  TRect AlignRect() const override;
+    TControl* ResolveParent(TControl* requested) override;
+    // The client rectangle shrunk to the first cell.
+    TRect AlignRect() const override;
 
 private:
-  void PrintCell(TPRCanvas& canvas, const TRect& rect, int col, int row);
+    void PrintCell(TPRCanvas& canvas, const TRect& rect, int col, int row);
 
-  int colCount_ = 1;
-  int rowCount_ = 1;
-  TPrintDirection printDirection_ = pdHorz;
-  TPRChildPanel* childPanel_ = nullptr; // owned as a child
+    int colCount_ = 1;
+    int rowCount_ = 1;
+    TPrintDirection printDirection_ = pdHorz;
+    TPRChildPanel* childPanel_ = nullptr; // owned as a child
 };
 
 } // namespace quillrow::report

@@ -7,22 +7,24 @@ namespace quillrow::report {
 
 void TPRItem::PrintTo(TPRCanvas&, TRect) {}
 
-TPRPage* TPRItem::FindPage() const {
-  auto* panel = dynamic_cast<TPRPanel*>(Parent());
-  return panel != nullptr ? panel->FindPage() : nullptr;
+TPRPage* TPRItem::FindPage() const
+{
+    auto* panel = dynamic_cast<TPRPanel*>(Parent());
+    return panel != nullptr ? panel->FindPage() : nullptr;
 }
 
-TControl* TPRItem::ResolveParent(TControl* requested) {
-  if (requested == nullptr) {
-    return requested;
-  }
-  if (auto* grid = dynamic_cast<TPRGridPanel*>(requested)) {
-    return &grid->ChildPanel();
-  }
-  if (dynamic_cast<TPRPanel*>(requested) != nullptr) {
-    return requested;
-  }
-  throw EReportError("this component must set on TPRPanel");
+TControl* TPRItem::ResolveParent(TControl* requested)
+{
+    if (requested == nullptr) {
+        return requested;
+    }
+    if (auto* grid = dynamic_cast<TPRGridPanel*>(requested)) {
+        return &grid->ChildPanel();
+    }
+    if (dynamic_cast<TPRPanel*>(requested) != nullptr) {
+        return requested;
+    }
+    throw EReportError("this component must set on TPRPanel");
 }
 
 } // namespace quillrow::report

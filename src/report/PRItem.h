@@ -3,9 +3,9 @@
 // The base of the printable items: leaves of a report layout that a panel
 // asks to print themselves into a rectangle in page coordinates.
 
-#include <string>
-
 #include "report/Control.h"
+
+#include <string>
 
 namespace quillrow::report {
 
@@ -14,27 +14,27 @@ class TPRPage;
 
 class TPRItem : public TControl {
 public:
-  TPRItem() : TControl(100, 30) {}
+    TPRItem() : TControl(100, 30) {}
 
-  std::string ClassName() const override { return "TPRItem"; }
-  bool IsWindowed() const override { return false; }
+    std::string ClassName() const override { return "TPRItem"; }
+    bool IsWindowed() const override { return false; }
 
-  // Prints nothing here; the text item prints its lines.
-  virtual void PrintTo(TPRCanvas& canvas, TRect rect);
+    // Prints nothing here; the text item prints its lines.
+    virtual void PrintTo(TPRCanvas& canvas, TRect rect);
 
-  // The page of the parent panel; null when the item is not on a page.
-  TPRPage* FindPage() const;
+    // The page of the parent panel; null when the item is not on a page.
+    TPRPage* FindPage() const;
 
-  bool Printable() const { return printable_; }
-  void SetPrintable(bool value) { printable_ = value; }
+    bool Printable() const { return printable_; }
+    void SetPrintable(bool value) { printable_ = value; }
 
 protected:
-  // Only a report panel may hold an item; a grid panel takes it into its
-  // cell panel; anything else raises "this component must set on TPRPanel".
-  TControl* ResolveParent(TControl* requested) override;
+    // Only a report panel may hold an item; a grid panel takes it into its
+    // cell panel; anything else raises "this component must set on TPRPanel".
+    TControl* ResolveParent(TControl* requested) override;
 
 private:
-  bool printable_ = true;
+    bool printable_ = true;
 };
 
 } // namespace quillrow::report

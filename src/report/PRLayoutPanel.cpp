@@ -6,30 +6,33 @@
 
 namespace quillrow::report {
 
-void CheckPanelParent(TControl* requested) {
-  if (requested == nullptr || dynamic_cast<TPRPanel*>(requested) != nullptr ||
-      dynamic_cast<TPRPage*>(requested) != nullptr) {
-    return;
-  }
-  throw EReportError("TPRPage can not set on " + requested->ClassName());
+void CheckPanelParent(TControl* requested)
+{
+    if (requested == nullptr || dynamic_cast<TPRPanel*>(requested) != nullptr ||
+        dynamic_cast<TPRPage*>(requested) != nullptr) {
+        return;
+    }
+    throw EReportError("TPRPage can not set on " + requested->ClassName());
 }
 
-TControl* TPRLayoutPanel::ResolveParent(TControl* requested) {
-  CheckPanelParent(requested);
-  if (auto* grid = dynamic_cast<TPRGridPanel*>(requested)) {
-    return &grid->ChildPanel();
-  }
-  return requested;
+TControl* TPRLayoutPanel::ResolveParent(TControl* requested)
+{
+    CheckPanelParent(requested);
+    if (auto* grid = dynamic_cast<TPRGridPanel*>(requested)) {
+        return &grid->ChildPanel();
+    }
+    return requested;
 }
 
-void TPRLayoutPanel::PrintTo(TPRCanvas& canvas, TRect rect) {
-  if (BeforePrint) {
-    BeforePrint(*this, canvas, rect);
-  }
-  TPRPanel::PrintTo(canvas, rect);
-  if (AfterPrint) {
-    AfterPrint(*this, canvas, rect);
-  }
+void TPRLayoutPanel::PrintTo(TPRCanvas& canvas, TRect rect)
+{
+    if (BeforePrint) {
+        BeforePrint(*this, canvas, rect);
+    }
+    TPRPanel::PrintTo(canvas, rect);
+    if (AfterPrint) {
+        AfterPrint(*this, canvas, rect);
+    }
 }
 
 } // namespace quillrow::report

@@ -8,18 +8,18 @@ namespace quillrow::report {
 
 class TPRLayoutPanel : public TPRPanel {
 public:
-  std::string ClassName() const override { return "TPRLayoutPanel"; }
+    std::string ClassName() const override { return "TPRLayoutPanel"; }
 
-  // The handlers get a copy of the rectangle: they may draw before and after
-  // the children but cannot move them.
-  void PrintTo(TPRCanvas& canvas, TRect rect) override;
+    // The handlers get a copy of the rectangle: they may draw before and after
+    // the children but cannot move them.
+    void PrintTo(TPRCanvas& canvas, TRect rect) override;
 
-  TPRPrintPanelEvent BeforePrint;
-  TPRPrintPanelEvent AfterPrint;
+    TPRPrintPanelEvent BeforePrint;
+    TPRPrintPanelEvent AfterPrint;
 
 protected:
-  // A page or a report panel; a grid panel takes it into its cell panel.
-  TControl* ResolveParent(TControl* requested) override;
+    // A page or a report panel; a grid panel takes it into its cell panel.
+    TControl* ResolveParent(TControl* requested) override;
 };
 
 // The parent rule shared by layout panels and grid panels: a page or a report

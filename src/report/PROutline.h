@@ -14,21 +14,21 @@ namespace quillrow::report {
 
 class TPROutlineEntry : public pdf::TPdfCompanion {
 public:
-  pdf::TPdfOutlineEntry* PdfEntry() const { return pdfEntry_; }
+    pdf::TPdfOutlineEntry* PdfEntry() const { return pdfEntry_; }
 
 protected:
-  pdf::TPdfOutlineEntry* pdfEntry_ = nullptr; // not owned
+    pdf::TPdfOutlineEntry* pdfEntry_ = nullptr; // not owned
 };
 
 class TPROutlineRoot : public TPROutlineEntry {
 public:
-  // Wraps the outline root of an open document with outlines on and hands
-  // itself to that root, which owns it from then on. Fails with the
-  // document's errors when there is no such root.
-  static TPROutlineRoot& Create(pdf::TPdfDoc& document);
+    // Wraps the outline root of an open document with outlines on and hands
+    // itself to that root, which owns it from then on. Fails with the
+    // document's errors when there is no such root.
+    static TPROutlineRoot& Create(pdf::TPdfDoc& document);
 
 private:
-  TPROutlineRoot() = default;
+    TPROutlineRoot() = default;
 };
 
 } // namespace quillrow::report

@@ -6,37 +6,41 @@
 
 namespace quillrow::report {
 
-TPRPage::TPRPage() : TControl(596, 842), previewDocument_(std::make_unique<pdf::TPdfDoc>()) {
-  previewDocument_->CreateMeasuringCanvas();
+TPRPage::TPRPage() : TControl(596, 842), previewDocument_(std::make_unique<pdf::TPdfDoc>())
+{
+    previewDocument_->CreateMeasuringCanvas();
 }
 
 TPRPage::~TPRPage() = default;
 
-TRect TPRPage::ContentRect() const {
-  return {marginLeft_ + 1, marginTop_ + 1, Width() - marginRight_ - 1,
-          Height() - marginBottom_ - 1};
+TRect TPRPage::ContentRect() const
+{
+    return {marginLeft_ + 1, marginTop_ + 1, Width() - marginRight_ - 1,
+            Height() - marginBottom_ - 1};
 }
 
-void TPRPage::SetMargin(int& margin, int value) {
-  if (value == margin || value < 0 || value >= Width() / 2) {
-    return;
-  }
-  margin = value;
-  Realign();
-}
-
-void TPRPage::PrintTo(TPRCanvas& canvas) {
-  pdf::TPdfCanvas& pdfCanvas = *canvas.PdfPageCanvas;
-  pdfCanvas.SetMediaHeight(Height());
-  pdfCanvas.SetMediaWidth(Width());
-  if (OnPrintPage) {
-    OnPrintPage(*this, canvas);
-  }
-  for (const auto& child : Controls()) {
-    if (auto* panel = dynamic_cast<TPRPanel*>(child.get())) {
-      panel->PrintTo(canvas, child->BoundsRect());
+void TPRPage::SetMargin(int& margin, int value)
+{
+    if (value == margin || value < 0 || value >= Width() / 2) {
+        return;
     }
-  }
+    margin = value;
+    Realign();
+}
+
+void TPRPage::PrintTo(TPRCanvas& canvas)
+{
+    pdf::TPdfCanvas& pdfCanvas = *canvas.PdfPageCanvas;
+    pdfCanvas.SetMediaHeight(Height());
+    pdfCanvas.SetMediaWidth(Width());
+    if (OnPrintPage) {
+        OnPrintPage(*this, canvas);
+    }
+    for (const auto& child : Controls()) {
+        if (auto* panel = dynamic_cast<TPRPanel*>(child.get())) {
+            panel->PrintTo(canvas, child->BoundsRect());
+        }
+    }
 }
 
 } // namespace quillrow::report

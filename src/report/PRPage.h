@@ -3,10 +3,10 @@
 // The root of a report layout: one PDF page of its own size, with margins
 // that bound the area in which its panels are aligned.
 
+#include "report/PRPanel.h"
+
 #include <memory>
 #include <string>
-
-#include "report/PRPanel.h"
 
 namespace quillrow::pdf {
 class TPdfDoc;
@@ -16,46 +16,46 @@ namespace quillrow::report {
 
 class TPRPage : public TControl {
 public:
-  TPRPage();
-  ~TPRPage() override;
+    TPRPage();
+    ~TPRPage() override;
 
-  std::string ClassName() const override { return "TPRPage"; }
-  bool IsWindowed() const override { return true; }
+    std::string ClassName() const override { return "TPRPage"; }
+    bool IsWindowed() const override { return true; }
 
-  // Sets the current PDF page's size to the page's, calls OnPrintPage, then
-  // prints every report panel on the page into its bounds.
-  void PrintTo(TPRCanvas& canvas);
+    // Sets the current PDF page's size to the page's, calls OnPrintPage, then
+    // prints every report panel on the page into its bounds.
+    void PrintTo(TPRCanvas& canvas);
 
-  int MarginTop() const { return marginTop_; }
-  int MarginLeft() const { return marginLeft_; }
-  int MarginRight() const { return marginRight_; }
-  int MarginBottom() const { return marginBottom_; }
-  // A value that is negative, or not less than half the width (also for the
-  // top and bottom margins), is ignored without error.
-  void SetMarginTop(int value) { SetMargin(marginTop_, value); }
-  void SetMarginLeft(int value) { SetMargin(marginLeft_, value); }
-  void SetMarginRight(int value) { SetMargin(marginRight_, value); }
-  void SetMarginBottom(int value) { SetMargin(marginBottom_, value); }
+    int MarginTop() const { return marginTop_; }
+    int MarginLeft() const { return marginLeft_; }
+    int MarginRight() const { return marginRight_; }
+    int MarginBottom() const { return marginBottom_; }
+    // A value that is negative, or not less than half the width (also for the
+    // top and bottom margins), is ignored without error.
+    void SetMarginTop(int value) { SetMargin(marginTop_, value); }
+    void SetMarginLeft(int value) { SetMargin(marginLeft_, value); }
+    void SetMarginRight(int value) { SetMargin(marginRight_, value); }
+    void SetMarginBottom(int value) { SetMargin(marginBottom_, value); }
 
-  // The margins inset by the page's one-unit frame.
-  TRect ContentRect() const;
+    // The margins inset by the page's one-unit frame.
+    TRect ContentRect() const;
 
-  // A private document that only measures text, for on-screen painting.
-  pdf::TPdfDoc& PreviewDocument() const { return *previewDocument_; }
+    // A private document that only measures text, for on-screen painting.
+    pdf::TPdfDoc& PreviewDocument() const { return *previewDocument_; }
 
-  TPRPrintPageEvent OnPrintPage;
+    TPRPrintPageEvent OnPrintPage;
 
 protected:
-  TRect AlignRect() const override { return ContentRect(); }
+    TRect AlignRect() const override { return ContentRect(); }
 
 private:
-  void SetMargin(int& margin, int value);
+    void SetMargin(int& margin, int value);
 
-  int marginTop_ = 32;
-  int marginLeft_ = 32;
-  int marginRight_ = 32;
-  int marginBottom_ = 32;
-  std::unique_ptr<pdf::TPdfDoc> previewDocument_;
+    int marginTop_ = 32;
+    int marginLeft_ = 32;
+    int marginRight_ = 32;
+    int marginBottom_ = 32;
+    std::unique_ptr<pdf::TPdfDoc> previewDocument_;
 };
 
 } // namespace quillrow::report

@@ -3,10 +3,10 @@
 // The report panel base and the plain cell panel, with the print event types
 // shared by the panels.
 
+#include "report/Control.h"
+
 #include <functional>
 #include <string>
-
-#include "report/Control.h"
 
 namespace quillrow::report {
 
@@ -21,30 +21,30 @@ using TPRPrintChildPanelEvent =
 
 class TPRPanel : public TControl {
 public:
-  TPRPanel() : TControl(185, 100) {}
+    TPRPanel() : TControl(185, 100) {}
 
-  std::string ClassName() const override { return "TPRPanel"; }
-  bool IsWindowed() const override { return true; }
+    std::string ClassName() const override { return "TPRPanel"; }
+    bool IsWindowed() const override { return true; }
 
-  // Prints the children into rect, the panel's rectangle in page coordinates:
-  // sub-panels print themselves, printable items are printed into their
-  // bounds moved by the rectangle's top-left corner; visibility is not
-  // consulted.
-  virtual void PrintTo(TPRCanvas& canvas, TRect rect);
+    // Prints the children into rect, the panel's rectangle in page coordinates:
+    // sub-panels print themselves, printable items are printed into their
+    // bounds moved by the rectangle's top-left corner; visibility is not
+    // consulted.
+    virtual void PrintTo(TPRCanvas& canvas, TRect rect);
 
-  // The page the panel sits on, directly or through other panels; null when
-  // there is none.
-  TPRPage* FindPage() const;
+    // The page the panel sits on, directly or through other panels; null when
+    // there is none.
+    TPRPage* FindPage() const;
 };
 
 // The designed cell of a grid panel, which prints it for every cell: it stays
 // with the grid that made it.
 class TPRChildPanel : public TPRPanel {
 public:
-  std::string ClassName() const override { return "TPRChildPanel"; }
+    std::string ClassName() const override { return "TPRChildPanel"; }
 
 protected:
-  bool BoundToParent() const override { return Parent() != nullptr; }
+    bool BoundToParent() const override { return Parent() != nullptr; }
 };
 
 } // namespace quillrow::report

@@ -4,9 +4,6 @@
 // run, prints a page component onto each new PDF page and writes the file.
 // This is the chief header of the report layer and brings in all components.
 
-#include <memory>
-#include <string>
-
 #include "pdf/PdfCatalog.h"
 #include "report/PRCanvas.h"
 #include "report/PRCustomLabel.h"
@@ -19,6 +16,9 @@
 #include "report/PRText.h"
 #include "report/ReportErrors.h"
 
+#include <memory>
+#include <string>
+
 namespace quillrow::pdf {
 class TPdfDoc;
 }
@@ -30,84 +30,84 @@ using TDateTime = double;
 
 class TAbstractPReport {
 public:
-  virtual ~TAbstractPReport() = default;
+    virtual ~TAbstractPReport() = default;
 };
 
 class TPReport : public TAbstractPReport {
 public:
-  TPReport();
-  ~TPReport() override;
-  TPReport(const TPReport&) = delete;
-  TPReport& operator=(const TPReport&) = delete;
+    TPReport();
+    ~TPReport() override;
+    TPReport(const TPReport&) = delete;
+    TPReport& operator=(const TPReport&) = delete;
 
-  // Discards an open document, then starts a new one from the settings.
-  void OpenDocument();
-  // Appends a PDF page and prints the page component onto it.
-  void PrintPage(TPRPage& page);
-  // Writes the open document to FileName and releases it. The file is written
-  // beside the target under a temporary name and renamed over it only when
-  // complete, so a failure leaves any earlier file of that name as it was.
-  void FinishDocument();
-  // Releases the open document without writing anything.
-  void DiscardDocument();
+    // Discards an open document, then starts a new one from the settings.
+    void OpenDocument();
+    // Appends a PDF page and prints the page component onto it.
+    void PrintPage(TPRPage& page);
+    // Writes the open document to FileName and releases it. The file is written
+    // beside the target under a temporary name and renamed over it only when
+    // complete, so a failure leaves any earlier file of that name as it was.
+    void FinishDocument();
+    // Releases the open document without writing anything.
+    void DiscardDocument();
 
-  pdf::TPdfDoc* Document() const { return document_.get(); }
-  TPRCanvas& ReportCanvas() const { return *reportCanvas_; }
-  TPROutlineRoot* OutlineRoot() const { return outlineRoot_; }
+    pdf::TPdfDoc* Document() const { return document_.get(); }
+    TPRCanvas& ReportCanvas() const { return *reportCanvas_; }
+    TPROutlineRoot* OutlineRoot() const { return outlineRoot_; }
 
-  const std::string& FileName() const { return fileName_; }
-  void SetFileName(const std::string& value) { fileName_ = value; }
-  const std::string& Author() const { return author_; }
-  void SetAuthor(const std::string& value);
-  TDateTime CreationDate() const { return creationDate_; }
-  void SetCreationDate(TDateTime value);
-  const std::string& Creator() const { return creator_; }
-  void SetCreator(const std::string& value);
-  const std::string& Keywords() const { return keywords_; }
-  void SetKeywords(const std::string& value);
-  TDateTime ModDate() const { return modDate_; }
-  void SetModDate(TDateTime value);
-  const std::string& Subject() const { return subject_; }
-  void SetSubject(const std::string& value);
-  const std::string& Title() const { return title_; }
-  void SetTitle(const std::string& value);
-  pdf::TPdfPageLayout PageLayout() const { return pageLayout_; }
-  void SetPageLayout(pdf::TPdfPageLayout value);
-  pdf::TPdfPageMode PageMode() const { return pageMode_; }
-  void SetPageMode(pdf::TPdfPageMode value);
-  pdf::TPdfPageMode NonFullScreenPageMode() const { return nonFullScreenPageMode_; }
-  // pmFullScreen is stored as pmUseNone.
-  void SetNonFullScreenPageMode(pdf::TPdfPageMode value);
-  pdf::TPdfCompressionMethod CompressionMethod() const { return compressionMethod_; }
-  void SetCompressionMethod(pdf::TPdfCompressionMethod value) { compressionMethod_ = value; }
-  bool UseOutlines() const { return useOutlines_; }
-  void SetUseOutlines(bool value);
-  pdf::TPdfViewerPreferences ViewerPreference() const { return viewerPreference_; }
-  void SetViewerPreference(pdf::TPdfViewerPreferences value);
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(const std::string& value) { fileName_ = value; }
+    const std::string& Author() const { return author_; }
+    void SetAuthor(const std::string& value);
+    TDateTime CreationDate() const { return creationDate_; }
+    void SetCreationDate(TDateTime value);
+    const std::string& Creator() const { return creator_; }
+    void SetCreator(const std::string& value);
+    const std::string& Keywords() const { return keywords_; }
+    void SetKeywords(const std::string& value);
+    TDateTime ModDate() const { return modDate_; }
+    void SetModDate(TDateTime value);
+    const std::string& Subject() const { return subject_; }
+    void SetSubject(const std::string& value);
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& value);
+    pdf::TPdfPageLayout PageLayout() const { return pageLayout_; }
+    void SetPageLayout(pdf::TPdfPageLayout value);
+    pdf::TPdfPageMode PageMode() const { return pageMode_; }
+    void SetPageMode(pdf::TPdfPageMode value);
+    pdf::TPdfPageMode NonFullScreenPageMode() const { return nonFullScreenPageMode_; }
+    // pmFullScreen is stored as pmUseNone.
+    void SetNonFullScreenPageMode(pdf::TPdfPageMode value);
+    pdf::TPdfCompressionMethod CompressionMethod() const { return compressionMethod_; }
+    void SetCompressionMethod(pdf::TPdfCompressionMethod value) { compressionMethod_ = value; }
+    bool UseOutlines() const { return useOutlines_; }
+    void SetUseOutlines(bool value);
+    pdf::TPdfViewerPreferences ViewerPreference() const { return viewerPreference_; }
+    void SetViewerPreference(pdf::TPdfViewerPreferences value);
 
 private:
-  // Refuses a settings change while a document is open.
-  void CheckNoDocument(const char* setter) const;
-  void WriteFile(const std::string& fileName);
+    // Refuses a settings change while a document is open.
+    void CheckNoDocument(const char* setter) const;
+    void WriteFile(const std::string& fileName);
 
-  std::unique_ptr<pdf::TPdfDoc> document_;
-  std::unique_ptr<TPRCanvas> reportCanvas_;
-  TPROutlineRoot* outlineRoot_ = nullptr; // owned by the document's outline root
+    std::unique_ptr<pdf::TPdfDoc> document_;
+    std::unique_ptr<TPRCanvas> reportCanvas_;
+    TPROutlineRoot* outlineRoot_ = nullptr; // owned by the document's outline root
 
-  std::string fileName_ = "default.pdf";
-  std::string author_;
-  TDateTime creationDate_;
-  std::string creator_;
-  std::string keywords_;
-  TDateTime modDate_ = 0;
-  std::string subject_;
-  std::string title_;
-  pdf::TPdfPageLayout pageLayout_ = pdf::TPdfPageLayout::plSinglePage;
-  pdf::TPdfPageMode pageMode_ = pdf::TPdfPageMode::pmUseNone;
-  pdf::TPdfPageMode nonFullScreenPageMode_ = pdf::TPdfPageMode::pmUseNone;
-  pdf::TPdfCompressionMethod compressionMethod_ = pdf::TPdfCompressionMethod::cmNone;
-  bool useOutlines_ = false;
-  pdf::TPdfViewerPreferences viewerPreference_{};
+    std::string fileName_ = "default.pdf";
+    std::string author_;
+    TDateTime creationDate_;
+    std::string creator_;
+    std::string keywords_;
+    TDateTime modDate_ = 0;
+    std::string subject_;
+    std::string title_;
+    pdf::TPdfPageLayout pageLayout_ = pdf::TPdfPageLayout::plSinglePage;
+    pdf::TPdfPageMode pageMode_ = pdf::TPdfPageMode::pmUseNone;
+    pdf::TPdfPageMode nonFullScreenPageMode_ = pdf::TPdfPageMode::pmUseNone;
+    pdf::TPdfCompressionMethod compressionMethod_ = pdf::TPdfCompressionMethod::cmNone;
+    bool useOutlines_ = false;
+    pdf::TPdfViewerPreferences viewerPreference_{};
 };
 
 } // namespace quillrow::report

@@ -15,6 +15,8 @@ constexpr char kCreateErrorTail[] =
 
 EFCreateError::EFCreateError(const std::string& fileName, int errorNumber)
     : EReportError(kCreateErrorHead + platform::NameToCp932(fileName) + kCreateErrorTail),
-      errorNumber_(errorNumber) {}
+      errorNumber_(errorNumber)
+{
+}
 
 } // namespace quillrow::report

@@ -5,9 +5,9 @@
 // output file. Plain errors of the report components use the writer's base
 // exception class, re-exported here as EReportError.
 
-#include <string>
-
 #include "pdf/PdfExceptions.h"
+
+#include <string>
 
 namespace quillrow::report {
 
@@ -15,7 +15,7 @@ using EReportError = pdf::EPdfError;
 
 class EInvalidOperation : public EReportError {
 public:
-  using EReportError::EReportError;
+    using EReportError::EReportError;
 };
 
 // The output file could not be created. The message is the system's text
@@ -23,11 +23,11 @@ public:
 // operating system's error number is kept beside it for the cause.
 class EFCreateError : public EReportError {
 public:
-  EFCreateError(const std::string& fileName, int errorNumber);
-  int ErrorNumber() const { return errorNumber_; }
+    EFCreateError(const std::string& fileName, int errorNumber);
+    int ErrorNumber() const { return errorNumber_; }
 
 private:
-  int errorNumber_;
+    int errorNumber_;
 };
 
 } // namespace quillrow::report

@@ -4,7 +4,6 @@
 // dialogs, folder trees in a temporary folder, and file and text helpers.
 
 #include "ScriptedDialogs.h"
-
 #include "app/CodeText.h"
 #include "app/Controls.h"
 #include "app/Main.h"
@@ -18,17 +17,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QRadioButton>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
-
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -115,8 +113,8 @@ inline std::string DateText(std::time_t time)
     std::tm tm{};
     ::gmtime_r(&time, &tm);
     std::strftime(text, sizeof text, "%Y/%m/%d ", &tm);
-    return text + std::to_string(tm.tm_hour) + (tm.tm_min < 10 ? ":0" : ":") + std::to_string(tm.tm_min) +
-           (tm.tm_sec < 10 ? ":0" : ":") + std::to_string(tm.tm_sec);
+    return text + std::to_string(tm.tm_hour) + (tm.tm_min < 10 ? ":0" : ":") +
+           std::to_string(tm.tm_min) + (tm.tm_sec < 10 ? ":0" : ":") + std::to_string(tm.tm_sec);
 }
 
 inline std::string Header(const std::string& folder)
@@ -128,10 +126,11 @@ inline std::string Header(const std::string& folder)
 inline void QuietOffscreenWarnings()
 {
     static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.contains(QLatin1String("does not support propagateSizeHints")))
-            previous(type, context, text);
-    });
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.contains(QLatin1String("does not support propagateSizeHints")))
+                previous(type, context, text);
+        });
 }
 
 // Starts every window test: UTC dates, the program's face and texts.
@@ -169,13 +168,11 @@ inline QString Q(const char* utf8)
 
 // QCOMPARE of byte strings with readable output.
 namespace QTest {
-template <>
-inline char* toString(const std::string& text)
+template <> inline char* toString(const std::string& text)
 {
     return qstrdup(quillrow::platform::Cp932ToUtf8(text).c_str());
 }
-template <>
-inline char* toString(const std::vector<std::string>& lines)
+template <> inline char* toString(const std::vector<std::string>& lines)
 {
     std::string joined = "\n";
     for (const auto& line : lines)

@@ -2,7 +2,6 @@
 // file dialog filters and default extensions, lines of the text view.
 
 #include "AppFixture.h"
-
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
@@ -35,7 +34,8 @@ private Q_SLOTS:
         QTest::newRow("list") << Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*")
                               << QStringList{Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)"), Q("すべてのﾌｧｲﾙ (*)")};
         QTest::newRow("pdf") << Q("PDFﾌｧｲﾙ(*.pdf)|*.pdf") << QStringList{Q("PDFﾌｧｲﾙ(*.pdf)")};
-        QTest::newRow("several patterns") << Q("Texts|*.txt;*.log") << QStringList{Q("Texts (*.txt *.log)")};
+        QTest::newRow("several patterns")
+            << Q("Texts|*.txt;*.log") << QStringList{Q("Texts (*.txt *.log)")};
     }
 
     void nameFilters()
@@ -49,11 +49,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("none") << "/d/out" << "/d/out.pdf";
-        QTest::newRow("own") << "/d/out.PDF" << "/d/out.PDF";
-        QTest::newRow("other") << "/d/out.txt" << "/d/out.txt";
-        QTest::newRow("dotted folder") << "/d/v1.2/out" << "/d/v1.2/out.pdf";
-        QTest::newRow("trailing dot") << "/d/out." << "/d/out.pdf";
+        QTest::newRow("none") << "/d/out"
+                              << "/d/out.pdf";
+        QTest::newRow("own") << "/d/out.PDF"
+                             << "/d/out.PDF";
+        QTest::newRow("other") << "/d/out.txt"
+                               << "/d/out.txt";
+        QTest::newRow("dotted folder") << "/d/v1.2/out"
+                                       << "/d/v1.2/out.pdf";
+        QTest::newRow("trailing dot") << "/d/out."
+                                      << "/d/out.pdf";
     }
 
     void defaultExtension()
@@ -95,7 +100,8 @@ private Q_SLOTS:
         app::MemoTextView view(memo, files, folders);
         listing::LineList lines;
         const std::string third = Sjis("三番目");
-        for (const std::string& line : {std::string("first"), std::string(), third, std::string("last")})
+        for (const std::string& line :
+             {std::string("first"), std::string(), third, std::string("last")})
             lines.Append(line);
 
         view.AppendLines(lines);
@@ -106,8 +112,9 @@ private Q_SLOTS:
         memo.moveCursor(QTextCursor::End);
         memo.insertPlainText("typed");
         view.AppendLines(lines);
-        const std::vector<std::string> expected{"first", "", Sjis("三番目"), "last", "fifth", "typed",
-                                                "first", "", Sjis("三番目"), "last"};
+        const std::vector<std::string> expected{"first",        "",      Sjis("三番目"), "last",
+                                                "fifth",        "typed", "first",        "",
+                                                Sjis("三番目"), "last"};
         QCOMPARE(app::MemoLines(memo), expected);
         view.Clear();
         QCOMPARE(view.LineCount(), std::size_t(0));

@@ -2,7 +2,6 @@
 // the questions, untick folders, save, close, drop files.
 
 #include "AppFixture.h"
-
 #include "app/FolderTree.h"
 #include "app/SelDir.h"
 #include "app/UiTexts.h"
@@ -14,7 +13,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTreeWidget>
-
 #include <map>
 
 using namespace quillrow;
@@ -32,7 +30,8 @@ struct Entry {
 
 // The file lines of one folder with the default options, in the order the
 // file system gives the names.
-std::vector<std::string> FileLines(const std::string& folder, const std::map<std::string, Entry>& files)
+std::vector<std::string> FileLines(const std::string& folder,
+                                   const std::map<std::string, Entry>& files)
 {
     std::vector<std::string> lines;
     for (const auto& name : ReaddirOrder(folder)) {
@@ -112,10 +111,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        PrepareTests();
-    }
+    void initTestCase() { PrepareTests(); }
 
     void startsAsTheProgramStarts()
     {
@@ -328,7 +324,8 @@ private Q_SLOTS:
         app.dialogs.scripts[Q("Form2")] = progress.Recorder();
         app.List(tree.Root());
         QCOMPARE(app.dialogs.Texts(DialogCall::Message),
-                 (QStringList{Q("検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません"), Q("ﾌｫﾙﾀﾞ構成取得に失敗しました。")}));
+                 (QStringList{Q("検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません"),
+                              Q("ﾌｫﾙﾀﾞ構成取得に失敗しました。")}));
         QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("Form2")});
         QCOMPARE(app.Lines(), std::vector<std::string>());
         QVERIFY(!app.Modified());
@@ -387,7 +384,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("untick");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("one Data of two") << QStringList{"a/Data"} << QStringList{"a/Data", "b", "b/Data"};
+        QTest::newRow("one Data of two")
+            << QStringList{"a/Data"} << QStringList{"a/Data", "b", "b/Data"};
         QTest::newRow("both Data") << QStringList{"a/Data", "b/Data"} << QStringList{"b"};
         QTest::newRow("parent b") << QStringList{"b"} << QStringList{"a/Data"};
     }
@@ -461,11 +459,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("separator");
         QTest::addColumn<QString>("custom");
         QTest::addColumn<QString>("expected"); // the line of a.txt: N name, D date, S size
-        QTest::newRow("date size name, comma") << 3 << 0 << 1 << "" << ",D,S,N";
-        QTest::newRow("size name date, tab") << 5 << 0 << 0 << "" << "\tS\tN\tD";
+        QTest::newRow("date size name, comma") << 3 << 0 << 1 << ""
+                                               << ",D,S,N";
+        QTest::newRow("size name date, tab") << 5 << 0 << 0 << ""
+                                             << "\tS\tN\tD";
         QTest::newRow("name only, custom") << 4 << 1 << 2 << Q("／-") << Q("／-N");
-        QTest::newRow("name and size, order 3") << 3 << 2 << 1 << "" << ",S,N";
-        QTest::newRow("name and date, order 2") << 2 << 3 << 0 << "" << "\tD\tN";
+        QTest::newRow("name and size, order 3") << 3 << 2 << 1 << ""
+                                                << ",S,N";
+        QTest::newRow("name and date, order 2") << 2 << 3 << 0 << ""
+                                                << "\tD\tN";
     }
 
     void optionsShapeTheLines()
@@ -503,7 +505,9 @@ private Q_SLOTS:
         QVERIFY(!app.options.isVisible());
         app.List(tree.Root());
         QString line = expected;
-        line.replace('N', "a.txt").replace('S', "5").replace('D', QString::fromStdString(DateText(kTime1)));
+        line.replace('N', "a.txt")
+            .replace('S', "5")
+            .replace('D', QString::fromStdString(DateText(kTime1)));
         QCOMPARE(app.Lines(), (std::vector<std::string>{Header(tree.Root()), app::ToCp932(line)}));
     }
 
@@ -561,8 +565,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.spec.InitialName, QString::fromStdString(tree.Root()) + Q("ﾃﾞｨﾚｸﾄﾘ"));
         QCOMPARE(dialog.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
         QCOMPARE(dialog.spec.DefaultExtension, Q("txt"));
-        const std::string expected = Header(tree.Root()) + "\r\n\t" + Sjis("データ〜.txt") + "\t" + DateText(kTime1) +
-                                     "\t3\r\n?" + Sjis("★") + "\r\n";
+        const std::string expected = Header(tree.Root()) + "\r\n\t" + Sjis("データ〜.txt") + "\t" +
+                                     DateText(kTime1) + "\t3\r\n?" + Sjis("★") + "\r\n";
         QCOMPARE(ReadBytes(target + ".txt"), expected);
         QVERIFY(expected.find("\x81\x60") != std::string::npos); // 〜 as code page 932 has it
         QVERIFY(!app.Modified());
@@ -585,7 +589,8 @@ private Q_SLOTS:
         app.form.Save1->trigger();
         const auto errors = app.dialogs.Texts(DialogCall::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].contains(QString::fromStdString(tree / "missing/list.txt")), qPrintable(errors[0]));
+        QVERIFY2(errors[0].contains(QString::fromStdString(tree / "missing/list.txt")),
+                 qPrintable(errors[0]));
         QVERIFY(app.Modified());
     }
 
@@ -619,14 +624,17 @@ private Q_SLOTS:
             app.dialogs.files = {QString::fromStdString(target)};
         app.form.X1->trigger();
 
-        QCOMPARE(app.dialogs.calls.front().text, Q("作成したディレクトリリストは変更されています。\r保存しますか？"));
+        QCOMPARE(app.dialogs.calls.front().text,
+                 Q("作成したディレクトリリストは変更されています。\r保存しますか？"));
         QCOMPARE(app.dialogs.calls.front().icon, QMessageBox::Warning);
-        QCOMPARE(app.dialogs.calls.front().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(app.dialogs.calls.front().buttons,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(app.form.isVisible(), !closes);
         QCOMPARE(QFile::exists(QString::fromStdString(target)), written);
         QCOMPARE(app.Lines(), small.Expected());
         if (written) {
-            QCOMPARE(app.dialogs.calls[1].spec.InitialName, QString::fromStdString(small.tree.Root()) + Q("ﾃﾞｨﾚｸﾄﾘ"));
+            QCOMPARE(app.dialogs.calls[1].spec.InitialName,
+                     QString::fromStdString(small.tree.Root()) + Q("ﾃﾞｨﾚｸﾄﾘ"));
             QVERIFY(!app.Modified());
         }
     }
@@ -658,11 +666,13 @@ private Q_SLOTS:
         QFETCH(bool, onTextView);
         SmallTree small;
         AppUnderTest app;
-        QWidget* target = onTextView ? app.form.Memo1->viewport() : static_cast<QWidget*>(&app.form);
+        QWidget* target =
+            onTextView ? app.form.Memo1->viewport() : static_cast<QWidget*>(&app.form);
 
         // A file: its folder is listed, after the usual question; a second
         // item is ignored.
-        Drop(target, {QString::fromStdString(small.tree / "sub/c.txt"), QString::fromStdString(small.tree.Root())});
+        Drop(target, {QString::fromStdString(small.tree / "sub/c.txt"),
+                      QString::fromStdString(small.tree.Root())});
         QCOMPARE(app.form.DirectoryListBox1->Directory(), small.tree / "sub");
         QCOMPARE(app.dialogs.calls.front().text,
                  QString::fromStdString(small.tree / "sub") + Q("\rのﾃﾞｨﾚｸﾄﾘﾘｽﾄを作成しますか？"));
@@ -676,7 +686,8 @@ private Q_SLOTS:
         // A path that is gone: the message, and nothing listed.
         app.dialogs.Clear();
         Drop(target, {QString::fromStdString(small.tree / "gone.txt")});
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{Q("パスの取得に失敗しました。")});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Message),
+                 QStringList{Q("パスの取得に失敗しました。")});
         QCOMPARE(app.dialogs.Texts(DialogCall::Question), QStringList());
         QCOMPARE(app.Lines(), small.Expected());
     }
@@ -744,7 +755,8 @@ private Q_SLOTS:
             QTest::mouseClick(about.OKButton, Qt::LeftButton);
         };
         app.form.About1->trigger();
-        QCOMPARE(app.dialogs.Texts(DialogCall::Url), QStringList{QString::fromLatin1(app::kWebAddress)});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Url),
+                 QStringList{QString::fromLatin1(app::kWebAddress)});
         QVERIFY(!app.program.AboutBox().isVisible());
     }
 };

@@ -2,7 +2,6 @@
 // open it, and the check that keeps it open without a custom separator.
 
 #include "AppFixture.h"
-
 #include "app/UiTexts.h"
 
 #include <QAction>
@@ -79,31 +78,39 @@ private Q_SLOTS:
             QCOMPARE(DecideButton(options, i)->text(), Q("決定"));
             QVERIFY(pages->widget(i)->isAncestorOf(DecideButton(options, i)));
         }
-        QCOMPARE(tabs, (QStringList{Q("出力順序"), Q("区切り文字"), Q("出力項目"), Q("PDF機能"), Q("拡張子指定")}));
+        QCOMPARE(tabs, (QStringList{Q("出力順序"), Q("区切り文字"), Q("出力項目"), Q("PDF機能"),
+                                    Q("拡張子指定")}));
 
-        QCOMPARE(LabelsOf(pages->widget(0)), (QStringList{Q("※テキスト出力時のディレクトリリスト内容の出力順序を"),
-                                                         Q("選択できます。"), Q("*出力項目設定との関係に注意")}));
-        QCOMPARE(LabelsOf(pages->widget(1)),
-                 (QStringList{Q("※ディレクトリリスト作成時のデータ区切り文字を"), Q("指定できます。")}));
-        QCOMPARE(LabelsOf(pages->widget(2)), QStringList{Q("※テキストに出力する項目を指定できます。")});
+        QCOMPARE(LabelsOf(pages->widget(0)),
+                 (QStringList{Q("※テキスト出力時のディレクトリリスト内容の出力順序を"),
+                              Q("選択できます。"), Q("*出力項目設定との関係に注意")}));
+        QCOMPARE(
+            LabelsOf(pages->widget(1)),
+            (QStringList{Q("※ディレクトリリスト作成時のデータ区切り文字を"), Q("指定できます。")}));
+        QCOMPARE(LabelsOf(pages->widget(2)),
+                 QStringList{Q("※テキストに出力する項目を指定できます。")});
         QCOMPARE(LabelsOf(pages->widget(3)), QStringList{Q("※PDF関連の機能を指定できます。")});
         QCOMPARE(LabelsOf(pages->widget(4)),
-                 (QStringList{Q("※ディレクトリリストを作成する際の拡張子を"), Q("指定できます。（１つのみ）")}));
+                 (QStringList{Q("※ディレクトリリストを作成する際の拡張子を"),
+                              Q("指定できます。（１つのみ）")}));
 
         QCOMPARE(options.rgpSelNo->title(), Q("出力順序選択"));
-        QCOMPARE(Captions(*options.rgpSelNo),
-                 (QStringList{Q("ファイル名，日付，ファイルサイズ"), Q("ファイル名，ファイルサイズ，日付"),
-                              Q("日付，ファイル名，ファイルサイズ"), Q("日付，ファイルサイズ，ファイル名"),
-                              Q("ファイルサイズ，日付，ファイル名"), Q("ファイルサイズ，ファイル名，日付")}));
+        QCOMPARE(Captions(*options.rgpSelNo), (QStringList{Q("ファイル名，日付，ファイルサイズ"),
+                                                           Q("ファイル名，ファイルサイズ，日付"),
+                                                           Q("日付，ファイル名，ファイルサイズ"),
+                                                           Q("日付，ファイルサイズ，ファイル名"),
+                                                           Q("ファイルサイズ，日付，ファイル名"),
+                                                           Q("ファイルサイズ，ファイル名，日付")}));
         QCOMPARE(options.rgpSelKK->title(), Q("出力項目選択"));
         QCOMPARE(Captions(*options.rgpSelKK),
-                 (QStringList{Q("ファイルサイズ，ファイル名，日付"), Q("ファイル名のみ"), Q("ファイル名，ファイルサイズ"),
-                              Q("ファイル名，日付")}));
+                 (QStringList{Q("ファイルサイズ，ファイル名，日付"), Q("ファイル名のみ"),
+                              Q("ファイル名，ファイルサイズ"), Q("ファイル名，日付")}));
         QCOMPARE(options.rgpKM->title(), Q("区切り文字選択"));
         const QString wide(QChar(0x3000));
         QCOMPARE(Captions(*options.rgpKM),
                  (QStringList{wide + Q("「タブ」") + wide.repeated(9) + Q("で区切る？"),
-                              wide + Q("「カンマ」") + wide.repeated(5) + " " + wide.repeated(2) + Q("で区切る？"),
+                              wide + Q("「カンマ」") + wide.repeated(5) + " " + wide.repeated(2) +
+                                  Q("で区切る？"),
                               QString(22, ' ') + wide.repeated(3) + Q("で区切る？")}));
         QCOMPARE(options.ckbPDF1->text(), Q("ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成後必ずPDF出力を行う。"));
         QCOMPARE(options.ckbKaku->text(), Q("拡張子を指定する"));
@@ -123,8 +130,9 @@ private Q_SLOTS:
         QCOMPARE(options.edKM->parentWidget(), options.rgpKM);
         QVERIFY(options.edKM->isVisible());
         QVERIFY2(box.left() > item->x() + 8, "the box leaves the item's button free");
-        const int blanksEnd = item->x() + item->width() - item->fontMetrics().horizontalAdvance(
-                                                              QString(3, QChar(0x3000)) + Q("で区切る？"));
+        const int blanksEnd =
+            item->x() + item->width() -
+            item->fontMetrics().horizontalAdvance(QString(3, QChar(0x3000)) + Q("で区切る？"));
         QVERIFY2(box.right() <= blanksEnd + 1, "the box ends where the blanks end");
         QVERIFY(box.top() >= item->y() - 4 && box.bottom() <= item->geometry().bottom() + 4);
         options.close();
@@ -226,7 +234,8 @@ private Q_SLOTS:
         };
         app.form.N5->trigger();
         QVERIFY(stayedOpen);
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{Q("区切り文字を指定して下さい")});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Message),
+                 QStringList{Q("区切り文字を指定して下さい")});
         QVERIFY(!app.options.isVisible());
         QCOMPARE(app.options.Options().Separator, listing::SeparatorKind::Custom);
         QCOMPARE(app.options.Options().CustomSeparator, Sjis("｜"));

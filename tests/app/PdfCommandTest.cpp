@@ -2,7 +2,6 @@
 // listing, with their notices, dialogs, progress window and files.
 
 #include "AppFixture.h"
-
 #include "app/PdfPrgBar.h"
 #include "report/PdfFiles.h"
 
@@ -15,7 +14,8 @@ using namespace quillrow::testing;
 namespace {
 
 const QString kAskPdfName = QString::fromUtf8("PDFﾌｧｲﾙのﾌｧｲﾙ名、保存先を指定して下さい。");
-const QString kAskTextFile = QString::fromUtf8("PDF変換を行いたいテキストファイルを指定して下さい。");
+const QString kAskTextFile =
+    QString::fromUtf8("PDF変換を行いたいテキストファイルを指定して下さい。");
 
 // Watches the PDF progress window: how often it was shown, and its gauge
 // when it was hidden again.
@@ -135,7 +135,8 @@ private Q_SLOTS:
         app.form.N3->trigger();
         const QStringList errors = app.dialogs.Texts(DialogCall::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith(Q("ファイル ") + QString::fromStdString(pdf) + Q(" を作成できません")),
+        QVERIFY2(errors[0].startsWith(Q("ファイル ") + QString::fromStdString(pdf) +
+                                      Q(" を作成できません")),
                  qPrintable(errors[0]));
         QVERIFY2(errors[0].contains(Q("No such file")), qPrintable(errors[0]));
         QCOMPARE(watch.shown, watch.hidden);
@@ -150,7 +151,8 @@ private Q_SLOTS:
         const std::string sjis = Sjis("一行目 データ\r\n二行目〜\r\n\r\nlast");
         QTest::newRow("Shift-JIS, CR LF") << QByteArray::fromStdString(sjis);
         QTest::newRow("UTF-8, LF") << QByteArray("一行目 データ\n二行目〜\n\nlast\n");
-        QTest::newRow("UTF-8 with BOM, CR") << QByteArray("\xEF\xBB\xBF一行目 データ\r二行目〜\r\rlast");
+        QTest::newRow("UTF-8 with BOM, CR")
+            << QByteArray("\xEF\xBB\xBF一行目 データ\r二行目〜\r\rlast");
     }
 
     void loadTextAndExport()
@@ -173,11 +175,13 @@ private Q_SLOTS:
         QCOMPARE(open.spec.DefaultExtension, Q("txt"));
         // 〜 is code page 932's 0x8160, which reads back as U+FF5E.
         QCOMPARE(app.form.Memo1->toPlainText(), Q("一行目 データ\n二行目～\n\nlast\n"));
-        QCOMPARE(app.Lines(), (std::vector<std::string>{Sjis("一行目 データ"), Sjis("二行目") + "\x81\x60", "", "last"}));
+        QCOMPARE(app.Lines(), (std::vector<std::string>{Sjis("一行目 データ"),
+                                                        Sjis("二行目") + "\x81\x60", "", "last"}));
         QVERIFY(!app.Modified());
         QCOMPARE(app.FileCount(), Q("9"));
         const std::string page = PageText(dir / "out.pdf", 1);
-        QVERIFY2(page.starts_with("一行目 データ\n二行目") && page.ends_with("\nlast\n"), page.c_str());
+        QVERIFY2(page.starts_with("一行目 データ\n二行目") && page.ends_with("\nlast\n"),
+                 page.c_str());
     }
 
     void loadCancelledOrFailing()

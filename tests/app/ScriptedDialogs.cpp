@@ -20,7 +20,9 @@ void Press(QPushButton* button)
 ScriptedDialogs::ScriptedDialogs()
 {
     scripts[QStringLiteral("Form2")] = CloseWhenFinished;
-    scripts[QStringLiteral("Form3")] = [](QDialog& window) { Press(static_cast<app::TForm3&>(window).Button1); };
+    scripts[QStringLiteral("Form3")] = [](QDialog& window) {
+        Press(static_cast<app::TForm3&>(window).Button1);
+    };
 }
 
 void ScriptedDialogs::CloseWhenFinished(QDialog& window)
@@ -44,7 +46,8 @@ void ScriptedDialogs::ShowMessage(QWidget*, const QString& text)
     calls.push_back({DialogCall::Message, text, QMessageBox::NoIcon, QMessageBox::Ok, {}});
 }
 
-QMessageBox::StandardButton ScriptedDialogs::MessageDlg(QWidget*, const QString& text, QMessageBox::Icon icon,
+QMessageBox::StandardButton ScriptedDialogs::MessageDlg(QWidget*, const QString& text,
+                                                        QMessageBox::Icon icon,
                                                         QMessageBox::StandardButtons buttons)
 {
     calls.push_back({DialogCall::Question, text, icon, buttons, {}});
@@ -63,7 +66,8 @@ void ScriptedDialogs::ShowError(QWidget*, const QString& text)
     calls.push_back({DialogCall::Error, text, QMessageBox::Critical, QMessageBox::Ok, {}});
 }
 
-std::optional<QString> ScriptedDialogs::NextFile(DialogCall::Kind kind, const app::FileDialogSpec& spec)
+std::optional<QString> ScriptedDialogs::NextFile(DialogCall::Kind kind,
+                                                 const app::FileDialogSpec& spec)
 {
     calls.push_back({kind, spec.InitialName, QMessageBox::NoIcon, {}, spec});
     if (files.empty())
@@ -89,12 +93,13 @@ void ScriptedDialogs::ExecModal(QDialog& window)
 {
     calls.push_back({DialogCall::Modal, window.objectName(), QMessageBox::NoIcon, {}, {}});
     const auto script = scripts.find(window.objectName());
-    QTimer::singleShot(0, &window, [&window, script = script == scripts.end() ? Script() : script->second] {
-        if (script)
-            script(window);
-        else
-            window.close();
-    });
+    QTimer::singleShot(0, &window,
+                       [&window, script = script == scripts.end() ? Script() : script->second] {
+                           if (script)
+                               script(window);
+                           else
+                               window.close();
+                       });
     window.exec();
 }
 

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
-
 #include <deque>
 #include <functional>
 #include <map>
@@ -49,7 +48,8 @@ public:
     std::map<QString, Script> scripts;
 
     void ShowMessage(QWidget* parent, const QString& text) override;
-    QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+    QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text,
+                                           QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons) override;
     void ShowError(QWidget* parent, const QString& text) override;
     std::optional<QString> SaveFileName(QWidget* parent, const app::FileDialogSpec& spec) override;

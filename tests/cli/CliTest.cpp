@@ -1,17 +1,15 @@
 // quillrow-cli run as a program on trees made for each test.
 
-#include "platform/CodePage.h"
-
 #include "listing/TreeFixture.h"
-
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "platform/CodePage.h"
 
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace quillrow::testing;
@@ -53,12 +51,15 @@ public:
         rawEnv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (tree_ / ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (tree_ / ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, (tree_ / ".out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (tree_ / ".err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (!cwd.empty())
             posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, QUILLROW_CLI_PATH, &actions, nullptr, raw.data(), rawEnv.data()), 0);
+        EXPECT_EQ(
+            posix_spawn(&pid, QUILLROW_CLI_PATH, &actions, nullptr, raw.data(), rawEnv.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
@@ -74,7 +75,10 @@ public:
         return result;
     }
 
-    Result Run(const std::vector<std::string>& args, const std::string& cwd = "") { return Wait(Start(args, cwd)); }
+    Result Run(const std::vector<std::string>& args, const std::string& cwd = "")
+    {
+        return Wait(Start(args, cwd));
+    }
 
 private:
     const TempTree& tree_;
@@ -104,17 +108,19 @@ TEST_F(CliTest, ListFileIsShiftJisWithCrLf)
     EXPECT_EQ(result.err, "");
     const std::string r = tree / "R";
     EXPECT_EQ(ReadFile(tree / "list.txt"), Utf8ToCp932("検索指定ディレクトリ： " + r + "\r\n" +
-                                                        "\tr.txt\t2024/01/02 3:04:04\t5\r\n" + r + "/A\r\n" +
-                                                        "\t日.txt\t1975/06/01\t1\r\n"));
+                                                       "\tr.txt\t2024/01/02 3:04:04\t5\r\n" + r +
+                                                       "/A\r\n" + "\t日.txt\t1975/06/01\t1\r\n"));
 }
 
 TEST_F(CliTest, StandardOutputIsUtf8WithLf)
 {
     SmallTree();
-    const Result result = cli.Run({"list", "R/../R/./", "--order", "4", "--fields=2", "--sep", "::"}, tree.Root());
+    const Result result =
+        cli.Run({"list", "R/../R/./", "--order", "4", "--fields=2", "--sep", "::"}, tree.Root());
     EXPECT_EQ(result.status, 0);
     const std::string r = tree / "R";
-    EXPECT_EQ(result.out, "検索指定ディレクトリ： " + r + "\n::5::r.txt\n" + r + "/A\n::1::日.txt\n");
+    EXPECT_EQ(result.out,
+              "検索指定ディレクトリ： " + r + "\n::5::r.txt\n" + r + "/A\n::1::日.txt\n");
 }
 
 TEST_F(CliTest, ExcludeAndExtension)
@@ -122,7 +128,8 @@ TEST_F(CliTest, ExcludeAndExtension)
     SmallTree();
     tree.File("R/B/b.txt", "", Utc(2024, 1, 2));
     tree.File("R/B/b.dat", "", Utc(2024, 1, 2));
-    const Result result = cli.Run({"list", tree / "R", "--exclude", "A", "--ext", "TXT", "--sep", "comma", "--fields", "1"});
+    const Result result = cli.Run(
+        {"list", tree / "R", "--exclude", "A", "--ext", "TXT", "--sep", "comma", "--fields", "1"});
     EXPECT_EQ(result.status, 0);
     const std::string r = tree / "R";
     EXPECT_EQ(result.out, "検索指定ディレクトリ： " + r + "\n,r.txt\n" + r + "/B\n,b.txt\n");
@@ -134,14 +141,17 @@ TEST_F(CliTest, EmptyFolderGivesEmptyListAndNotices)
     const Result result = cli.Run({"list", tree / "R", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(ReadFile(tree / "list.txt"), "");
-    EXPECT_EQ(result.err, "検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません\nﾌｫﾙﾀﾞ構成取得に失敗しました。\n");
+    EXPECT_EQ(result.err,
+              "検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません\nﾌｫﾙﾀﾞ構成取得に失敗しました。\n");
 }
 
 TEST_F(CliTest, BadFoldersFailAndLeaveTheListFileAlone)
 {
     tree.File("list.txt", "keep me");
     tree.File("plain", "x");
-    struct Case { std::string folder, cause; };
+    struct Case {
+        std::string folder, cause;
+    };
     const Case cases[] = {
         {tree / "missing", "No such file or directory"},
         {tree / "plain", "Not a directory"},
@@ -159,7 +169,8 @@ TEST_F(CliTest, UnwritableListFileFails)
     SmallTree();
     const Result missingFolder = cli.Run({"list", tree / "R", "-o", tree / "no/such/list.txt"});
     EXPECT_EQ(missingFolder.status, 1);
-    EXPECT_EQ(missingFolder.err, "quillrow-cli: " + (tree / "no/such/list.txt") + ": No such file or directory\n");
+    EXPECT_EQ(missingFolder.err,
+              "quillrow-cli: " + (tree / "no/such/list.txt") + ": No such file or directory\n");
     tree.Folder("dir.txt");
     const Result isFolder = cli.Run({"list", tree / "R", "-o", tree / "dir.txt"});
     EXPECT_EQ(isFolder.status, 1);
@@ -179,7 +190,10 @@ TEST_F(CliTest, ListFileIsReplacedWholeAndNoTemporaryFileStays)
 
 TEST_F(CliTest, UsageErrors)
 {
-    struct Case { std::vector<std::string> args; std::string message; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
     const Case cases[] = {
         {{}, "no command given"},
         {{"list"}, "list needs a folder"},
@@ -202,7 +216,8 @@ TEST_F(CliTest, HelpListsEveryOption)
 {
     const Result result = cli.Run({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf", "--progress"})
+    for (const char* option :
+         {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf", "--progress"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
@@ -211,7 +226,8 @@ TEST_F(CliTest, ProgressGoesToStandardError)
     SmallTree();
     const Result result = cli.Run({"list", tree / "R", "--progress", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.err.find("☆！！Congratulations！！☆ ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成完了"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("☆！！Congratulations！！☆ ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成完了"), std::string::npos)
+        << result.err;
 }
 
 TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)

@@ -1,19 +1,18 @@
 // The text export: paging, progress, errors, and the file read back by qpdf,
 // poppler and MuPDF.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <sstream>
-#include <string>
-#include <tuple>
-#include <vector>
-
 #include "export/TextLines.h"
 #include "export/ToPdfU01.h"
 #include "pdf/PdfClock.h"
 #include "tests/report/PdfFiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace quillrow::exporter {
 namespace {
@@ -23,209 +22,229 @@ using namespace quillrow::testing;
 // Records what the export does with its progress display.
 class TRecordingProgress : public IPdfProgress {
 public:
-  void Show() override { log += "show;"; }
-  void SetMaximum(int maximum) override { log += "max " + std::to_string(maximum) + ";"; }
-  void SetPosition(int position) override { positions.push_back(position); }
-  void Repaint() override { ++repaints; }
-  void Close() override { log += "close;"; }
+    void Show() override { log += "show;"; }
+    void SetMaximum(int maximum) override { log += "max " + std::to_string(maximum) + ";"; }
+    void SetPosition(int position) override { positions.push_back(position); }
+    void Repaint() override { ++repaints; }
+    void Close() override { log += "close;"; }
 
-  std::string log;
-  std::vector<int> positions;
-  int repaints = 0;
+    std::string log;
+    std::vector<int> positions;
+    int repaints = 0;
 };
 
-std::vector<std::string> NumberedLines(int count) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= count; ++i) {
-    lines.push_back("line " + std::to_string(i));
-  }
-  return lines;
-}
-
-std::string ExpectedPageText(int first, int last) {
-  std::string text;
-  for (int i = first; i <= last; ++i) {
-    text += "line " + std::to_string(i) + "\n";
-  }
-  return text;
-}
-
-TEST(Export, PagesOfFiftyLinesReadBack) {
-  TTempDir dir;
-  for (int count : {0, 1, 49, 50, 51, 100, 101}) {
-    SCOPED_TRACE(count);
-    const std::string file = dir / ("p" + std::to_string(count) + ".pdf");
-    TRecordingProgress progress;
-    ExportTextToPdf(NumberedLines(count), file, progress);
-
-    EXPECT_EQ(progress.log, "show;max " + std::to_string(count) + ";close;");
-    ASSERT_EQ(progress.positions.size(), static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      EXPECT_EQ(progress.positions[static_cast<std::size_t>(i)], i);
+std::vector<std::string> NumberedLines(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+        lines.push_back("line " + std::to_string(i));
     }
-    EXPECT_EQ(progress.repaints, count);
+    return lines;
+}
 
+std::string ExpectedPageText(int first, int last)
+{
+    std::string text;
+    for (int i = first; i <= last; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+TEST(Export, PagesOfFiftyLinesReadBack)
+{
+    TTempDir dir;
+    for (int count : {0, 1, 49, 50, 51, 100, 101}) {
+        SCOPED_TRACE(count);
+        const std::string file = dir / ("p" + std::to_string(count) + ".pdf");
+        TRecordingProgress progress;
+        ExportTextToPdf(NumberedLines(count), file, progress);
+
+        EXPECT_EQ(progress.log, "show;max " + std::to_string(count) + ";close;");
+        ASSERT_EQ(progress.positions.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(progress.positions[static_cast<std::size_t>(i)], i);
+        }
+        EXPECT_EQ(progress.repaints, count);
+
+        ASSERT_TRUE(QpdfAccepts(file));
+        const int pages = count == 0 ? 1 : (count + 49) / 50;
+        ASSERT_EQ(PageCount(file), pages);
+        for (int page = 1; page <= pages; ++page) {
+            const int first = (page - 1) * 50 + 1;
+            const int last = std::min(count, page * 50);
+            EXPECT_EQ(PageText(file, page), count == 0 ? "" : ExpectedPageText(first, last));
+        }
+    }
+}
+
+TEST(Export, JapaneseLinesAreCutAtTheRightMargin)
+{
+    TTempDir dir;
+    const std::string file = dir / "jp.pdf";
+    // 100 ASCII digits (88 fit in 530 points at 6 points each), 50 kanji (44
+    // fit at 12 points each), half-width katakana and leading spaces.
+    std::string digits;
+    for (int i = 0; i < 100; ++i) {
+        digits += static_cast<char>('0' + i % 10);
+    }
+    std::string kanji;
+    for (int i = 0; i < 50; ++i) {
+        kanji += "\x93\xFA"; // 日
+    }
+    const std::vector<std::string> lines = {"   first", digits, kanji, "\xB6\xC0\xB6\xC5 \x96\xBC"};
+    TNullPdfProgress progress;
+    ExportTextToPdf(lines, file, progress);
     ASSERT_TRUE(QpdfAccepts(file));
-    const int pages = count == 0 ? 1 : (count + 49) / 50;
-    ASSERT_EQ(PageCount(file), pages);
-    for (int page = 1; page <= pages; ++page) {
-      const int first = (page - 1) * 50 + 1;
-      const int last = std::min(count, page * 50);
-      EXPECT_EQ(PageText(file, page), count == 0 ? "" : ExpectedPageText(first, last));
+    std::string kanjiUtf8;
+    for (int i = 0; i < 44; ++i) {
+        kanjiUtf8 += "日";
     }
-  }
+    EXPECT_EQ(PageText(file, 1),
+              "first\n" + digits.substr(0, 88) + "\n" + kanjiUtf8 + "\nｶﾀｶﾅ 名\n");
 }
 
-TEST(Export, JapaneseLinesAreCutAtTheRightMargin) {
-  TTempDir dir;
-  const std::string file = dir / "jp.pdf";
-  // 100 ASCII digits (88 fit in 530 points at 6 points each), 50 kanji (44
-  // fit at 12 points each), half-width katakana and leading spaces.
-  std::string digits;
-  for (int i = 0; i < 100; ++i) {
-    digits += static_cast<char>('0' + i % 10);
-  }
-  std::string kanji;
-  for (int i = 0; i < 50; ++i) {
-    kanji += "\x93\xFA"; // 日
-  }
-  const std::vector<std::string> lines = {"   first", digits, kanji, "\xB6\xC0\xB6\xC5 \x96\xBC"};
-  TNullPdfProgress progress;
-  ExportTextToPdf(lines, file, progress);
-  ASSERT_TRUE(QpdfAccepts(file));
-  std::string kanjiUtf8;
-  for (int i = 0; i < 44; ++i) {
-    kanjiUtf8 += "日";
-  }
-  EXPECT_EQ(PageText(file, 1),
-            "first\n" + digits.substr(0, 88) + "\n" + kanjiUtf8 + "\nｶﾀｶﾅ 名\n");
-}
-
-TEST(Export, RendersWithPopplerAndMupdf) {
-  TTempDir dir;
-  const std::string file = dir / "render.pdf";
-  auto lines = NumberedLines(60);
-  lines[0] = "\x8C\x9F\x8D\xF5\x8E\x77\x92\xE8\x83\x66\x83\x42\x83\x8C\x83\x4E\x83\x67\x83\x8A"
-             "\x81\x46 /home/user"; // 検索指定ディレクトリ： /home/user
-  TNullPdfProgress progress;
-  ExportTextToPdf(lines, file, progress);
-  EXPECT_EQ(RunCommand("pdftoppm -r 30 -png " + Quote(file) + " " + Quote(dir / "page") + " 2>&1").status, 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "page-1.png"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "page-2.png"));
-  EXPECT_EQ(RunCommand("mutool draw -q -r 30 -o " + Quote(dir / "mu-%d.png") + " " + Quote(file) +
-                " 2>&1").status,
-            0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "mu-2.png"));
-  EXPECT_EQ(PageText(file, 1).rfind("検索指定ディレクトリ： /home/user\nline 2\n", 0), 0u);
+TEST(Export, RendersWithPopplerAndMupdf)
+{
+    TTempDir dir;
+    const std::string file = dir / "render.pdf";
+    auto lines = NumberedLines(60);
+    lines[0] = "\x8C\x9F\x8D\xF5\x8E\x77\x92\xE8\x83\x66\x83\x42\x83\x8C\x83\x4E\x83\x67\x83\x8A"
+               "\x81\x46 /home/user"; // 検索指定ディレクトリ： /home/user
+    TNullPdfProgress progress;
+    ExportTextToPdf(lines, file, progress);
+    EXPECT_EQ(RunCommand("pdftoppm -r 30 -png " + Quote(file) + " " + Quote(dir / "page") + " 2>&1")
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "page-1.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "page-2.png"));
+    EXPECT_EQ(RunCommand("mutool draw -q -r 30 -o " + Quote(dir / "mu-%d.png") + " " + Quote(file) +
+                         " 2>&1")
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "mu-2.png"));
+    EXPECT_EQ(PageText(file, 1).rfind("検索指定ディレクトリ： /home/user\nline 2\n", 0), 0u);
 }
 
 // A grey-level page as the readers render it (binary PGM, 8 bits).
 struct TGrayPage {
-  int width = 0;
-  int height = 0;
-  std::string pixels;
+    int width = 0;
+    int height = 0;
+    std::string pixels;
 
-  // Dark pixels in a box given in points from the page's top left corner, at
-  // the given resolution.
-  int DarkPixels(double dpi, double left, double top, double right, double bottom) const {
-    const auto px = [dpi](double points) { return static_cast<int>(points * dpi / 72); };
-    int dark = 0;
-    for (int y = std::max(0, px(top)); y < std::min(height, px(bottom)); ++y) {
-      for (int x = std::max(0, px(left)); x < std::min(width, px(right)); ++x) {
-        dark += static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * width + x)]) < 128;
-      }
+    // Dark pixels in a box given in points from the page's top left corner, at
+    // the given resolution.
+    int DarkPixels(double dpi, double left, double top, double right, double bottom) const
+    {
+        const auto px = [dpi](double points) { return static_cast<int>(points * dpi / 72); };
+        int dark = 0;
+        for (int y = std::max(0, px(top)); y < std::min(height, px(bottom)); ++y) {
+            for (int x = std::max(0, px(left)); x < std::min(width, px(right)); ++x) {
+                dark += static_cast<unsigned char>(
+                            pixels[static_cast<std::size_t>(y * width + x)]) < 128;
+            }
+        }
+        return dark;
     }
-    return dark;
-  }
 };
 
-TGrayPage ReadPgm(const std::string& file) {
-  std::istringstream in(ReadFile(file));
-  std::string magic;
-  int maxValue = 0;
-  TGrayPage page;
-  in >> magic >> page.width >> page.height >> maxValue;
-  in.get(); // the one white-space byte before the pixels
-  if (magic != "P5" || maxValue != 255 || page.width <= 0 || page.height <= 0) {
-    return {};
-  }
-  page.pixels.resize(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height));
-  in.read(page.pixels.data(), static_cast<std::streamsize>(page.pixels.size()));
-  return in ? page : TGrayPage{};
+TGrayPage ReadPgm(const std::string& file)
+{
+    std::istringstream in(ReadFile(file));
+    std::string magic;
+    int maxValue = 0;
+    TGrayPage page;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get(); // the one white-space byte before the pixels
+    if (magic != "P5" || maxValue != 255 || page.width <= 0 || page.height <= 0) {
+        return {};
+    }
+    page.pixels.resize(static_cast<std::size_t>(page.width) *
+                       static_cast<std::size_t>(page.height));
+    in.read(page.pixels.data(), static_cast<std::streamsize>(page.pixels.size()));
+    return in ? page : TGrayPage{};
 }
 
 // Each word pdftotext finds with its left edge in whole points ("A 33\n"),
 // line by line from the top, left to right.
-std::string WordsAndLeftEdges(const std::string& file) {
-  const std::string html = RunCommand("pdftotext -q -bbox " + Quote(file) + " -").output;
-  std::vector<std::tuple<int, int, std::string>> words; // top, left, word
-  const std::string open = "<word xMin=\"";
-  for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
-    at += open.size();
-    const int left = std::atoi(html.c_str() + at);
-    const int top = std::atoi(html.c_str() + html.find("yMin=\"", at) + 6);
-    const std::size_t textStart = html.find('>', at) + 1;
-    words.emplace_back(top, left, html.substr(textStart, html.find("</word>", textStart) - textStart));
-  }
-  std::sort(words.begin(), words.end());
-  std::string text;
-  for (const auto& [top, left, word] : words) {
-    text += word + " " + std::to_string(left) + "\n";
-  }
-  return text;
+std::string WordsAndLeftEdges(const std::string& file)
+{
+    const std::string html = RunCommand("pdftotext -q -bbox " + Quote(file) + " -").output;
+    std::vector<std::tuple<int, int, std::string>> words; // top, left, word
+    const std::string open = "<word xMin=\"";
+    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
+        at += open.size();
+        const int left = std::atoi(html.c_str() + at);
+        const int top = std::atoi(html.c_str() + html.find("yMin=\"", at) + 6);
+        const std::size_t textStart = html.find('>', at) + 1;
+        words.emplace_back(top, left,
+                           html.substr(textStart, html.find("</word>", textStart) - textStart));
+    }
+    std::sort(words.begin(), words.end());
+    std::string text;
+    for (const auto& [top, left, word] : words) {
+        text += word + " " + std::to_string(left) + "\n";
+    }
+    return text;
 }
 
 // Tabs and spaces of the fixed-pitch Gothic face must print blank and half an
 // em wide: "A", four of them, "B" puts B 24 points after A's cell, with
 // nothing drawn between, in poppler and in MuPDF alike.
-TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf) {
-  TTempDir dir;
-  const std::string file = dir / "blank.pdf";
-  TNullPdfProgress progress;
-  const std::vector<std::string> lines = {"A\t\t\t\tB", "A    B"};
-  ExportTextToPdf(lines, file, progress);
-  ASSERT_TRUE(QpdfAccepts(file));
-  EXPECT_EQ(PageText(file, 1, "-raw"), "A B\nA B\n");
-  EXPECT_EQ(WordsAndLeftEdges(file), "A 33\nB 63\nA 33\nB 63\n");
+TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf)
+{
+    TTempDir dir;
+    const std::string file = dir / "blank.pdf";
+    TNullPdfProgress progress;
+    const std::vector<std::string> lines = {"A\t\t\t\tB", "A    B"};
+    ExportTextToPdf(lines, file, progress);
+    ASSERT_TRUE(QpdfAccepts(file));
+    EXPECT_EQ(PageText(file, 1, "-raw"), "A B\nA B\n");
+    EXPECT_EQ(WordsAndLeftEdges(file), "A 33\nB 63\nA 33\nB 63\n");
 
-  constexpr double dpi = 100;
-  const std::string popplerPrefix = dir / "poppler";
-  ASSERT_EQ(RunCommand("pdftoppm -r 100 -gray " + Quote(file) + " " + Quote(popplerPrefix) + " 2>&1").status, 0);
-  ASSERT_EQ(RunCommand("mutool draw -q -r 100 -c gray -o " + Quote(dir / "mupdf.pgm") + " " + Quote(file) +
-                       " 2>&1").status,
-            0);
-  for (const std::string& image : {popplerPrefix + "-1.pgm", dir / "mupdf.pgm"}) {
-    SCOPED_TRACE(image);
-    const TGrayPage page = ReadPgm(image);
-    ASSERT_EQ(page.width, 828);
-    for (int line = 0; line < 2; ++line) {
-      SCOPED_TRACE(line);
-      // The line's baseline, in points from the top: 771 - 727.8, then 14 lower each.
-      const double baseline = 43.2 + 14 * line;
-      const double top = baseline - 10;
-      EXPECT_GT(page.DarkPixels(dpi, 33, top, 39, baseline + 1), 0);      // A
-      // MuPDF's substitute face lets the serif of A reach a point past its cell.
-      EXPECT_EQ(page.DarkPixels(dpi, 42, top - 2, 62, baseline + 3), 0); // blank
-      EXPECT_GT(page.DarkPixels(dpi, 63, top, 69, baseline + 1), 0);      // B
+    constexpr double dpi = 100;
+    const std::string popplerPrefix = dir / "poppler";
+    ASSERT_EQ(
+        RunCommand("pdftoppm -r 100 -gray " + Quote(file) + " " + Quote(popplerPrefix) + " 2>&1")
+            .status,
+        0);
+    ASSERT_EQ(RunCommand("mutool draw -q -r 100 -c gray -o " + Quote(dir / "mupdf.pgm") + " " +
+                         Quote(file) + " 2>&1")
+                  .status,
+              0);
+    for (const std::string& image : {popplerPrefix + "-1.pgm", dir / "mupdf.pgm"}) {
+        SCOPED_TRACE(image);
+        const TGrayPage page = ReadPgm(image);
+        ASSERT_EQ(page.width, 828);
+        for (int line = 0; line < 2; ++line) {
+            SCOPED_TRACE(line);
+            // The line's baseline, in points from the top: 771 - 727.8, then 14 lower each.
+            const double baseline = 43.2 + 14 * line;
+            const double top = baseline - 10;
+            EXPECT_GT(page.DarkPixels(dpi, 33, top, 39, baseline + 1), 0); // A
+            // MuPDF's substitute face lets the serif of A reach a point past its cell.
+            EXPECT_EQ(page.DarkPixels(dpi, 42, top - 2, 62, baseline + 3), 0); // blank
+            EXPECT_GT(page.DarkPixels(dpi, 63, top, 69, baseline + 1), 0);     // B
+        }
     }
-  }
 }
 
-TEST(Export, SameInputAndClockGiveTheSameBytes) {
-  const pdf::TPdfClockOverride clock([] { return pdf::TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
-  TTempDir dir;
-  auto lines = NumberedLines(120);
-  lines[3] = "\t(tab) and \\ backslash";
-  TNullPdfProgress progress;
-  ExportTextToPdf(lines, dir / "a.pdf", progress);
-  ExportTextToPdf(lines, dir / "b.pdf", progress);
-  const std::string a = ReadFile(dir / "a.pdf");
-  EXPECT_EQ(a, ReadFile(dir / "b.pdf"));
-  EXPECT_NE(a.find("/CreationDate (D:20240102030405)"), std::string::npos);
+TEST(Export, SameInputAndClockGiveTheSameBytes)
+{
+    const pdf::TPdfClockOverride clock([] { return pdf::TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
+    TTempDir dir;
+    auto lines = NumberedLines(120);
+    lines[3] = "\t(tab) and \\ backslash";
+    TNullPdfProgress progress;
+    ExportTextToPdf(lines, dir / "a.pdf", progress);
+    ExportTextToPdf(lines, dir / "b.pdf", progress);
+    const std::string a = ReadFile(dir / "a.pdf");
+    EXPECT_EQ(a, ReadFile(dir / "b.pdf"));
+    EXPECT_NE(a.find("/CreationDate (D:20240102030405)"), std::string::npos);
 
-  const auto streams = ContentStreams(a);
-  ASSERT_EQ(streams.size(), 3u);
-  EXPECT_EQ(streams[2], R"(/F0 10 Tf
+    const auto streams = ContentStreams(a);
+    ASSERT_EQ(streams.size(), 3u);
+    EXPECT_EQ(streams[2], R"(/F0 10 Tf
 /F1 12 Tf
 0 0 0 rg
 14 TL
@@ -272,33 +291,35 @@ T*
 (line 120) Tj
 ET
 )");
-  EXPECT_NE(streams[0].find("T*\n(\\t\\(tab\\) and \\\\ backslash) Tj\nT*\n"), std::string::npos);
+    EXPECT_NE(streams[0].find("T*\n(\\t\\(tab\\) and \\\\ backslash) Tj\nT*\n"), std::string::npos);
 }
 
-TEST(Export, UncreatableFileFailsWithProgressClosed) {
-  TTempDir dir;
-  WriteFile(dir / "file", "");
-  TRecordingProgress progress;
-  try {
-    ExportTextToPdf(NumberedLines(3), dir / "file/out.pdf", progress);
-    FAIL() << "no error";
-  } catch (const report::EFCreateError& e) {
-    EXPECT_EQ(e.ErrorNumber(), ENOTDIR);
-  }
-  EXPECT_EQ(progress.log, "show;max 3;close;");
+TEST(Export, UncreatableFileFailsWithProgressClosed)
+{
+    TTempDir dir;
+    WriteFile(dir / "file", "");
+    TRecordingProgress progress;
+    try {
+        ExportTextToPdf(NumberedLines(3), dir / "file/out.pdf", progress);
+        FAIL() << "no error";
+    } catch (const report::EFCreateError& e) {
+        EXPECT_EQ(e.ErrorNumber(), ENOTDIR);
+    }
+    EXPECT_EQ(progress.log, "show;max 3;close;");
 }
 
-TEST(Export, MissingFolderFailsWithTheFileName) {
-  TTempDir dir;
-  TRecordingProgress progress;
-  try {
-    ExportTextToPdf(NumberedLines(3), dir / "no/such.pdf", progress);
-    FAIL() << "no error";
-  } catch (const report::EFCreateError& e) {
-    EXPECT_NE(std::string(e.what()).find(dir / "no/such.pdf"), std::string::npos);
-    EXPECT_EQ(e.ErrorNumber(), ENOENT);
-  }
-  EXPECT_EQ(progress.log, "show;max 3;close;");
+TEST(Export, MissingFolderFailsWithTheFileName)
+{
+    TTempDir dir;
+    TRecordingProgress progress;
+    try {
+        ExportTextToPdf(NumberedLines(3), dir / "no/such.pdf", progress);
+        FAIL() << "no error";
+    } catch (const report::EFCreateError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "no/such.pdf"), std::string::npos);
+        EXPECT_EQ(e.ErrorNumber(), ENOENT);
+    }
+    EXPECT_EQ(progress.log, "show;max 3;close;");
 }
 
 } // namespace

@@ -5,24 +5,23 @@
 // cleanup), and quillrow-cli run in a child process with a time limit,
 // optionally as the unprivileged user "nobody".
 
-#include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "listing/TreeFixture.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <grp.h>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "listing/TreeFixture.h"
 
 namespace quillrow::hostile {
 
@@ -47,15 +46,18 @@ inline void RemoveBelow(int fd)
 {
     ::fchmod(fd, 0700);
     std::vector<std::pair<std::string, bool>> entries;
-    for (const std::string& name : quillrow::testing::ReaddirOrder("/proc/self/fd/" + std::to_string(fd))) {
+    for (const std::string& name :
+         quillrow::testing::ReaddirOrder("/proc/self/fd/" + std::to_string(fd))) {
         struct stat st {};
-        const bool folder = ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        const bool folder =
+            ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         entries.emplace_back(name, folder);
     }
     for (const auto& [name, folder] : entries) {
         if (folder) {
             ::fchmodat(fd, name.c_str(), 0700, 0);
-            const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int child =
+                ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child >= 0) {
                 RemoveBelow(child);
                 ::close(child);
@@ -70,7 +72,8 @@ public:
     ScratchDir()
     {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/quillrow-hostile-XXXXXX";
+        std::string pattern =
+            std::string(base && *base ? base : "/tmp") + "/quillrow-hostile-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a scratch folder");
         root_ = pattern;
@@ -97,14 +100,14 @@ private:
 };
 
 struct CliResult {
-    int status = -1;       // exit status, or 128 + signal
+    int status = -1; // exit status, or 128 + signal
     bool timedOut = false;
     std::string out, err;
 };
 
 struct CliRun {
     std::vector<std::string> args;
-    bool asNobody = false;                   // drop root privileges in the child
+    bool asNobody = false; // drop root privileges in the child
     std::chrono::seconds limit{120};
     // Called with the child's pid while it runs, until it returns true.
     std::function<bool(pid_t)> whileRunning;

@@ -1,18 +1,16 @@
 // Trees nobody planned for, listed by quillrow-cli: each gives the complete,
 // correct list, without a hang or a crash.
 
-#include <sys/socket.h>
-#include <sys/un.h>
-
-#include <cstring>
-#include <functional>
-
-#include <gtest/gtest.h>
-
 #include "HostileSupport.h"
 #include "listing/JobFakes.h"
 #include "listing/ListingJob.h"
 #include "platform/CodePage.h"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace quillrow::hostile {
 namespace {
@@ -20,7 +18,8 @@ namespace {
 // Names only, tab-separated, UTF-8 lines on standard output.
 CliResult ListNames(const ScratchDir& scratch, const std::string& folder, bool asNobody = false)
 {
-    return RunCli(scratch, {{"list", folder, "--fields", "1"}, asNobody, std::chrono::seconds(300), {}});
+    return RunCli(scratch,
+                  {{"list", folder, "--fields", "1"}, asNobody, std::chrono::seconds(300), {}});
 }
 
 std::string Header(const std::string& folder)
@@ -58,7 +57,11 @@ TEST(HostileTree, FolderDeeperThanPathMaxIsListedCompletely)
     const std::string level(15, 'd');
     constexpr int kLevels = 330; // 16 bytes a level: over 5000 bytes deep
     int fd = ::open(scratch.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    fd = [&] { const int child = MakeFolderAt(fd, "tree"); ::close(fd); return child; }();
+    fd = [&] {
+        const int child = MakeFolderAt(fd, "tree");
+        ::close(fd);
+        return child;
+    }();
     std::vector<std::string> expected{Header(root)};
     std::vector<std::string> tail;
     std::string path = root;
@@ -105,7 +108,8 @@ TEST(HostileTree, LinkLoopsPipesAndSocketsAreListedAsFiles)
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-    const CliResult result = RunCli(scratch, {{"list", root, "--fields", "2"}, false, std::chrono::seconds(60), {}});
+    const CliResult result =
+        RunCli(scratch, {{"list", root, "--fields", "2"}, false, std::chrono::seconds(60), {}});
     ::close(sock);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 0) << result.err;
@@ -130,9 +134,11 @@ TEST(HostileTree, FoldersWithoutPermissionsDoNotStopTheList)
 {
     ScratchDir scratch;
     const std::string root = scratch / "tree";
-    for (const char* folder : {"", "/a-noexec", "/a-noexec/inner", "/b-noread", "/b-noread/hidden", "/c-open"})
+    for (const char* folder :
+         {"", "/a-noexec", "/a-noexec/inner", "/b-noread", "/b-noread/hidden", "/c-open"})
         ::mkdir((root + folder).c_str(), 0755);
-    for (const char* file : {"/a-noexec/x", "/b-noread/y", "/b-noread/hidden/z", "/c-open/w", "/c-open/locked"})
+    for (const char* file :
+         {"/a-noexec/x", "/b-noread/y", "/b-noread/hidden/z", "/c-open/w", "/c-open/locked"})
         WriteFile(root + file, "12345");
     ::chmod((root + "/c-open/locked").c_str(), 0);
     ::chmod((root + "/a-noexec").c_str(), 0644); // readable, not searchable
@@ -152,7 +158,8 @@ TEST(HostileTree, FoldersWithoutPermissionsDoNotStopTheList)
     EXPECT_EQ(lines[1], root + "/a-noexec");
     std::vector<std::string> noexec(lines.begin() + 2, lines.begin() + 4);
     std::sort(noexec.begin(), noexec.end());
-    EXPECT_EQ(noexec, (std::vector<std::string>{"\tinner\t" + unavailable + "\t0", "\tx\t" + unavailable + "\t0"}));
+    EXPECT_EQ(noexec, (std::vector<std::string>{"\tinner\t" + unavailable + "\t0",
+                                                "\tx\t" + unavailable + "\t0"}));
     EXPECT_EQ(lines[4], root + "/c-open");
     std::vector<std::string> open(lines.begin() + 5, lines.end());
     std::sort(open.begin(), open.end());
@@ -175,7 +182,8 @@ TEST(HostileTree, NamesWithLineEndsTabsAndInvalidBytes)
         {"carriage\rreturn", "carriage?return"},
         {"tab\there", "tab\there"},
         {"back\\slash", "back\\slash"},
-        {"bad\xff\xfe-utf8", "bad?" "?-utf8"},
+        {"bad\xff\xfe-utf8", "bad?"
+                             "?-utf8"},
         {"emoji-\xF0\x9F\x98\x80", "emoji-?"},
         {"hangul-\xED\x95\x9C", "hangul-?"},
         {"wave-\xE3\x80\x9C", "wave-\xEF\xBD\x9E"}, // 0x8160 reads back as U+FF5E

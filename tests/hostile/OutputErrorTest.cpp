@@ -2,16 +2,14 @@
 // work ended by Ctrl+C: the error names the file and the cause, and a file
 // that stood at the path before is left as it was, with nothing beside it.
 
-#include <sys/mount.h>
+#include "HostileSupport.h"
+#include "listing/TreeFixture.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
 #include <gtest/gtest.h>
-
-#include "HostileSupport.h"
-#include "listing/TreeFixture.h"
+#include <sys/mount.h>
 
 namespace quillrow::hostile {
 namespace {
@@ -46,8 +44,8 @@ void MakeOldOutputs(const std::string& folder)
 }
 
 // The three ways a file is written, each expected to fail with the cause.
-void ExpectEveryWriteFails(const ScratchDir& scratch, const std::string& folder, const std::string& cause,
-                           bool asNobody)
+void ExpectEveryWriteFails(const ScratchDir& scratch, const std::string& folder,
+                           const std::string& cause, bool asNobody)
 {
     const struct {
         std::vector<std::string> args;
@@ -59,7 +57,8 @@ void ExpectEveryWriteFails(const ScratchDir& scratch, const std::string& folder,
     };
     const std::vector<std::string> before = Entries(folder);
     for (const auto& run : runs) {
-        const CliResult result = RunCli(scratch, {run.args, asNobody, std::chrono::seconds(120), {}});
+        const CliResult result =
+            RunCli(scratch, {run.args, asNobody, std::chrono::seconds(120), {}});
         ASSERT_NE(result.status, 125) << "cannot drop privileges to nobody";
         EXPECT_EQ(result.status, 1) << run.args[0] << ": " << result.err;
         EXPECT_NE(result.err.find(run.named), std::string::npos) << result.err;
@@ -83,7 +82,8 @@ public:
         }
         mounted_ = true;
         MakeOldOutputs(mountPoint);
-        const int fd = ::open((mountPoint + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const int fd =
+            ::open((mountPoint + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         const std::string block(4096, 'f');
         while (::write(fd, block.data(), block.size()) > 0) {
         }
@@ -145,7 +145,8 @@ void InterruptDuringExport(const std::vector<std::string>& args, const ScratchDi
         }
         return false;
     };
-    const CliResult result = RunCli(scratch, {args, false, std::chrono::seconds(300), whileRunning});
+    const CliResult result =
+        RunCli(scratch, {args, false, std::chrono::seconds(300), whileRunning});
     ASSERT_FALSE(result.timedOut);
     if (!sent)
         GTEST_SKIP() << "the export ended before its temporary file was seen";
@@ -174,11 +175,13 @@ TEST(OutputErrors, InterruptedExportAfterListingLeavesNoTemporaryFile)
     ::mkdir((scratch / "tree").c_str(), 0755);
     const int fd = ::open((scratch / "tree").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int i = 0; i < 60000; ++i)
-        ::close(::openat(fd, ("a-file-with-a-rather-long-name-" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644));
+        ::close(::openat(fd, ("a-file-with-a-rather-long-name-" + std::to_string(i)).c_str(),
+                         O_WRONLY | O_CREAT, 0644));
     ::close(fd);
     ::mkdir((scratch / "out").c_str(), 0755);
     MakeOldOutputs(scratch / "out");
-    InterruptDuringExport({"list", scratch / "tree", "-o", scratch / "out/list.txt", "--pdf", scratch / "out/out.pdf"},
+    InterruptDuringExport({"list", scratch / "tree", "-o", scratch / "out/list.txt", "--pdf",
+                           scratch / "out/out.pdf"},
                           scratch);
 }
 

@@ -2,25 +2,24 @@
 // stay where the grid made it: taking it away used to leave the grid pointing
 // at a freed panel.
 
-#include <stdexcept>
-
-#include <gtest/gtest.h>
-
 #include "report/PRGridPanel.h"
 #include "report/PRLayoutPanel.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace quillrow::report {
 namespace {
 
 TEST(GridPanelCell, CannotBeDetachedOrMoved)
 {
-  TPRLayoutPanel other;
-  TPRGridPanel grid;
-  EXPECT_THROW(grid.ChildPanel().Detach(), std::logic_error);
-  EXPECT_THROW(grid.ChildPanel().SetParent(other), std::logic_error);
-  EXPECT_EQ(grid.ChildPanel().Parent(), &grid);
-  ASSERT_EQ(grid.Controls().size(), 1u);
-  EXPECT_EQ(grid.Controls()[0].get(), &grid.ChildPanel());
+    TPRLayoutPanel other;
+    TPRGridPanel grid;
+    EXPECT_THROW(grid.ChildPanel().Detach(), std::logic_error);
+    EXPECT_THROW(grid.ChildPanel().SetParent(other), std::logic_error);
+    EXPECT_EQ(grid.ChildPanel().Parent(), &grid);
+    ASSERT_EQ(grid.Controls().size(), 1u);
+    EXPECT_EQ(grid.Controls()[0].get(), &grid.ChildPanel());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "listing/FileLine.h"
+
 #include "listing/ListingTexts.h"
 #include "listing/ShortenPath.h"
 #include "platform/CodePage.h"
@@ -36,7 +37,8 @@ TEST(FileLine, EveryOrderAndFieldSet)
     };
     for (int order = 0; order < 6; ++order) {
         for (int fields = 0; fields < 4; ++fields) {
-            EXPECT_EQ(FormatFileLine(entry, Options(order, fields, SeparatorKind::Custom, "|")), expected[order][fields])
+            EXPECT_EQ(FormatFileLine(entry, Options(order, fields, SeparatorKind::Custom, "|")),
+                      expected[order][fields])
                 << "order " << order << " fields " << fields;
         }
     }
@@ -48,9 +50,11 @@ TEST(FileLine, SeparatorsAreWrittenAsTheyAre)
     EXPECT_EQ(FormatFileLine(entry, Options(3, 0, SeparatorKind::Comma)), ",2024/01/02,0,a,b.txt");
     EXPECT_EQ(FormatFileLine(entry, Options(0, 1, SeparatorKind::Tab)), "\ta,b.txt");
     EXPECT_EQ(FormatFileLine(entry, Options(4, 1, SeparatorKind::Comma)), ",a,b.txt");
-    EXPECT_EQ(FormatFileLine(entry, Options(0, 2, SeparatorKind::Custom, " <> ")), " <> a,b.txt <> 0");
+    EXPECT_EQ(FormatFileLine(entry, Options(0, 2, SeparatorKind::Custom, " <> ")),
+              " <> a,b.txt <> 0");
     const FileEntry big{"big", 5000000000LL, std::string(texts::kDateUnavailable)};
-    EXPECT_EQ(FormatFileLine(big, Options(1, 0, SeparatorKind::Tab)), "\tbig\t5000000000\t" + std::string(texts::kDateUnavailable));
+    EXPECT_EQ(FormatFileLine(big, Options(1, 0, SeparatorKind::Tab)),
+              "\tbig\t5000000000\t" + std::string(texts::kDateUnavailable));
     EXPECT_EQ(FormatFileLine(big, Options(0, 2, SeparatorKind::Tab)), "\tbig\t5000000000");
 }
 

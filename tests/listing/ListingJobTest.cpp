@@ -1,11 +1,9 @@
+#include "listing/JobFakes.h"
 #include "listing/ListingTexts.h"
+#include "listing/TreeFixture.h"
 #include "platform/CodePage.h"
 
-#include "listing/JobFakes.h"
-#include "listing/TreeFixture.h"
-
 #include <gtest/gtest.h>
-
 #include <map>
 
 using namespace quillrow::listing;
@@ -20,7 +18,8 @@ const std::string kDate = "2024/01/02 3:04:04";
 
 // The lines of one folder: the given file lines in the order the file
 // system lists the folder's entries.
-std::vector<std::string> InFolderOrder(const std::string& folder, const std::map<std::string, std::string>& lines)
+std::vector<std::string> InFolderOrder(const std::string& folder,
+                                       const std::map<std::string, std::string>& lines)
 {
     std::vector<std::string> out;
     for (const auto& name : ReaddirOrder(folder)) {
@@ -53,9 +52,10 @@ protected:
     {
         const std::string r = tree / "R";
         std::vector<std::string> lines{kHeader + r};
-        Add(lines, InFolderOrder(r, {{"r1.txt", "\tr1.txt\t" + kDate + "\t1"}, {"r2.txt", "\tr2.txt\t" + kDate + "\t2"}}));
-        Add(lines, {r + "/A", "\ta.txt\t" + kDate + "\t0", r + "/A/X", "\tx.txt\t" + kDate + "\t4", r + "/B",
-                    "\tb.txt\t" + kDate + "\t3"});
+        Add(lines, InFolderOrder(r, {{"r1.txt", "\tr1.txt\t" + kDate + "\t1"},
+                                     {"r2.txt", "\tr2.txt\t" + kDate + "\t2"}}));
+        Add(lines, {r + "/A", "\ta.txt\t" + kDate + "\t0", r + "/A/X", "\tx.txt\t" + kDate + "\t4",
+                    r + "/B", "\tb.txt\t" + kDate + "\t3"});
         return lines;
     }
 
@@ -73,7 +73,8 @@ TEST_F(ListingJobTest, CompleteRunWalksFoldersInPathOrder)
     EXPECT_EQ(rig.text.fileCount, "5");
     EXPECT_EQ(rig.text.folderCount, "3");
     EXPECT_EQ(rig.chooser.shown, 1);
-    EXPECT_EQ(rig.chooser.items, (std::vector<std::string>{"B", "A", "X"}) ) << "census order may differ";
+    EXPECT_EQ(rig.chooser.items, (std::vector<std::string>{"B", "A", "X"}))
+        << "census order may differ";
     EXPECT_EQ(rig.progress.status, texts::kStatusComplete);
     EXPECT_EQ(rig.progress.panel, texts::kPanelComplete);
     EXPECT_EQ(rig.progress.button, texts::kButtonDone);
@@ -84,9 +85,13 @@ TEST_F(ListingJobTest, CompleteRunWalksFoldersInPathOrder)
     // Walk: maximum = census files + 10; one position per subfolder line, then
     // all lines; output: from 0, one position per list line.
     EXPECT_EQ(rig.progress.maxima, (std::vector<std::int64_t>{15, 8}));
-    EXPECT_EQ(rig.progress.positions, (std::vector<std::int64_t>{0, 1, 2, 3, 5, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    const std::vector<std::string> phases = {std::string(texts::kStatusCounting), std::string(texts::kStatusWalking)};
-    EXPECT_EQ(std::vector<std::string>(rig.progress.statuses.begin(), rig.progress.statuses.begin() + 2), phases);
+    EXPECT_EQ(rig.progress.positions,
+              (std::vector<std::int64_t>{0, 1, 2, 3, 5, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    const std::vector<std::string> phases = {std::string(texts::kStatusCounting),
+                                             std::string(texts::kStatusWalking)};
+    EXPECT_EQ(
+        std::vector<std::string>(rig.progress.statuses.begin(), rig.progress.statuses.begin() + 2),
+        phases);
 }
 
 TEST_F(ListingJobTest, EmptyStartFolderEndsCompleteWithNothingListed)
@@ -95,8 +100,8 @@ TEST_F(ListingJobTest, EmptyStartFolderEndsCompleteWithNothingListed)
     EXPECT_TRUE(rig.Run(tree / "R"));
     EXPECT_TRUE(rig.text.lines.empty());
     EXPECT_TRUE(rig.text.modifiedCleared);
-    EXPECT_EQ(rig.prompts.notices,
-              (std::vector<std::string>{std::string(texts::kEmptyStartFolder), std::string(texts::kCensusFailed)}));
+    EXPECT_EQ(rig.prompts.notices, (std::vector<std::string>{std::string(texts::kEmptyStartFolder),
+                                                             std::string(texts::kCensusFailed)}));
     EXPECT_EQ(rig.text.fileCount, "7"); // counts untouched
     EXPECT_EQ(rig.progress.status, texts::kStatusComplete);
     EXPECT_EQ(rig.progress.panel, texts::kPanelComplete);
@@ -177,7 +182,8 @@ TEST_F(ListingJobTest, UncheckedFolderLeavesItsBranchOut)
     EXPECT_TRUE(rig.Run(tree / "R"));
     const std::string r = tree / "R";
     std::vector<std::string> expected{kHeader + r};
-    Add(expected, InFolderOrder(r, {{"r1.txt", "\tr1.txt\t" + kDate + "\t1"}, {"r2.txt", "\tr2.txt\t" + kDate + "\t2"}}));
+    Add(expected, InFolderOrder(r, {{"r1.txt", "\tr1.txt\t" + kDate + "\t1"},
+                                    {"r2.txt", "\tr2.txt\t" + kDate + "\t2"}}));
     Add(expected, {r + "/B", "\tb.txt\t" + kDate + "\t3"});
     EXPECT_EQ(rig.text.lines, expected);
     EXPECT_EQ(rig.text.fileCount, "3");   // lines written
@@ -217,7 +223,8 @@ TEST_F(ListingJobTest, NoSubfoldersNoSelectionAndZeroFolders)
     tree.File("R/only.txt", "x", kTime);
     EXPECT_TRUE(rig.Run(tree / "R"));
     EXPECT_EQ(rig.chooser.shown, 0);
-    EXPECT_EQ(rig.text.lines, (std::vector<std::string>{kHeader + (tree / "R"), "\tonly.txt\t" + kDate + "\t1"}));
+    EXPECT_EQ(rig.text.lines,
+              (std::vector<std::string>{kHeader + (tree / "R"), "\tonly.txt\t" + kDate + "\t1"}));
     EXPECT_EQ(rig.text.folderCount, "0");
     EXPECT_EQ(rig.text.fileCount, "1");
 }

@@ -2,17 +2,16 @@
 
 // Folder trees made in a temporary folder for a test, removed afterwards.
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quillrow::testing {
@@ -38,10 +37,14 @@ public:
     const std::string& Root() const { return root_; }
     std::string operator/(const std::string& relative) const { return root_ + "/" + relative; }
 
-    void Folder(const std::string& relative) const { std::filesystem::create_directories(*this / relative); }
+    void Folder(const std::string& relative) const
+    {
+        std::filesystem::create_directories(*this / relative);
+    }
 
     // A file of the given content; its last-write time set when modified != -1.
-    void File(const std::string& relative, const std::string& content = "", std::time_t modified = -1) const
+    void File(const std::string& relative, const std::string& content = "",
+              std::time_t modified = -1) const
     {
         const std::string path = *this / relative;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());

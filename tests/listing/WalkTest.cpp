@@ -1,16 +1,14 @@
 // The list lines of odd trees, compared byte for byte.
 
+#include "listing/JobFakes.h"
 #include "listing/ListingTexts.h"
+#include "listing/TreeFixture.h"
 #include "listing/TreeWalk.h"
 #include "platform/CodePage.h"
 
-#include "listing/JobFakes.h"
-#include "listing/TreeFixture.h"
-
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <map>
+#include <sys/stat.h>
 
 using namespace quillrow::listing;
 using namespace quillrow::testing;
@@ -21,7 +19,8 @@ namespace {
 const std::string kHeader(texts::kHeaderLabel);
 const std::string kUnavailable(texts::kDateUnavailable);
 
-std::vector<std::string> Block(const std::string& folder, const std::map<std::string, std::string>& lines)
+std::vector<std::string> Block(const std::string& folder,
+                               const std::map<std::string, std::string>& lines)
 {
     std::vector<std::string> out;
     for (const auto& name : ReaddirOrder(folder)) {
@@ -45,7 +44,7 @@ TEST_F(WalkTest, MixedTree)
     const std::time_t t = Utc(2024, 1, 2, 3, 4, 5);
     tree.File("R/root.txt", "12345", t);
     tree.Link("R/link", "root.txt");
-    tree.Link("R/loop", ".");  // a link to a folder is a file, never entered
+    tree.Link("R/loop", "."); // a link to a folder is a file, never entered
     tree.Link("R/gone", "nowhere");
     tree.File("R/A/a.txt", "1", Utc(1975, 6, 1));
     tree.File("R/A/X/x.TXT", "22", Utc(2024, 1, 2, 0, 0, 1));
@@ -53,9 +52,11 @@ TEST_F(WalkTest, MixedTree)
     tree.File("R/B/C/c.txt", "333", t); // B holds only a folder: no line for B
     tree.File("R/b/lower", "", t);
     tree.Folder("R/empty/deeper");
-    tree.File("R/\xE6\x97\xA5\xE6\x9C\xAC/\xEF\xBD\xB1,b.txt", "x", t);      // 日本/ｱ,b.txt
-    tree.File("R/emoji/\xF0\x9F\x98\x80\xE3\x80\x9C.txt", "xy", t);          // 😀〜.txt
-    tree.File("R/raw/bad\xFF" "name", "xyz", t);                              // not UTF-8
+    tree.File("R/\xE6\x97\xA5\xE6\x9C\xAC/\xEF\xBD\xB1,b.txt", "x", t); // 日本/ｱ,b.txt
+    tree.File("R/emoji/\xF0\x9F\x98\x80\xE3\x80\x9C.txt", "xy", t);     // 😀〜.txt
+    tree.File("R/raw/bad\xFF"
+              "name",
+              "xyz", t); // not UTF-8
     tree.File("R/cr/a\rb", "", t);
     ASSERT_EQ(::mkfifo((tree / "R/fifo").c_str(), 0644), 0);
     tree.Touch("R/fifo", t);
@@ -72,15 +73,24 @@ TEST_F(WalkTest, MixedTree)
                                       {"fifo", "\tfifo\t" + d + "\t0"}}))
         expected.push_back(line);
     const std::vector<std::string> rest = {
-        r + "/A", "\ta.txt\t1975/06/01\t1",
-        r + "/A/X", "\tx.TXT\t2024/01/02\t2",
-        r + "/a-b", "\tz\t" + d + "\t0",
-        r + "/B/C", "\tc.txt\t" + d + "\t3",
-        r + "/b", "\tlower\t" + d + "\t0",
-        r + "/cr", "\ta?b\t" + d + "\t0",
-        r + "/emoji", "\t?\x81\x60.txt\t" + d + "\t2",
-        r + "/raw", "\tbad?name\t" + d + "\t3",
-        r + "/" + Utf8ToCp932("日本"), "\t" + Utf8ToCp932("ｱ,b.txt") + "\t" + d + "\t1",
+        r + "/A",
+        "\ta.txt\t1975/06/01\t1",
+        r + "/A/X",
+        "\tx.TXT\t2024/01/02\t2",
+        r + "/a-b",
+        "\tz\t" + d + "\t0",
+        r + "/B/C",
+        "\tc.txt\t" + d + "\t3",
+        r + "/b",
+        "\tlower\t" + d + "\t0",
+        r + "/cr",
+        "\ta?b\t" + d + "\t0",
+        r + "/emoji",
+        "\t?\x81\x60.txt\t" + d + "\t2",
+        r + "/raw",
+        "\tbad?name\t" + d + "\t3",
+        r + "/" + Utf8ToCp932("日本"),
+        "\t" + Utf8ToCp932("ｱ,b.txt") + "\t" + d + "\t1",
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(rig.text.lines, expected);
@@ -102,8 +112,9 @@ TEST_F(WalkTest, ExtensionFilter)
     options.Order = ListOrder::SizeNameDate;
     rig.Run(tree / "R", options);
     const std::string r = tree / "R";
-    EXPECT_EQ(rig.text.lines, (std::vector<std::string>{kHeader + r, ",1,a.TXT,2024/01/02", r + "/sub.txt",
-                                                          ",1,inner.txt,2024/01/02"}));
+    EXPECT_EQ(rig.text.lines,
+              (std::vector<std::string>{kHeader + r, ",1,a.TXT,2024/01/02", r + "/sub.txt",
+                                        ",1,inner.txt,2024/01/02"}));
     EXPECT_EQ(rig.text.fileCount, "2");
 
     options.Extension = "";
@@ -122,8 +133,9 @@ TEST_F(WalkTest, CaseOnlySiblingsEachKeepTheirSubtree)
     rig.Run(tree / "R");
     const std::string r = tree / "R";
     EXPECT_EQ(rig.text.lines,
-              (std::vector<std::string>{kHeader + r, r + "/B", "\t4\t2024/01/02\t0", r + "/B/x", "\t2\t2024/01/02\t0",
-                                        r + "/b", "\t3\t2024/01/02\t0", r + "/b/y", "\t1\t2024/01/02\t0"}));
+              (std::vector<std::string>{kHeader + r, r + "/B", "\t4\t2024/01/02\t0", r + "/B/x",
+                                        "\t2\t2024/01/02\t0", r + "/b", "\t3\t2024/01/02\t0",
+                                        r + "/b/y", "\t1\t2024/01/02\t0"}));
 }
 
 TEST_F(WalkTest, FileDateTextOfAPath)

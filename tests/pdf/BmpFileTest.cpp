@@ -2,19 +2,18 @@
 // pixel, written files byte for byte and through a round trip, and broken
 // files refused with their cause.
 
-#include <sys/stat.h>
+#include "pdf/BmpFile.h"
+
+#include "pdf/PdfImages.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
-
-#include "pdf/BmpFile.h"
-#include "pdf/PdfImages.h"
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -38,14 +37,14 @@ struct BmpFields {
     std::uint32_t compression = 0;
     std::uint32_t colorsUsed = 0;
     std::vector<std::uint32_t> masks{}; // after a 40-byte header, inside longer ones
-    Bytes palette{};                   // as stored
-    Bytes rows{};                      // as stored, padding included
+    Bytes palette{};                    // as stored
+    Bytes rows{};                       // as stored, padding included
 
     Bytes Build() const
     {
         const bool masksAfterHeader = headerSize == 40 && !masks.empty();
-        const std::uint32_t dataOffset = 14 + headerSize + (masksAfterHeader ? 12 : 0)
-                                         + static_cast<std::uint32_t>(palette.size());
+        const std::uint32_t dataOffset = 14 + headerSize + (masksAfterHeader ? 12 : 0) +
+                                         static_cast<std::uint32_t>(palette.size());
         Bytes out{'B', 'M'};
         Put(out, dataOffset + static_cast<std::uint32_t>(rows.size()), 4);
         Put(out, 0, 4);
@@ -93,25 +92,82 @@ struct ReadCase {
 
 TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
 {
-    const Bytes bgrPalette{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0}; // red, green, blue as stored
+    const Bytes bgrPalette{0, 0, 0xFF, 0, 0, 0xFF,
+                           0, 0, 0xFF, 0, 0, 0}; // red, green, blue as stored
     const ReadCase cases[] = {
-        {"24 bits, bottom-up, padded rows", {.width = 2, .height = 2, .rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
-         pf24bit, {B, W, R, G}},
-        {"24 bits, top-down", {.width = 1, .height = -2, .rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0}}, pf24bit, {R, B}},
-        {"core header, 8 bits, 3-byte palette", {.headerSize = 12, .width = 3, .height = 1, .bits = 8,
-         .palette = Bytes(3 * 256, 0xFF), .rows = {0, 1, 2, 0}}, pf8bit, {W, W, W}},
-        {"1 bit, full palette by default", {.width = 9, .height = 1, .bits = 1, .palette = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0},
-         .rows = {0xA0, 0x80, 0, 0}}, pf1bit, {W, K, W, K, K, K, K, K, W}},
-        {"4 bits, three colours used", {.width = 3, .height = 1, .bits = 4, .colorsUsed = 3, .palette = bgrPalette,
-         .rows = {0x01, 0x20, 0, 0}}, pf4bit, {R, G, B}},
-        {"16 bits without masks", {.width = 2, .height = 1, .bits = 16, .rows = {0x00, 0x7C, 0x1F, 0x00}}, pf15bit, {R, B}},
-        {"16 bits, 5-6-5 masks after the header", {.width = 2, .height = 1, .bits = 16, .compression = 3,
-         .masks = {0xF800, 0x07E0, 0x001F}, .rows = {0xE0, 0x07, 0xFF, 0xFF}}, pf16bit, {G, W}},
-        {"16 bits, 5-5-5 masks in a 124-byte header", {.headerSize = 124, .width = 1, .height = 1, .bits = 16, .compression = 3,
-         .masks = {0x7C00, 0x03E0, 0x001F, 0}, .rows = {0xE0, 0x03, 0, 0}}, pf15bit, {G}},
-        {"32 bits without masks", {.width = 1, .height = 1, .bits = 32, .rows = {0x56, 0x34, 0x12, 0x99}}, pf32bit, {{0x12, 0x34, 0x56}}},
-        {"32 bits, 8-8-8 masks in a 108-byte header", {.headerSize = 108, .width = 1, .height = 1, .bits = 32, .compression = 3,
-         .masks = {0xFF0000, 0xFF00, 0xFF}, .rows = {0, 0, 0xFF, 0}}, pf32bit, {R}},
+        {"24 bits, bottom-up, padded rows",
+         {.width = 2,
+          .height = 2,
+          .rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
+         pf24bit,
+         {B, W, R, G}},
+        {"24 bits, top-down",
+         {.width = 1, .height = -2, .rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0}},
+         pf24bit,
+         {R, B}},
+        {"core header, 8 bits, 3-byte palette",
+         {.headerSize = 12,
+          .width = 3,
+          .height = 1,
+          .bits = 8,
+          .palette = Bytes(3 * 256, 0xFF),
+          .rows = {0, 1, 2, 0}},
+         pf8bit,
+         {W, W, W}},
+        {"1 bit, full palette by default",
+         {.width = 9,
+          .height = 1,
+          .bits = 1,
+          .palette = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0},
+          .rows = {0xA0, 0x80, 0, 0}},
+         pf1bit,
+         {W, K, W, K, K, K, K, K, W}},
+        {"4 bits, three colours used",
+         {.width = 3,
+          .height = 1,
+          .bits = 4,
+          .colorsUsed = 3,
+          .palette = bgrPalette,
+          .rows = {0x01, 0x20, 0, 0}},
+         pf4bit,
+         {R, G, B}},
+        {"16 bits without masks",
+         {.width = 2, .height = 1, .bits = 16, .rows = {0x00, 0x7C, 0x1F, 0x00}},
+         pf15bit,
+         {R, B}},
+        {"16 bits, 5-6-5 masks after the header",
+         {.width = 2,
+          .height = 1,
+          .bits = 16,
+          .compression = 3,
+          .masks = {0xF800, 0x07E0, 0x001F},
+          .rows = {0xE0, 0x07, 0xFF, 0xFF}},
+         pf16bit,
+         {G, W}},
+        {"16 bits, 5-5-5 masks in a 124-byte header",
+         {.headerSize = 124,
+          .width = 1,
+          .height = 1,
+          .bits = 16,
+          .compression = 3,
+          .masks = {0x7C00, 0x03E0, 0x001F, 0},
+          .rows = {0xE0, 0x03, 0, 0}},
+         pf15bit,
+         {G}},
+        {"32 bits without masks",
+         {.width = 1, .height = 1, .bits = 32, .rows = {0x56, 0x34, 0x12, 0x99}},
+         pf32bit,
+         {{0x12, 0x34, 0x56}}},
+        {"32 bits, 8-8-8 masks in a 108-byte header",
+         {.headerSize = 108,
+          .width = 1,
+          .height = 1,
+          .bits = 32,
+          .compression = 3,
+          .masks = {0xFF0000, 0xFF00, 0xFF},
+          .rows = {0, 0, 0xFF, 0}},
+         pf32bit,
+         {R}},
         {"no pixels", {.width = 0, .height = 0}, pf24bit, {}},
     };
     for (const ReadCase& c : cases) {
@@ -128,8 +184,12 @@ TEST(BmpRead, PaletteSizeFollowsTheColoursUsedUpToTheFormatsLimit)
         std::size_t expected;
     } cases[] = {{0, 256}, {5, 5}, {1000, 256}};
     for (const auto& c : cases) {
-        const BmpFields fields{.width = 1, .height = 1, .bits = 8, .colorsUsed = c.colorsUsed,
-                           .palette = Bytes(4 * c.expected, 7), .rows = {0, 0, 0, 0}};
+        const BmpFields fields{.width = 1,
+                               .height = 1,
+                               .bits = 8,
+                               .colorsUsed = c.colorsUsed,
+                               .palette = Bytes(4 * c.expected, 7),
+                               .rows = {0, 0, 0, 0}};
         EXPECT_EQ(ReadBmp(fields.Build()).Palette().size(), c.expected) << c.colorsUsed;
     }
 }
@@ -138,7 +198,8 @@ TEST(BmpRead, ManyRowsWithoutColumnsCostNothing)
 {
     // A 54-byte file may claim two billion empty rows: reading, writing and
     // converting it must not walk them.
-    const TPdfBitmap bitmap = ReadBmp(BmpFields{.width = 0, .height = 0x7FFFFFFF, .bits = 4, .palette = Bytes(64)}.Build());
+    const TPdfBitmap bitmap = ReadBmp(
+        BmpFields{.width = 0, .height = 0x7FFFFFFF, .bits = 4, .palette = Bytes(64)}.Build());
     EXPECT_EQ(bitmap.Height(), 0x7FFFFFFF);
     EXPECT_EQ(WriteBmp(bitmap).size(), 14u + 40 + 64);
     EXPECT_EQ(TPdfBitmapImage().CreateImage(bitmap)->Stream().Size(), 0u);
@@ -153,10 +214,11 @@ TEST(BmpWrite, TwentyFourBitFileByteForByte)
     bitmap.SetPixelColor(0, 0, R);
     bitmap.SetPixelColor(1, 0, B);
     const Bytes expected{
-        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                        // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, // info header
-        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,            // 72 dpi, no palette
-        0, 0, 0xFF, 0xFF, 0, 0, 0, 0};                                         // blue-green-red, padding
+        'B',  'M',  62,   0,    0,    0,    0, 0, 0, 0, 54, 0, 0, 0, // file header
+        40,   0,    0,    0,    2,    0,    0, 0, 1, 0, 0,  0, 1, 0, 24, 0,
+        0,    0,    0,    0,    8,    0,    0, 0,                           // info header
+        0x13, 0x0B, 0,    0,    0x13, 0x0B, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, // 72 dpi, no palette
+        0,    0,    0xFF, 0xFF, 0,    0,    0, 0}; // blue-green-red, padding
     EXPECT_EQ(WriteBmp(bitmap), expected);
 }
 
@@ -170,9 +232,12 @@ TPdfBitmap Sample(TPixelFormat format)
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = 0; x < 5; ++x) {
             if (IsPaletteFormat(format))
-                bitmap.SetPixelIndex(x, y, static_cast<std::uint8_t>((x + y) % (bits == 1 ? 2 : 16)));
+                bitmap.SetPixelIndex(x, y,
+                                     static_cast<std::uint8_t>((x + y) % (bits == 1 ? 2 : 16)));
             else
-                bitmap.SetPixelColor(x, y, {static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(80 * y), 0xC8});
+                bitmap.SetPixelColor(
+                    x, y,
+                    {static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(80 * y), 0xC8});
         }
     return bitmap;
 }
@@ -218,27 +283,75 @@ TEST(BmpRead, BrokenFilesAreRefusedWithTheirCause)
     const BrokenCase cases[] = {
         {"empty", {}, "not a BMP file"},
         {"other signature", {'P', 'K', 3, 4}, "not a BMP file"},
-        {"cut in the file header", Cut(Valid24(), 12), "truncated: the file ends inside its headers, after 12 bytes"},
-        {"cut in the info header", Cut(Valid24(), 40), "truncated: the file ends inside its headers"},
-        {"cut in the pixels", Cut(Valid24(), 60), "truncated: the pixel data needs 2 rows of 8 bytes"},
-        {"cut in the palette", Cut(BmpFields{.width = 1, .height = 1, .bits = 8, .palette = Bytes(1024), .rows = {0, 0, 0, 0}}.Build(), 500),
+        {"cut in the file header", Cut(Valid24(), 12),
+         "truncated: the file ends inside its headers, after 12 bytes"},
+        {"cut in the info header", Cut(Valid24(), 40),
+         "truncated: the file ends inside its headers"},
+        {"cut in the pixels", Cut(Valid24(), 60),
+         "truncated: the pixel data needs 2 rows of 8 bytes"},
+        {"cut in the palette",
+         Cut(
+             BmpFields{
+                 .width = 1, .height = 1, .bits = 8, .palette = Bytes(1024), .rows = {0, 0, 0, 0}}
+                 .Build(),
+             500),
          "truncated: the palette of 256 colours"},
-        {"absurd size in a small file", BmpFields{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 32}.Build(),
+        {"absurd size in a small file",
+         BmpFields{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 32}.Build(),
          "truncated: the pixel data needs 2147483647 rows of 8589934588 bytes"},
-        {"absurd top-down size", BmpFields{.width = 0x10000, .height = -0x7FFFFFFF, .rows = Bytes(64)}.Build(), "truncated"},
-        {"data offset past the end", [] { Bytes b = Valid24(); b[10] = 0xFF; b[11] = 0xFF; return b; }(), "truncated"},
-        {"run-length compression", BmpFields{.width = 1, .height = 1, .bits = 8, .compression = 1, .palette = Bytes(1024), .rows = Bytes(4)}.Build(),
+        {"absurd top-down size",
+         BmpFields{.width = 0x10000, .height = -0x7FFFFFFF, .rows = Bytes(64)}.Build(),
+         "truncated"},
+        {"data offset past the end",
+         [] {
+             Bytes b = Valid24();
+             b[10] = 0xFF;
+             b[11] = 0xFF;
+             return b;
+         }(),
+         "truncated"},
+        {"run-length compression",
+         BmpFields{.width = 1,
+                   .height = 1,
+                   .bits = 8,
+                   .compression = 1,
+                   .palette = Bytes(1024),
+                   .rows = Bytes(4)}
+             .Build(),
          "unsupported compression 1 at 8 bits per pixel (only uncompressed files are read)"},
-        {"masks at 24 bits", BmpFields{.width = 1, .height = 1, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}, .rows = Bytes(4)}.Build(),
+        {"masks at 24 bits",
+         BmpFields{.width = 1,
+                   .height = 1,
+                   .compression = 3,
+                   .masks = {0xFF0000, 0xFF00, 0xFF},
+                   .rows = Bytes(4)}
+             .Build(),
          "unsupported compression 3 at 24 bits per pixel"},
-        {"JPEG data", BmpFields{.width = 1, .height = 1, .compression = 4, .rows = Bytes(4)}.Build(), "unsupported compression 4"},
-        {"odd masks", BmpFields{.width = 1, .height = 1, .bits = 16, .compression = 3, .masks = {0xF00, 0xF0, 0xF}, .rows = Bytes(4)}.Build(),
+        {"JPEG data",
+         BmpFields{.width = 1, .height = 1, .compression = 4, .rows = Bytes(4)}.Build(),
+         "unsupported compression 4"},
+        {"odd masks",
+         BmpFields{.width = 1,
+                   .height = 1,
+                   .bits = 16,
+                   .compression = 3,
+                   .masks = {0xF00, 0xF0, 0xF},
+                   .rows = Bytes(4)}
+             .Build(),
          "unsupported colour masks for 16 bits per pixel"},
-        {"2 bits per pixel", BmpFields{.width = 1, .height = 1, .bits = 2, .palette = Bytes(16), .rows = Bytes(4)}.Build(), "unsupported bit depth 2"},
-        {"0 bits per pixel", BmpFields{.width = 1, .height = 1, .bits = 0, .rows = Bytes(4)}.Build(), "unsupported bit depth 0"},
-        {"unknown header", BmpFields{.headerSize = 64, .width = 1, .height = 1, .rows = Bytes(4)}.Build(), "unsupported header size 64"},
+        {"2 bits per pixel",
+         BmpFields{.width = 1, .height = 1, .bits = 2, .palette = Bytes(16), .rows = Bytes(4)}
+             .Build(),
+         "unsupported bit depth 2"},
+        {"0 bits per pixel",
+         BmpFields{.width = 1, .height = 1, .bits = 0, .rows = Bytes(4)}.Build(),
+         "unsupported bit depth 0"},
+        {"unknown header",
+         BmpFields{.headerSize = 64, .width = 1, .height = 1, .rows = Bytes(4)}.Build(),
+         "unsupported header size 64"},
         {"negative width", BmpFields{.width = -1, .height = 1}.Build(), "invalid width -1"},
-        {"smallest height", BmpFields{.width = 1, .height = INT32_MIN}.Build(), "invalid height -2147483648"},
+        {"smallest height", BmpFields{.width = 1, .height = INT32_MIN}.Build(),
+         "invalid height -2147483648"},
     };
     for (const BrokenCase& c : cases) {
         try {
@@ -253,13 +366,13 @@ TEST(BmpRead, BrokenFilesAreRefusedWithTheirCause)
 
 void WriteFile(const fs::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // The message of the failure of f, which must be of class E.
-template <class E, class F>
-std::string FailureOf(F f)
+template <class E, class F> std::string FailureOf(F f)
 {
     try {
         f();
@@ -278,17 +391,23 @@ TEST(BmpFile, FailuresNameTheFileAndTheCause)
     const fs::path missing = dir / "missing.bmp";
     const fs::path unwritable = dir / "no-such-folder" / "out.bmp";
 
-    EXPECT_EQ(FailureOf<EPdfInvalidImageFormat>([&] { LoadBmpFile(truncated); }).rfind(
-                  "LoadBmpFile --" + truncated.string() + ": truncated: the pixel data needs", 0),
-              0u);
+    EXPECT_EQ(
+        FailureOf<EPdfInvalidImageFormat>([&] {
+            LoadBmpFile(truncated);
+        }).rfind("LoadBmpFile --" + truncated.string() + ": truncated: the pixel data needs", 0),
+        0u);
     EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(missing); }),
               "LoadBmpFile --" + missing.string() + ": " + std::strerror(ENOENT));
-    EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(dir); }), "LoadBmpFile --" + dir.string() + ": not a regular file");
+    EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(dir); }),
+              "LoadBmpFile --" + dir.string() + ": not a regular file");
     const fs::path fifo = dir / "fifo.bmp";
     fs::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(fifo); }), "LoadBmpFile --" + fifo.string() + ": not a regular file");
-    EXPECT_NE(FailureOf<EPdfError>([&] { SaveBmpFile(TPdfBitmap(1, 1, pf24bit), unwritable); }).find(unwritable.string()),
+    EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(fifo); }),
+              "LoadBmpFile --" + fifo.string() + ": not a regular file");
+    EXPECT_NE(FailureOf<EPdfError>([&] {
+                  SaveBmpFile(TPdfBitmap(1, 1, pf24bit), unwritable);
+              }).find(unwritable.string()),
               std::string::npos);
     EXPECT_FALSE(fs::exists(unwritable));
 }

@@ -1,15 +1,14 @@
-#include <functional>
-#include <limits>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "DocTestSupport.h"
 #include "PdfTestSupport.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/canvas/PdfCanvasAttribute.h"
 #include "pdf/fonts/PdfFont.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -29,20 +28,23 @@ TEST(CanvasMeasure, WidthsWithCharacterAndWordSpacing)
         {"FixedWidth", 10, 0, 0, "ab", 12},
         {"FixedWidth", 10, 1, 0, "ab", 13},
         {"FixedWidth", 10, 0, 2, "a b", 20},
-        {"FixedWidth", 10, 0, 2, "ab ", 18},  // no word spacing after the last byte
+        {"FixedWidth", 10, 0, 2, "ab ", 18}, // no word spacing after the last byte
         {"FixedWidth", 10, 0, 0, "", 0},
         {"FixedWidth", 10, 1.5f, 0, "", -1.5f},
-        {"FixedWidth", 10, 0, 0, Sjis("あ"), 12},  // byte by byte in a standard font
-        {"Arial", 10, 1, 0, "a\tb", 12.12f},       // a control byte adds no spacing
+        {"FixedWidth", 10, 0, 0, Sjis("あ"), 12}, // byte by byte in a standard font
+        {"Arial", 10, 1, 0, "a\tb", 12.12f},      // a control byte adds no spacing
         {"Arial", 12, 0, 0, "A i", 12 * (667 + 278 + 222) / 1000.0f},
         {"Gothic", 10, 0, 0, Sjis("あ"), 10},
         {"Gothic", 10, 0, 0, "a", 5},
-        {"Gothic", 10, 1, 0, "a" + Sjis("あ"), 16},  // 6 + 11 - 1
-        {"Gothic", 10, 0, 0, "\x81\x81" "A", 15},    // 0x81 0x81 is one character
+        {"Gothic", 10, 1, 0, "a" + Sjis("あ"), 16}, // 6 + 11 - 1
+        {"Gothic", 10, 0, 0,
+         "\x81\x81"
+         "A",
+         15}, // 0x81 0x81 is one character
         {"PGothic", 100, 0, 0, "i", 21.1f},
         {"PGothic", 100, 0, 0, "W", 74.2f},
         {"PGothic", 100, 0, 0, "~", 50},
-        {"PGothic", 10, 0, 0, Sjis("あ"), 9.41f},  // CID 843
+        {"PGothic", 10, 0, 0, Sjis("あ"), 9.41f}, // CID 843
         {"Mincyo,Bold", 10, 0, 3, Sjis("日本 語"), 10 + 10 + 5 + 3 + 10},
     };
     for (const MeasureCase& c : cases) {
@@ -72,12 +74,10 @@ TEST(CanvasMeasure, LoneLeadByteAtTheEndIsAnUnmappedSingleByte)
         const char* font;
         std::string text;
         float expected;
-        int fitting;  // bytes that fit in the text's own width less 1
+        int fitting; // bytes that fit in the text's own width less 1
     } cases[] = {
-        {"Gothic", "a\x82", 10, 1},
-        {"Gothic", Sjis("あ") + "\x82", 15, 2},
-        {"PGothic", "\x82", 5, 0},
-        {"PGothic", "\xE0", 5, 0},
+        {"Gothic", "a\x82", 10, 1},        {"Gothic", Sjis("あ") + "\x82", 15, 2},
+        {"PGothic", "\x82", 5, 0},         {"PGothic", "\xE0", 5, 0},
         {"Gothic", "\x81\x81\x81", 15, 2},
     };
     for (const auto& c : cases) {
@@ -87,14 +87,15 @@ TEST(CanvasMeasure, LoneLeadByteAtTheEndIsAnUnmappedSingleByte)
         const ExactText text(c.text);
         EXPECT_FLOAT_EQ(canvas.MeasureWidth(text.View()), c.expected) << c.font;
         EXPECT_EQ(canvas.CountFittingChars(text.View(), c.expected - 1), c.fitting) << c.font;
-        EXPECT_EQ(canvas.CountFittingChars(text.View(), c.expected), static_cast<int>(c.text.size()));
+        EXPECT_EQ(canvas.CountFittingChars(text.View(), c.expected),
+                  static_cast<int>(c.text.size()));
     }
 }
 
 struct SetterCase {
     std::function<void(TPdfCanvasAttribute&, double)> set;
     std::function<double(const TPdfCanvasAttribute&)> get;
-    std::vector<double> accepted;  // the last one stays set
+    std::vector<double> accepted; // the last one stays set
     std::vector<double> rejected;
     const char* message;
 };
@@ -104,16 +105,30 @@ TEST(CanvasAttribute, SettersAcceptTheirLimitsAndRejectValuesOutside)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const auto f = [](double v) { return static_cast<float>(v); };
     const SetterCase cases[] = {
-        {[&](auto& a, double v) { a.SetWordSpace(f(v)); }, [](auto& a) { return a.WordSpace(); },
-         {0, 1000}, {-0.01, nan}, "SetWordSpace --invalid word space"},
-        {[&](auto& a, double v) { a.SetCharSpace(f(v)); }, [](auto& a) { return a.CharSpace(); },
-         {300, -30}, {-30.01, 300.01, nan}, "SetCharSpace --invalid char space"},
-        {[&](auto& a, double v) { a.SetFontSize(f(v)); }, [](auto& a) { return a.FontSize(); },
-         {300, 0}, {-0.01, 300.01, nan}, "SetCharSpace --invalid font size"},
-        {[&](auto& a, double v) { a.SetLeading(f(v)); }, [](auto& a) { return a.Leading(); },
-         {0, 300}, {-0.01, 300.01, nan}, "SetLeading --invalid font size"},
+        {[&](auto& a, double v) { a.SetWordSpace(f(v)); },
+         [](auto& a) { return a.WordSpace(); },
+         {0, 1000},
+         {-0.01, nan},
+         "SetWordSpace --invalid word space"},
+        {[&](auto& a, double v) { a.SetCharSpace(f(v)); },
+         [](auto& a) { return a.CharSpace(); },
+         {300, -30},
+         {-30.01, 300.01, nan},
+         "SetCharSpace --invalid char space"},
+        {[&](auto& a, double v) { a.SetFontSize(f(v)); },
+         [](auto& a) { return a.FontSize(); },
+         {300, 0},
+         {-0.01, 300.01, nan},
+         "SetCharSpace --invalid font size"},
+        {[&](auto& a, double v) { a.SetLeading(f(v)); },
+         [](auto& a) { return a.Leading(); },
+         {0, 300},
+         {-0.01, 300.01, nan},
+         "SetLeading --invalid font size"},
         {[](auto& a, double v) { a.SetHorizontalScaling(static_cast<std::uint16_t>(v)); },
-         [](auto& a) { return a.HorizontalScaling(); }, {300, 10}, {9, 301, 0, 65535},
+         [](auto& a) { return a.HorizontalScaling(); },
+         {300, 10},
+         {9, 301, 0, 65535},
          "SetHorizontalScaling --invalid font size"},
     };
     for (const SetterCase& c : cases) {
@@ -146,11 +161,21 @@ TEST(CanvasOperators, WriteTheirExactBytes)
         {"Tc at the page default", [](auto& c) { c.SetCharSpacing(0); }, ""},
         {"Tc", [](auto& c) { c.SetCharSpacing(1.5f); }, "1.5 Tc\n"},
         {"Tc negative", [](auto& c) { c.SetCharSpacing(-2.5f); }, "-2.5 Tc\n"},
-        {"Tc twice", [](auto& c) { c.SetCharSpacing(3); c.SetCharSpacing(3); }, "3 Tc\n"},
+        {"Tc twice",
+         [](auto& c) {
+             c.SetCharSpacing(3);
+             c.SetCharSpacing(3);
+         },
+         "3 Tc\n"},
         {"Tw at the page default", [](auto& c) { c.SetWordSpacing(0); }, ""},
         {"Tw", [](auto& c) { c.SetWordSpacing(2); }, "2 Tw\n"},
         {"TL", [](auto& c) { c.SetTextLeading(14); }, "14 TL\n"},
-        {"TL twice", [](auto& c) { c.SetTextLeading(14); c.SetTextLeading(14); }, "14 TL\n"},
+        {"TL twice",
+         [](auto& c) {
+             c.SetTextLeading(14);
+             c.SetTextLeading(14);
+         },
+         "14 TL\n"},
         {"rg red", [](auto& c) { c.SetFillColor(0x0000FF); }, "1 0 0 rg\n"},
         {"rg green", [](auto& c) { c.SetFillColor(0x00FF00); }, "0 1 0 rg\n"},
         {"rg black", [](auto& c) { c.SetFillColor(0); }, "0 0 0 rg\n"},
@@ -168,7 +193,8 @@ TEST(CanvasOperators, WriteTheirExactBytes)
         {"Tj escaped", [](auto& c) { c.ShowTextString("a(b)\\"); }, "(a\\(b\\)\\\\) Tj\n"},
         {"Tj double-byte", [](auto& c) { c.ShowTextString(Sjis("あ")); }, "<82A0> Tj\n"},
         {"Tj mixed", [](auto& c) { c.ShowTextString("a" + Sjis("あ") + "("); }, "<6182A028> Tj\n"},
-        {"Tj half-width katakana", [](auto& c) { c.ShowTextString(Sjis("ｱｲ")); }, "(\xB1\xB2) Tj\n"},
+        {"Tj half-width katakana", [](auto& c) { c.ShowTextString(Sjis("ｱｲ")); },
+         "(\xB1\xB2) Tj\n"},
         {"Tj lone lead byte", [](auto& c) { c.ShowTextString("a\x82"); }, "(a\x82) Tj\n"},
         {"Tf", [](auto& c) { c.WriteFontOperator("/F0", 10); }, "/F0 10 Tf\n"},
         {"Tf fraction", [](auto& c) { c.WriteFontOperator("/F1", 10.5f); }, "/F1 10.5 Tf\n"},
@@ -302,7 +328,7 @@ TEST(CanvasPages, NoPageBeforeTheFirstAndAfterTheDocumentIsDiscarded)
         }
         EXPECT_EQ(canvas.ContentStream(), nullptr);
         EXPECT_EQ(canvas.TextState().Font(), nullptr);
-        canvas.BeginTextObject();  // nowhere to write: nothing happens
+        canvas.BeginTextObject(); // nowhere to write: nothing happens
         EXPECT_THROW(canvas.SelectFont("Arial", 10), EPdfInvalidOperation);
         EXPECT_THROW(canvas.MeasureWidth("a"), EPdfInvalidOperation);
         EXPECT_THROW(canvas.CountFittingChars("a", 10), EPdfInvalidOperation);

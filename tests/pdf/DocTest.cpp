@@ -1,9 +1,3 @@
-#include <functional>
-#include <string>
-#include <typeinfo>
-
-#include <gtest/gtest.h>
-
 #include "DocTestSupport.h"
 #include "PdfTestSupport.h"
 #include "pdf/PdfCatalog.h"
@@ -11,6 +5,11 @@
 #include "pdf/PdfInfo.h"
 #include "pdf/PdfXref.h"
 #include "pdf/fonts/PdfFont.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <typeinfo>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -32,7 +31,8 @@ TEST(Doc, NewDocumentNumbersCatalogInformationAndPages)
     EXPECT_EQ(doc.GetInfo().Data()->ObjectNumber(), 2);
     EXPECT_EQ(ValueBytes(*doc.GetInfo().Data()),
               "<<\r\n/Producer (Larkpage version 0.9)\r\n/CreationDate (D:20240102030405)\r\n>>");
-    EXPECT_EQ(ObjectBytes(doc, 3), "3 0 obj\r\n<<\r\n/Type /Pages\r\n/Kids []\r\n/Count 0\r\n>>\r\nendobj\r\n");
+    EXPECT_EQ(ObjectBytes(doc, 3),
+              "3 0 obj\r\n<<\r\n/Type /Pages\r\n/Kids []\r\n/Count 0\r\n>>\r\nendobj\r\n");
 }
 
 TEST(Doc, OutlinesTakeObjectTwo)
@@ -46,7 +46,8 @@ TEST(Doc, OutlinesTakeObjectTwo)
     EXPECT_EQ(doc.GetXref().GetObject(4), doc.GetRoot().Data()->ValueByName("Pages"));
     doc.AddPage();
     const std::string file = SaveToString(doc);
-    EXPECT_NE(file.find("2 0 obj\r\n<<\r\n/Type /Outlines\r\n/Count 0\r\n>>\r\nendobj\r\n"), std::string::npos);
+    EXPECT_NE(file.find("2 0 obj\r\n<<\r\n/Type /Outlines\r\n/Count 0\r\n>>\r\nendobj\r\n"),
+              std::string::npos);
 }
 
 TEST(Doc, FirstPageAndPagesNode)
@@ -58,8 +59,8 @@ TEST(Doc, FirstPageAndPagesNode)
               "4 0 obj\r\n<<\r\n/Type /Page\r\n/Parent 3 0 R\r\n/MediaBox [0 0 596 842 ]\r\n"
               "/Resources <<\r\n/Font <<\r\n/F0 6 0 R\r\n>>\r\n/XObject <<\r\n>>\r\n"
               "/ProcSet [/PDF /Text /ImageC ]\r\n>>\r\n/Contents 5 0 R\r\n>>\r\nendobj\r\n");
-    EXPECT_EQ(ObjectBytes(doc, 5),
-              "5 0 obj\r\n<<\r\n/Length 10\r\n/Filter []\r\n>>\r\nstream\r\n/F0 10 Tf\n\nendstream\r\nendobj\r\n");
+    EXPECT_EQ(ObjectBytes(doc, 5), "5 0 obj\r\n<<\r\n/Length 10\r\n/Filter "
+                                   "[]\r\n>>\r\nstream\r\n/F0 10 Tf\n\nendstream\r\nendobj\r\n");
     EXPECT_EQ(doc.GetXref().GetObject(6), doc.GetFont("Arial").Data());
 
     doc.SetDefaultPageWidth(300);
@@ -68,7 +69,7 @@ TEST(Doc, FirstPageAndPagesNode)
     EXPECT_EQ(ValueBytes(*doc.GetRoot().Data()->PdfDictionaryByName("Pages")),
               "<<\r\n/Type /Pages\r\n/Kids [4 0 R 7 0 R ]\r\n/Count 2\r\n>>");
     EXPECT_EQ(Bytes(*doc.GetCanvas().GetPage().ValueByName("MediaBox")), "[0 0 300 400 ]");
-    EXPECT_EQ(doc.GetXref().ItemCount(), 9u);  // no second Arial
+    EXPECT_EQ(doc.GetXref().ItemCount(), 9u); // no second Arial
 }
 
 TEST(Doc, FontsAreMadeOnceAndNamedInOrderOfFirstUse)
@@ -81,7 +82,7 @@ TEST(Doc, FontsAreMadeOnceAndNamedInOrderOfFirstUse)
     EXPECT_EQ(&doc.GetFont("Times-Roman"), &times);
     EXPECT_EQ(doc.GetXref().ItemCount(), objects + 1);
     TPdfFont& gothic = doc.GetFont("Gothic,Bold");
-    EXPECT_EQ(doc.GetXref().ItemCount(), objects + 5);  // font, descendant, descriptor, CMap
+    EXPECT_EQ(doc.GetXref().ItemCount(), objects + 5); // font, descendant, descriptor, CMap
     EXPECT_EQ(doc.GetFont("Arial").Data()->PdfNameByName("Name")->Value(), "F0");
     EXPECT_EQ(times.Data()->PdfNameByName("Name")->Value(), "F1");
     EXPECT_EQ(gothic.Data()->PdfNameByName("Name")->Value(), "F2");
@@ -180,7 +181,8 @@ TEST(Doc, MeasuringCanvasHasOnePageAndWritesNothing)
     TPdfCanvas& canvas = doc.CreateMeasuringCanvas();
     EXPECT_EQ(&canvas, &doc.GetCanvas());
     EXPECT_TRUE(canvas.MeasureOnly());
-    EXPECT_EQ(doc.GetRoot().Data()->PdfDictionaryByName("Pages")->PdfNumberByName("Count")->Value(), 1);
+    EXPECT_EQ(doc.GetRoot().Data()->PdfDictionaryByName("Pages")->PdfNumberByName("Count")->Value(),
+              1);
     canvas.SelectFont("Gothic", 12);
     canvas.ShowTextString("ab");
     EXPECT_EQ(canvas.ContentStream()->Stream().Data(), "/F0 10 Tf\n");
@@ -222,7 +224,7 @@ TEST(DocFile, OnePageFileIsWrittenByteForByte)
         "trailer\r\n<<\r\n/Size 7\r\n/Root 1 0 R\r\n/Info 2 0 R\r\n>>\r\n"
         "startxref\r\n720\r\n%%EOF\r\n";
     EXPECT_EQ(SaveToString(doc), expected);
-    EXPECT_EQ(SaveToString(doc), expected);  // saving again writes the whole file again
+    EXPECT_EQ(SaveToString(doc), expected); // saving again writes the whole file again
 }
 
 // Two pages as the text export prints them, with outlines and Japanese text.

@@ -2,16 +2,16 @@
 
 // Helpers for the document, canvas and layout tests.
 
-#include <cstring>
-#include <memory>
-#include <string>
-#include <string_view>
-
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfClock.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "platform/CodePage.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace quillrow::pdf::test {
 
@@ -57,7 +57,8 @@ struct OnePageDoc {
 class ExactText {
 public:
     explicit ExactText(std::string_view bytes)
-        : size_(bytes.size()), data_(std::make_unique<char[]>(bytes.size()))
+        : size_(bytes.size()),
+          data_(std::make_unique<char[]>(bytes.size()))
     {
         std::memcpy(data_.get(), bytes.data(), bytes.size());
     }

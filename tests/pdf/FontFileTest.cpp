@@ -3,18 +3,17 @@
 // read back by poppler, which must find the fonts and decode the Shift-JIS
 // bytes through the CMaps the fonts name.
 
+#include "FontTestSupport.h"
 #include "PdfTestSupport.h"
+#include "pdf/PdfByteStream.h"
+#include "pdf/PdfFile.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
-
-#include "FontTestSupport.h"
-#include "pdf/PdfByteStream.h"
-#include "pdf/PdfFile.h"
 
 namespace quillrow::pdf::test {
 namespace {
@@ -46,8 +45,9 @@ void WriteSample(const fs::path& path)
         fonts.AddItem(data.PdfNameByName("Name")->Value(), data);
     }
     // "Quillrow", 日本語 (0x93FA 0x967B 0x8CEA), あい~ with a half-width ｱ.
-    contents.Stream().Write("BT\n/F0 10 Tf\n50 800 Td\n(Quillrow) Tj\n/F1 12 Tf\n0 -20 Td\n<93FA967B8CEA> Tj\n"
-                            "/F2 12 Tf\n0 -20 Td\n<82A082A2B1> Tj\nET\n");
+    contents.Stream().Write(
+        "BT\n/F0 10 Tf\n50 800 Td\n(Quillrow) Tj\n/F1 12 Tf\n0 -20 Td\n<93FA967B8CEA> Tj\n"
+        "/F2 12 Tf\n0 -20 Td\n<82A082A2B1> Tj\nET\n");
 
     TPdfTrailer trailer(&xref);
     trailer.Attributes().AddItem("Root", catalog);
@@ -77,8 +77,10 @@ TEST(FontFileTest, ReadersFindTheFontsAndDecodeTheText)
     const auto [textStatus, textOut] = RunCommand("pdftotext -enc UTF-8 " + quoted + " -");
     ASSERT_EQ(textStatus, 0) << textOut;
     EXPECT_NE(textOut.find("Quillrow"), std::string::npos) << textOut;
-    EXPECT_NE(textOut.find("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), std::string::npos) << textOut; // 日本語
-    EXPECT_NE(textOut.find("\xE3\x81\x82\xE3\x81\x84\xEF\xBD\xB1"), std::string::npos) << textOut; // あいｱ
+    EXPECT_NE(textOut.find("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), std::string::npos)
+        << textOut; // 日本語
+    EXPECT_NE(textOut.find("\xE3\x81\x82\xE3\x81\x84\xEF\xBD\xB1"), std::string::npos)
+        << textOut; // あいｱ
 }
 
 } // namespace

@@ -2,18 +2,17 @@
 
 // Helpers shared by the font tests.
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "PdfTestSupport.h"
 #include "pdf/PdfObjects.h"
 #include "pdf/PdfXref.h"
 #include "pdf/fonts/PdfFont.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quillrow::pdf::test {
 

@@ -1,12 +1,11 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "FontTestSupport.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/fonts/PdfFonts.h"
 #include "pdf/fonts/PdfJpFonts.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -14,13 +13,13 @@ namespace {
 TEST(FontRegistryTest, HoldsExactlyTheTwentyEightNames)
 {
     const std::vector<std::string> expected = {
-        "FixedWidth", "FixedWidth-Bold", "FixedWidth-Italic", "FixedWidth-BoldItalic",
-        "Arial", "Arial-Bold", "Arial-Italic", "Arial-BoldItalic",
-        "Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic",
-        "Gothic", "Gothic,Bold", "Gothic,Italic", "Gothic,BoldItalic",
-        "Mincyo", "Mincyo,Bold", "Mincyo,Italic", "Mincyo,BoldItalic",
-        "PGothic", "PGothic,Bold", "PGothic,Italic", "PGothic,BoldItalic",
-        "PMincyo", "PMincyo,Bold", "PMincyo,Italic", "PMincyo,BoldItalic",
+        "FixedWidth",  "FixedWidth-Bold", "FixedWidth-Italic", "FixedWidth-BoldItalic",
+        "Arial",       "Arial-Bold",      "Arial-Italic",      "Arial-BoldItalic",
+        "Times-Roman", "Times-Bold",      "Times-Italic",      "Times-BoldItalic",
+        "Gothic",      "Gothic,Bold",     "Gothic,Italic",     "Gothic,BoldItalic",
+        "Mincyo",      "Mincyo,Bold",     "Mincyo,Italic",     "Mincyo,BoldItalic",
+        "PGothic",     "PGothic,Bold",    "PGothic,Italic",    "PGothic,BoldItalic",
+        "PMincyo",     "PMincyo,Bold",    "PMincyo,Italic",    "PMincyo,BoldItalic",
     };
     std::vector<std::string> names;
     for (const TPdfFontRegistration& font : RegisteredFonts())
@@ -37,7 +36,8 @@ TEST(FontRegistryTest, HoldsExactlyTheTwentyEightNames)
 
 TEST(FontRegistryTest, UnregisteredNamesHaveNoClass)
 {
-    for (const char* name : {"Courier", "Helvetica", "Gothic-Bold", "gothic", "arial", "Arial ", "", "Pdf-Bitmap"})
+    for (const char* name :
+         {"Courier", "Helvetica", "Gothic-Bold", "gothic", "arial", "Arial ", "", "Pdf-Bitmap"})
         EXPECT_EQ(LookUp(name), nullptr) << name;
 }
 
@@ -57,8 +57,8 @@ TEST(FontTableTest, TableRowsBecomeNameAndNumberEntries)
     const TPDF_INT_TBL numbers[] = {{"Descent", -141}, {"FirstChar", 32}};
     TPdfFont::AddNameEntries(dictionary, names);
     TPdfFont::AddNumberEntries(dictionary, numbers);
-    EXPECT_EQ(ValueBytes(dictionary),
-              "<<\r\n/Encoding /WinAnsiEncoding\r\n/Subtype /Type1\r\n/Descent -141\r\n/FirstChar 32\r\n>>");
+    EXPECT_EQ(ValueBytes(dictionary), "<<\r\n/Encoding /WinAnsiEncoding\r\n/Subtype "
+                                      "/Type1\r\n/Descent -141\r\n/FirstChar 32\r\n>>");
 }
 
 TEST(StandardFontTest, ArialWritesOneDictionaryWithoutWidths)
@@ -67,8 +67,9 @@ TEST(StandardFontTest, ArialWritesOneDictionaryWithoutWidths)
     const TPdfFont& arial = maker.Make("Arial");
     EXPECT_EQ(maker.xref.ItemCount(), 2u); // the free entry and the font dictionary
     EXPECT_EQ(arial.Data()->ObjectNumber(), 1);
-    EXPECT_EQ(maker.ObjectBytes(1), "<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n"
-                                    "/FirstChar 32\r\n/LastChar 255\r\n/BaseFont /Helvetica\r\n/Name /F0\r\n>>");
+    EXPECT_EQ(maker.ObjectBytes(1),
+              "<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n"
+              "/FirstChar 32\r\n/LastChar 255\r\n/BaseFont /Helvetica\r\n/Name /F0\r\n>>");
     ASSERT_NE(arial.Data()->PdfArrayByName("Widths"), nullptr);
     EXPECT_EQ(arial.Data()->PdfArrayByName("Widths")->ItemCount(), 224u);
 }
@@ -79,10 +80,13 @@ struct StandardRow {
     std::vector<int> widths; // at the codes of kTellingCodes
 };
 
-const std::vector<int> kTellingCodes = {32, 39, 48, 65, 87, 97, 105, 109, 128, 150, 151, 160, 173, 255};
+const std::vector<int> kTellingCodes = {32,  39,  48,  65,  87,  97,  105,
+                                        109, 128, 150, 151, 160, 173, 255};
 const std::vector<int> kCourier(14, 600);
-const std::vector<int> kHelvetica = {278, 191, 556, 667, 944, 556, 222, 833, 556, 556, 1000, 0, 0, 500};
-const std::vector<int> kHelveticaBold = {278, 238, 556, 722, 944, 556, 278, 889, 556, 556, 1000, 0, 0, 556};
+const std::vector<int> kHelvetica = {278, 191, 556, 667,  944, 556, 222,
+                                     833, 556, 556, 1000, 0,   0,   500};
+const std::vector<int> kHelveticaBold = {278, 238, 556, 722,  944, 556, 278,
+                                         889, 556, 556, 1000, 0,   0,   556};
 
 const StandardRow kStandardRows[] = {
     {"FixedWidth", "Courier", kCourier},
@@ -93,10 +97,18 @@ const StandardRow kStandardRows[] = {
     {"Arial-Bold", "Helvetica-Bold", kHelveticaBold},
     {"Arial-Italic", "Helvetica-Oblique", kHelvetica},
     {"Arial-BoldItalic", "Helvetica-BoldOblique", kHelveticaBold},
-    {"Times-Roman", "Times-Roman", {250, 180, 500, 722, 944, 444, 278, 778, 500, 500, 1000, 0, 0, 500}},
-    {"Times-Bold", "Times-Bold", {250, 278, 500, 722, 1000, 500, 278, 833, 500, 500, 1000, 0, 0, 500}},
-    {"Times-Italic", "Times-Italic", {250, 214, 500, 611, 833, 500, 278, 722, 500, 500, 889, 0, 0, 444}},
-    {"Times-BoldItalic", "Times-BoldItalic", {250, 278, 500, 667, 889, 500, 278, 778, 500, 500, 1000, 0, 0, 444}},
+    {"Times-Roman",
+     "Times-Roman",
+     {250, 180, 500, 722, 944, 444, 278, 778, 500, 500, 1000, 0, 0, 500}},
+    {"Times-Bold",
+     "Times-Bold",
+     {250, 278, 500, 722, 1000, 500, 278, 833, 500, 500, 1000, 0, 0, 500}},
+    {"Times-Italic",
+     "Times-Italic",
+     {250, 214, 500, 611, 833, 500, 278, 722, 500, 500, 889, 0, 0, 444}},
+    {"Times-BoldItalic",
+     "Times-BoldItalic",
+     {250, 278, 500, 667, 889, 500, 278, 778, 500, 500, 1000, 0, 0, 444}},
 };
 
 TEST(StandardFontTest, EachFontHasItsBaseFontAndWidths)
@@ -126,8 +138,10 @@ TEST(StandardFontTest, ObliquesMeasureLikeTheirUprightFaces)
     const auto& timesItalic = dynamic_cast<const TPdfType1Font&>(maker.Make("Times-Italic"));
     bool timesDiffer = false;
     for (int code = 0; code < 256; ++code) {
-        EXPECT_EQ(arial.Width(static_cast<unsigned char>(code)), italic.Width(static_cast<unsigned char>(code)));
-        timesDiffer |= times.Width(static_cast<unsigned char>(code)) != timesItalic.Width(static_cast<unsigned char>(code));
+        EXPECT_EQ(arial.Width(static_cast<unsigned char>(code)),
+                  italic.Width(static_cast<unsigned char>(code)));
+        timesDiffer |= times.Width(static_cast<unsigned char>(code)) !=
+                       timesItalic.Width(static_cast<unsigned char>(code));
     }
     EXPECT_TRUE(timesDiffer);
 }

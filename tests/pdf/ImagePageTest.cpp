@@ -1,22 +1,20 @@
 // Images on pages: the canvas's drawing operators and resources, and a page
 // of an indexed and an RGB image read back by qpdf and rendered by pdftoppm.
 
-#include <sys/wait.h>
-
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "DocTestSupport.h"
 #include "PdfTestSupport.h"
 #include "pdf/BmpFile.h"
 #include "pdf/PdfImages.h"
 #include "pdf/PdfXref.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -84,7 +82,8 @@ public:
         in >> magic >> width_ >> height_ >> maxValue;
         in.get();
         pixels_.assign(std::istreambuf_iterator<char>(in), {});
-        valid_ = magic == "P6" && maxValue == 255 && pixels_.size() == static_cast<std::size_t>(width_ * height_ * 3);
+        valid_ = magic == "P6" && maxValue == 255 &&
+                 pixels_.size() == static_cast<std::size_t>(width_ * height_ * 3);
     }
     bool Valid() const { return valid_; }
     // The colour at a point of the page (origin bottom left, 1 pixel a point).
@@ -104,7 +103,8 @@ private:
 
 bool Near(TRgb a, TRgb b)
 {
-    return std::abs(a.Red - b.Red) <= 8 && std::abs(a.Green - b.Green) <= 8 && std::abs(a.Blue - b.Blue) <= 8;
+    return std::abs(a.Red - b.Red) <= 8 && std::abs(a.Green - b.Green) <= 8 &&
+           std::abs(a.Blue - b.Blue) <= 8;
 }
 
 std::string Text(TRgb c)
@@ -116,7 +116,8 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
 {
     const fs::path dir = fs::path(QUILLROW_TEST_TMP) / "image-page";
     fs::create_directories(dir);
-    const TRgb red{0xFF, 0, 0}, green{0, 0xFF, 0}, blue{0, 0, 0xFF}, black{}, white{0xFF, 0xFF, 0xFF};
+    const TRgb red{0xFF, 0, 0}, green{0, 0xFF, 0}, blue{0, 0, 0xFF}, black{},
+        white{0xFF, 0xFF, 0xFF};
     const TRgb yellow{0xFF, 0xFF, 0}, cyan{0, 0xFF, 0xFF}, grey{0x80, 0x80, 0x80};
 
     // The indexed image comes from a 4-bit BMP file: red green / blue black.
@@ -135,7 +136,8 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
     doc.NewDoc();
     doc.AddPage();
     TPdfBitmapImage converter;
-    doc.GetCanvas().DrawImage(converter.CreateImage(LoadBmpFile(dir / "indexed.bmp")), 50, 600, 100, 100);
+    doc.GetCanvas().DrawImage(converter.CreateImage(LoadBmpFile(dir / "indexed.bmp")), 50, 600, 100,
+                              100);
     doc.GetCanvas().DrawImage(converter.CreateImage(rgb), 50, 400, 300, 100);
     const fs::path pdf = dir / "images.pdf";
     {
@@ -146,10 +148,12 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
 
     const CommandResult check = RunCommand("qpdf --check '" + pdf.string() + "'");
     EXPECT_EQ(check.status, 0) << check.output;
-    EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
+        << check.output;
 
     const fs::path prefix = dir / "images";
-    const CommandResult render = RunCommand("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "'");
+    const CommandResult render =
+        RunCommand("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "'");
     ASSERT_EQ(render.status, 0) << render.output;
     const TPpm page(prefix.string() + ".ppm");
     ASSERT_TRUE(page.Valid());
@@ -157,13 +161,15 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
         int x, y;
         TRgb expected;
     } samples[] = {
-        {75, 675, red}, {125, 675, green}, {75, 625, blue}, {125, 625, black}, // the top row is drawn on top
-        {100, 450, yellow}, {200, 450, cyan}, {300, 450, grey},
-        {30, 30, white}, // the page around them
+        {75, 675, red},     {125, 675, green},
+        {75, 625, blue},    {125, 625, black}, // the top row is drawn on top
+        {100, 450, yellow}, {200, 450, cyan},
+        {300, 450, grey},   {30, 30, white}, // the page around them
     };
     for (const auto& s : samples)
         EXPECT_TRUE(Near(page.At(s.x, s.y), s.expected))
-            << s.x << "," << s.y << ": " << Text(page.At(s.x, s.y)) << " instead of " << Text(s.expected);
+            << s.x << "," << s.y << ": " << Text(page.At(s.x, s.y)) << " instead of "
+            << Text(s.expected);
 }
 
 } // namespace

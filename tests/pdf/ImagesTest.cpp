@@ -1,14 +1,13 @@
 // The bitmap type's conversions and the image converter: image dictionaries
 // and data byte for byte, the indexed colour space, failures, registration.
 
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "PdfTestSupport.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -62,7 +61,8 @@ TEST(Bitmap, PaletteFormatsWidenToEightBitsKeepingIndexesAndPalette)
         EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
         EXPECT_EQ(bitmap.Palette(), palette);
         const auto line = bitmap.ScanLine(0);
-        EXPECT_EQ(std::vector<std::uint8_t>(line.begin(), line.end()), indexes) << BitsPerPixel(format);
+        EXPECT_EQ(std::vector<std::uint8_t>(line.begin(), line.end()), indexes)
+            << BitsPerPixel(format);
     }
 }
 
@@ -83,7 +83,8 @@ TEST(Bitmap, ColorFormatsConvertToTwentyFourBits)
         TPdfBitmap bitmap = ColorRow(c.format, colors);
         bitmap.SetPixelFormat(pf24bit);
         for (std::int32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(bitmap.PixelColor(x, 0), colors[static_cast<std::size_t>(x)]) << BitsPerPixel(c.format);
+            EXPECT_EQ(bitmap.PixelColor(x, 0), colors[static_cast<std::size_t>(x)])
+                << BitsPerPixel(c.format);
         EXPECT_EQ(bitmap.PixelColor(4, 0), c.last) << BitsPerPixel(c.format);
     }
 }
@@ -121,10 +122,11 @@ TEST(BitmapImage, RgbImageDictionaryAndDataByteForByte)
     const auto image = converter.CreateImage(ColorRow(pf24bit, {kRed, kBlue}));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->ObjectKind(), okDirect);
-    EXPECT_EQ(ValueBytes(*image), std::string("<<\r\n/Length 6\r\n/Filter []\r\n/Type /XObject\r\n/Subtype /Image\r\n"
-                                              "/ColorSpace /DeviceRGB\r\n/Width 2\r\n/Height 1\r\n"
-                                              "/BitsPerComponent 8\r\n>>\r\nstream\r\n")
-                                      + std::string("\xFF\0\0\0\0\xFF", 6) + "\nendstream");
+    EXPECT_EQ(ValueBytes(*image),
+              std::string("<<\r\n/Length 6\r\n/Filter []\r\n/Type /XObject\r\n/Subtype /Image\r\n"
+                          "/ColorSpace /DeviceRGB\r\n/Width 2\r\n/Height 1\r\n"
+                          "/BitsPerComponent 8\r\n>>\r\nstream\r\n") +
+                  std::string("\xFF\0\0\0\0\xFF", 6) + "\nendstream");
 }
 
 TEST(BitmapImage, IndexedImageDictionaryAndDataByteForByte)
@@ -135,11 +137,12 @@ TEST(BitmapImage, IndexedImageDictionaryAndDataByteForByte)
     bitmap.SetPixelIndex(1, 0, 1);
     bitmap.SetPixelIndex(2, 1, 1);
     const auto image = TPdfBitmapImage().CreateImage(bitmap);
-    EXPECT_EQ(ValueBytes(*image), "<<\r\n/Length 6\r\n/Filter []\r\n/Type /XObject\r\n/Subtype /Image\r\n"
-                                  "/ColorSpace [/Indexed /DeviceRGB 255 <"
-                                      + PaletteDigits("FF0000 0080AB ", 2)
-                                      + "> ]\r\n/Width 3\r\n/Height 2\r\n/BitsPerComponent 8\r\n>>\r\nstream\r\n"
-                                      + std::string("\0\1\0\0\0\1", 6) + "\nendstream");
+    EXPECT_EQ(ValueBytes(*image),
+              "<<\r\n/Length 6\r\n/Filter []\r\n/Type /XObject\r\n/Subtype /Image\r\n"
+              "/ColorSpace [/Indexed /DeviceRGB 255 <" +
+                  PaletteDigits("FF0000 0080AB ", 2) +
+                  "> ]\r\n/Width 3\r\n/Height 2\r\n/BitsPerComponent 8\r\n>>\r\nstream\r\n" +
+                  std::string("\0\1\0\0\0\1", 6) + "\nendstream");
     EXPECT_EQ(bitmap.PixelFormat(), pf4bit); // the converter works on a copy
 }
 
@@ -147,7 +150,8 @@ TEST(BitmapImage, EveryColourFormatIsWrittenAsRgb)
 {
     for (const TPixelFormat format : {pf15bit, pf16bit, pf24bit, pf32bit}) {
         const auto image = TPdfBitmapImage().CreateImage(ColorRow(format, {kRed, kWhite, kBlue}));
-        EXPECT_EQ(ImageData(*image), std::string("\xFF\0\0\xFF\xFF\xFF\0\0\xFF", 9)) << BitsPerPixel(format);
+        EXPECT_EQ(ImageData(*image), std::string("\xFF\0\0\xFF\xFF\xFF\0\0\xFF", 9))
+            << BitsPerPixel(format);
         EXPECT_EQ(image->Attributes().PdfNameByName("ColorSpace")->Value(), "DeviceRGB");
     }
 }
@@ -156,7 +160,8 @@ TEST(BitmapImage, EveryPaletteFormatIsWrittenAsIndexes)
 {
     const std::vector<std::uint8_t> indexes{1, 0, 1, 1, 0, 0, 0, 0, 1};
     for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit}) {
-        const auto image = TPdfBitmapImage().CreateImage(IndexRow(format, indexes, {{}, {9, 9, 9, 0}}));
+        const auto image =
+            TPdfBitmapImage().CreateImage(IndexRow(format, indexes, {{}, {9, 9, 9, 0}}));
         EXPECT_EQ(ImageData(*image), std::string("\1\0\1\1\0\0\0\0\1", 9)) << BitsPerPixel(format);
         EXPECT_EQ(image->Attributes().PdfArrayByName("ColorSpace")->ItemCount(), 4u);
     }
@@ -166,7 +171,8 @@ TEST(BitmapImage, HeightZeroStillGetsItsColourSpace)
 {
     TPdfBitmap indexed(4, 0, pf8bit);
     indexed.SetPalette({{}});
-    for (const TPdfBitmap& bitmap : {TPdfBitmap(4, 0, pf24bit), indexed, TPdfBitmap(0x7FFFFFFF, 0, pf32bit)}) {
+    for (const TPdfBitmap& bitmap :
+         {TPdfBitmap(4, 0, pf24bit), indexed, TPdfBitmap(0x7FFFFFFF, 0, pf32bit)}) {
         const auto image = TPdfBitmapImage().CreateImage(bitmap);
         EXPECT_NE(image->Attributes().ValueByName("ColorSpace"), nullptr);
         EXPECT_EQ(ImageData(*image), "");
@@ -180,7 +186,8 @@ TEST(IndexedColorArray, SixteenColoursArePaddedTo256)
     std::vector<TPaletteEntry> palette;
     std::string colors;
     for (std::uint8_t i = 0; i < 16; ++i) {
-        palette.push_back({static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i), 0x0A, 0});
+        palette.push_back(
+            {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i), 0x0A, 0});
         static constexpr char kHex[] = "0123456789ABCDEF";
         colors += std::string{kHex[i], '0', 'F', kHex[15 - i], '0', 'A', ' '};
     }

@@ -1,12 +1,11 @@
+#include "pdf/fonts/PdfJpCMap.h"
+#include "pdf/fonts/PdfJpCMapTables.h"
+
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "pdf/fonts/PdfJpCMap.h"
-#include "pdf/fonts/PdfJpCMapTables.h"
 
 namespace quillrow::pdf {
 namespace {
@@ -41,7 +40,8 @@ TEST(JpCMapTest, TablesHave171RangesWithKnownEnds)
 {
     ASSERT_EQ(k90msRanges.size(), 171u);
     ASSERT_EQ(k90mspRanges.size(), 171u);
-    const TPdfCidRange first[] = {{0x20, 0x7D, 231}, {0x7E, 0x7E, 631}, {0x8140, 0x817E, 633}, {0x8180, 0x81AC, 696}};
+    const TPdfCidRange first[] = {
+        {0x20, 0x7D, 231}, {0x7E, 0x7E, 631}, {0x8140, 0x817E, 633}, {0x8180, 0x81AC, 696}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(k90msRanges[i].Low, first[i].Low);
         EXPECT_EQ(k90msRanges[i].High, first[i].High);
@@ -62,12 +62,12 @@ TEST(JpCMapTest, KnownCodesMapToKnownCids)
         std::int32_t code, ms, msp;
     };
     const Row rows[] = {
-        {0x20, 231, 1},      {0x41, 264, 34},     {0x61, 296, 66},    {0x7D, 324, 94},
-        {0x7E, 631, 631},    {0xA0, 326, 326},    {0xB1, 343, 343},   {0xDF, 389, 389},
-        {0x8140, 633, 633},  {0x82A0, 843, 843},  {0x889F, 1125, 1125}, {0xFC40, 8706, 8706},
-        {0xFC4B, 8717, 8717}, {0x00, 0, 0},       {0x1F, 0, 0},       {0x7F, 0, 0},
-        {0x80, 0, 0},        {0xFD, 0, 0},        {0xFF, 0, 0},       {0xFC4C, 0, 0},
-        {0x8100, 0, 0},      {0x817F, 0, 0},
+        {0x20, 231, 1},       {0x41, 264, 34},    {0x61, 296, 66},      {0x7D, 324, 94},
+        {0x7E, 631, 631},     {0xA0, 326, 326},   {0xB1, 343, 343},     {0xDF, 389, 389},
+        {0x8140, 633, 633},   {0x82A0, 843, 843}, {0x889F, 1125, 1125}, {0xFC40, 8706, 8706},
+        {0xFC4B, 8717, 8717}, {0x00, 0, 0},       {0x1F, 0, 0},         {0x7F, 0, 0},
+        {0x80, 0, 0},         {0xFD, 0, 0},       {0xFF, 0, 0},         {0xFC4C, 0, 0},
+        {0x8100, 0, 0},       {0x817F, 0, 0},
     };
     for (const Row& r : rows) {
         const std::string text = CodeText(r.code);
@@ -115,9 +115,11 @@ TEST(JpCMapTest, ClassifiesBytes)
         {Bytes({0x61, 0x82, 0xA0}), {C::bcSingle, C::bcLead, C::bcTrail}},
         // half-width katakana and 0x80, 0xA0, 0xFD..0xFF are single bytes
         {Bytes({0xB1, 0xB2, 0xDF, 0xA1}), {C::bcSingle, C::bcSingle, C::bcSingle, C::bcSingle}},
-        {Bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF}), {C::bcSingle, C::bcSingle, C::bcSingle, C::bcSingle, C::bcSingle}},
+        {Bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF}),
+         {C::bcSingle, C::bcSingle, C::bcSingle, C::bcSingle, C::bcSingle}},
         // kanji whose trail bytes are in the lead range: the parity decides
-        {Bytes({0x88, 0x9F, 0x88, 0xE0, 0x41}), {C::bcLead, C::bcTrail, C::bcLead, C::bcTrail, C::bcSingle}},
+        {Bytes({0x88, 0x9F, 0x88, 0xE0, 0x41}),
+         {C::bcLead, C::bcTrail, C::bcLead, C::bcTrail, C::bcSingle}},
         // a zero byte is single even after a lead byte
         {Bytes({0x81, 0x00, 0x41}), {C::bcLead, C::bcSingle, C::bcSingle}},
         // a lead byte that ends the text is a single byte
@@ -165,7 +167,8 @@ TEST(JpCMapTest, PositionsOutsideTheTextAreUnmapped)
 TEST(JpCMapTest, ForwardClassificationMatchesClassifyByte)
 {
     std::mt19937 random(932);
-    const unsigned char alphabet[] = {0x00, 0x41, 0x7E, 0x80, 0x81, 0x82, 0x9F, 0xA0, 0xB1, 0xE0, 0xFC, 0xFD};
+    const unsigned char alphabet[] = {0x00, 0x41, 0x7E, 0x80, 0x81, 0x82,
+                                      0x9F, 0xA0, 0xB1, 0xE0, 0xFC, 0xFD};
     for (int round = 0; round < 2000; ++round) {
         std::string text(random() % 12, '\0');
         for (char& c : text)

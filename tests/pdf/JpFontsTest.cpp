@@ -1,14 +1,13 @@
-#include <random>
-#include <string_view>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "FontTestSupport.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/fonts/PdfJpCMap.h"
 #include "pdf/fonts/PdfJpFonts.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -73,8 +72,8 @@ std::string BlankCMapStreamBytes()
 {
     return "<<\r\n/Length 615\r\n/Filter []\r\n/Type /CMap\r\n/CMapName /90ms-RKSJ-H-Blank\r\n"
            "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
-           "/UseCMap /90ms-RKSJ-H\r\n>>\r\nstream\r\n"
-           + kBlankCMap + "\nendstream";
+           "/UseCMap /90ms-RKSJ-H\r\n>>\r\nstream\r\n" +
+           kBlankCMap + "\nendstream";
 }
 
 TEST(JpFontTest, FixedPitchFontsWriteFourConsecutiveObjects)
@@ -128,10 +127,12 @@ TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
     TFontMaker maker;
     const TPdfFont& font = maker.Make("PGothic,Bold");
     EXPECT_EQ(maker.xref.ItemCount(), 4u); // the free entry and three dictionaries, no CMap
-    EXPECT_EQ(maker.ObjectBytes(1), "<<\r\n/BaseFont /PGothic,Bold\r\n/DescendantFonts [2 0 R ]\r\n/Type /Font\r\n"
-                                    "/Subtype /Type0\r\n/Encoding /90msp-RKSJ-H\r\n/Name /F0\r\n>>");
+    EXPECT_EQ(maker.ObjectBytes(1),
+              "<<\r\n/BaseFont /PGothic,Bold\r\n/DescendantFonts [2 0 R ]\r\n/Type /Font\r\n"
+              "/Subtype /Type0\r\n/Encoding /90msp-RKSJ-H\r\n/Name /F0\r\n>>");
     const std::string cidFont = maker.ObjectBytes(2);
-    const std::string w = cidFont.substr(cidFont.find("/W ") + 3, cidFont.find("\r\n/FontDescriptor") - cidFont.find("/W ") - 3);
+    const std::string w = cidFont.substr(
+        cidFont.find("/W ") + 3, cidFont.find("\r\n/FontDescriptor") - cidFont.find("/W ") - 3);
     EXPECT_EQ(w.substr(0, 14), "[1 [305 219 50");
     EXPECT_NE(w.find(" 414 ] 326 [500 441 "), std::string::npos);
     EXPECT_NE(w.find(" 230 ] 633 [664 "), std::string::npos);
@@ -176,7 +177,8 @@ TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
     for (const JpRow& row : rows) {
         SCOPED_TRACE(row.name);
         const TPdfDictionary& type0 = *maker.Make(row.name).Data();
-        const auto* cidFont = dynamic_cast<TPdfDictionary*>(type0.PdfArrayByName("DescendantFonts")->Items(0));
+        const auto* cidFont =
+            dynamic_cast<TPdfDictionary*>(type0.PdfArrayByName("DescendantFonts")->Items(0));
         ASSERT_NE(cidFont, nullptr);
         const TPdfDictionary* descriptor = cidFont->PdfDictionaryByName("FontDescriptor");
         ASSERT_NE(descriptor, nullptr);
@@ -212,14 +214,19 @@ TEST(JpFontTest, MeasuresCharactersWithTheDeclaredWidthsAndFallbacks)
         {"A i W", "AiW", {500, 500, 500}, {633, 211, 742}},
         {"tilde and space", "~ ", {500, 500}, {500, 305}},
         {"half-width katakana a", Raw({0xB1}), {500}, {617}},
-        {"control, DEL, 0x80, 0xA0, 0xFD", Raw({0x09, 0x7F, 0x80, 0xA0, 0xFD}), {500, 500, 500, 500, 500},
+        {"control, DEL, 0x80, 0xA0, 0xFD",
+         Raw({0x09, 0x7F, 0x80, 0xA0, 0xFD}),
+         {500, 500, 500, 500, 500},
          {500, 500, 500, 500, 500}},
         {"hiragana a", Raw({0x82, 0xA0}), {1000, 0}, {941, 0}},
         {"ideographic space", Raw({0x81, 0x40}), {1000, 0}, {664, 0}},
         {"full-width A", Raw({0x82, 0x60}), {1000, 0}, {715, 0}},
         {"a kanji", Raw({0x88, 0x9F}), {1000, 0}, {1000, 0}},
         {"unassigned double-byte code", Raw({0x85, 0x40}), {1000, 0}, {1000, 0}},
-        {"a lead byte after a lead byte is a trail byte", Raw({0x81, 0x81, 0x41}), {1000, 0, 500}, {1000, 0, 633}},
+        {"a lead byte after a lead byte is a trail byte",
+         Raw({0x81, 0x81, 0x41}),
+         {1000, 0, 500},
+         {1000, 0, 633}},
         {"lone lead byte at the end", Raw({0x41, 0x82}), {500, 500}, {633, 500}},
         {"zero byte after a lead byte", Raw({0x82, 0x00}), {1000, 500}, {1000, 500}},
     };
@@ -237,7 +244,8 @@ TEST(JpFontTest, MeasuresCharactersWithTheDeclaredWidthsAndFallbacks)
 
 // The widths as the font's definition gives them, computed the long way:
 // classify, map the code to a CID, search the width items in order, fall back.
-int ReferenceWidth(const TPdfType0Font& font, TPdfCodeToCid map, std::string_view text, int position)
+int ReferenceWidth(const TPdfType0Font& font, TPdfCodeToCid map, std::string_view text,
+                   int position)
 {
     const std::int32_t cid = map(text, position);
     if (cid == -1)
@@ -251,7 +259,8 @@ int ReferenceWidth(const TPdfType0Font& font, TPdfCodeToCid map, std::string_vie
     }
     if (w != 0)
         return w;
-    return ClassifyByte(text, position) == TPdfByteClass::bcLead ? font.DefaultWidth() : font.MissingWidth();
+    return ClassifyByte(text, position) == TPdfByteClass::bcLead ? font.DefaultWidth()
+                                                                 : font.MissingWidth();
 }
 
 TEST(JpFontTest, FastMeasuringAgreesWithTheDefinitionOnRandomText)
@@ -287,17 +296,20 @@ TEST(JpFontTest, InterleavedTextsAreMeasuredIndependently)
 {
     TFontMaker maker;
     const TPdfFont& font = maker.Make("PGothic");
-    const std::string kanji = Raw({0x88, 0x9F, 0x88, 0x9F, 0x88, 0x9F});     // lead, trail, ...
-    const std::string shifted = Raw({0x41, 0x88, 0x9F, 0x88, 0x9F, 0x88});  // "A", then shifted by one
-    const std::string_view prefix(kanji.data(), 3);                          // ends in a lone lead byte
+    const std::string kanji = Raw({0x88, 0x9F, 0x88, 0x9F, 0x88, 0x9F}); // lead, trail, ...
+    const std::string shifted =
+        Raw({0x41, 0x88, 0x9F, 0x88, 0x9F, 0x88});  // "A", then shifted by one
+    const std::string_view prefix(kanji.data(), 3); // ends in a lone lead byte
     const std::vector<int> kanjiWidths = {1000, 0, 1000, 0, 1000, 0};
     const std::vector<int> shiftedWidths = {633, 1000, 0, 1000, 0, 500};
     const std::vector<int> prefixWidths = {1000, 0, 500};
     for (int i = 1; i <= 6; ++i) {
         EXPECT_EQ(font.CharWidthAt(kanji, i), kanjiWidths[static_cast<std::size_t>(i) - 1]) << i;
-        EXPECT_EQ(font.CharWidthAt(shifted, i), shiftedWidths[static_cast<std::size_t>(i) - 1]) << i;
+        EXPECT_EQ(font.CharWidthAt(shifted, i), shiftedWidths[static_cast<std::size_t>(i) - 1])
+            << i;
         if (i <= 3) {
-            EXPECT_EQ(font.CharWidthAt(prefix, i), prefixWidths[static_cast<std::size_t>(i) - 1]) << i;
+            EXPECT_EQ(font.CharWidthAt(prefix, i), prefixWidths[static_cast<std::size_t>(i) - 1])
+                << i;
         }
     }
 }
@@ -344,7 +356,8 @@ protected:
         font.SetData(type0);
     }
 
-    static std::unique_ptr<TPdfArray> Nested(std::int32_t first, std::initializer_list<std::int32_t> widths)
+    static std::unique_ptr<TPdfArray> Nested(std::int32_t first,
+                                             std::initializer_list<std::int32_t> widths)
     {
         auto w = std::make_unique<TPdfArray>(nullptr);
         w->AddItem(std::make_unique<TPdfNumber>(first));
@@ -409,7 +422,8 @@ TEST_F(WArrayTest, MalformedArraysAreRejected)
     auto valueNotNumberOrArray = TPdfArray::CreateNumArray(nullptr, {1});
     valueNotNumberOrArray->AddItem(std::make_unique<TPdfText>("x"));
     cases.push_back({std::move(valueNotNumberOrArray), "invalid W array value.."});
-    cases.push_back({TPdfArray::CreateNumArray(nullptr, {1, 2, 65536}), "SetData --invalid width value.."});
+    cases.push_back(
+        {TPdfArray::CreateNumArray(nullptr, {1, 2, 65536}), "SetData --invalid width value.."});
     for (Case& c : cases) {
         try {
             Load(std::move(c.w));

@@ -1,16 +1,15 @@
 #include "pdf/PdfByteStream.h"
+
 #include "pdf/PdfExceptions.h"
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace quillrow::pdf {
 namespace {
@@ -20,7 +19,8 @@ namespace fs = std::filesystem;
 fs::path TestDir(const std::string& name)
 {
     // The same program runs twice at once (once per locale): one folder each.
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / ("bytestream-" + name + "-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::path(QUILLROW_TEST_TMP) / ("bytestream-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

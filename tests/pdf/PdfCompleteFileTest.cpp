@@ -1,9 +1,8 @@
 // A complete file assembled by hand from the writer's pieces, compared byte
 // for byte and then read back by real PDF readers (qpdf, poppler, mupdf).
 
-#include "PdfTestSupport.h"
 #include "PdfTestDoc.h"
-
+#include "PdfTestSupport.h"
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfCatalog.h"
 #include "pdf/PdfClock.h"
@@ -11,12 +10,11 @@
 #include "pdf/PdfInfo.h"
 #include "pdf/PdfOutlines.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 
@@ -249,9 +247,11 @@ TEST(PdfCompleteFileTest, TheSampleFileHasExactlyTheExpectedBytes)
     EXPECT_EQ(BuildSample(), file); // same clock, same bytes
     // Every offset in the table points at its object's first digit.
     for (int number = 1; number <= 8; ++number) {
-        const std::size_t line = file.find("xref\r\n0 9\r\n") + 11 + 20 * static_cast<std::size_t>(number);
+        const std::size_t line =
+            file.find("xref\r\n0 9\r\n") + 11 + 20 * static_cast<std::size_t>(number);
         const std::size_t offset = std::stoul(file.substr(line, 10));
-        EXPECT_EQ(file.substr(offset, std::to_string(number).size() + 6), std::to_string(number) + " 0 obj");
+        EXPECT_EQ(file.substr(offset, std::to_string(number).size() + 6),
+                  std::to_string(number) + " 0 obj");
     }
 }
 
@@ -269,14 +269,16 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
 
     const auto [qpdfStatus, qpdfOut] = test::RunCommand("qpdf --check " + quoted);
     EXPECT_EQ(qpdfStatus, 0) << qpdfOut;
-    EXPECT_NE(qpdfOut.find("No syntax or stream encoding errors found"), std::string::npos) << qpdfOut;
+    EXPECT_NE(qpdfOut.find("No syntax or stream encoding errors found"), std::string::npos)
+        << qpdfOut;
 
     const auto [infoStatus, infoOut] = test::RunCommand("pdfinfo " + quoted);
     EXPECT_EQ(infoStatus, 0) << infoOut;
     EXPECT_EQ(Field(infoOut, "Pages"), "1") << infoOut;
     // Poppler shows the language code of the escape as a character before
     // the text; the text itself must come through.
-    EXPECT_TRUE(Field(infoOut, "Title").ends_with("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report")) << infoOut;
+    EXPECT_TRUE(Field(infoOut, "Title").ends_with("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Report"))
+        << infoOut;
     EXPECT_EQ(Field(infoOut, "Author"), "Quillrow") << infoOut;
     EXPECT_EQ(Field(infoOut, "Producer"), "Larkpage version 0.9") << infoOut;
     EXPECT_TRUE(Field(infoOut, "Page size").starts_with("596 x 842 pts")) << infoOut;
@@ -284,9 +286,11 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
     const auto [outlineStatus, outlineOut] = test::RunCommand("mutool show " + quoted + " outline");
     EXPECT_EQ(outlineStatus, 0) << outlineOut;
     EXPECT_NE(outlineOut.find("Chapter 1"), std::string::npos) << outlineOut;
-    EXPECT_NE(outlineOut.find("\t\t\"Section 1.1\""), std::string::npos) << outlineOut; // nested one level
+    EXPECT_NE(outlineOut.find("\t\t\"Section 1.1\""), std::string::npos)
+        << outlineOut; // nested one level
 
-    const auto [jsonStatus, jsonOut] = test::RunCommand("qpdf --json --json-key=outlines " + quoted);
+    const auto [jsonStatus, jsonOut] =
+        test::RunCommand("qpdf --json --json-key=outlines " + quoted);
     EXPECT_EQ(jsonStatus, 0) << jsonOut;
     EXPECT_NE(jsonOut.find("\"title\": \"Section 1.1\""), std::string::npos) << jsonOut;
 }

@@ -1,14 +1,12 @@
 #include "PdfTestDoc.h"
 #include "PdfTestSupport.h"
-
 #include "pdf/PdfCatalog.h"
 #include "pdf/PdfClock.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfInfo.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -67,7 +65,8 @@ TEST_F(PdfInfoCatalogTest, InfoKeySetAgainKeepsOneEntryAtTheEnd)
     info_.SetAuthor("first");
     info_.SetTitle("T");
     info_.SetAuthor("second");
-    EXPECT_EQ(InfoBytes(), "<<\r\n/Producer (Larkpage version 0.9)\r\n/Title (T)\r\n/Author (second)\r\n>>");
+    EXPECT_EQ(InfoBytes(),
+              "<<\r\n/Producer (Larkpage version 0.9)\r\n/Title (T)\r\n/Author (second)\r\n>>");
 }
 
 TEST_F(PdfInfoCatalogTest, WrappersWithoutADictionaryRefuseToWork)
@@ -106,7 +105,8 @@ TEST_F(PdfInfoCatalogTest, DefaultReportSettingsGiveTheUsualCatalog)
     catalog_.SetPageMode(pmUseNone);
     catalog_.SetPageLayout(plSinglePage);
     catalog_.SaveOpenAction();
-    EXPECT_EQ(CatalogBytes(), "<<\r\n/Type /Catalog\r\n/Pages 3 0 R\r\n/PageMode /UseNone\r\n/PageLayout /SinglePage\r\n>>");
+    EXPECT_EQ(CatalogBytes(), "<<\r\n/Type /Catalog\r\n/Pages 3 0 R\r\n/PageMode "
+                              "/UseNone\r\n/PageLayout /SinglePage\r\n>>");
 }
 
 TEST_F(PdfInfoCatalogTest, PageModeAndLayoutChangeInPlace)
@@ -115,19 +115,22 @@ TEST_F(PdfInfoCatalogTest, PageModeAndLayoutChangeInPlace)
     catalog_.SetPageLayout(plOneColumn);
     catalog_.SetPageMode(pmUseOutlines);
     catalog_.SetPageLayout(plTwoColumnRight);
-    EXPECT_EQ(CatalogBytes(),
-              "<<\r\n/Type /Catalog\r\n/PageMode /UseOutlines\r\n/PageLayout /TwoColumnRight\r\n>>");
+    EXPECT_EQ(
+        CatalogBytes(),
+        "<<\r\n/Type /Catalog\r\n/PageMode /UseOutlines\r\n/PageLayout /TwoColumnRight\r\n>>");
 }
 
 TEST_F(PdfInfoCatalogTest, NonFullScreenPageModeLivesInTheViewerPreferences)
 {
     catalog_.SetNonFullScreenPageMode(pmUseThumbs);
-    EXPECT_EQ(CatalogBytes(),
-              "<<\r\n/Type /Catalog\r\n/ViewerPreferences <<\r\n/NonFullScreenPageMode /UseThumbs\r\n>>\r\n>>");
+    EXPECT_EQ(CatalogBytes(), "<<\r\n/Type /Catalog\r\n/ViewerPreferences "
+                              "<<\r\n/NonFullScreenPageMode /UseThumbs\r\n>>\r\n>>");
     catalog_.SetViewerPreference({vpCenterWindow});
     catalog_.SetNonFullScreenPageMode(pmUseOutlines); // in place, before CenterWindow
-    EXPECT_EQ(CatalogBytes(), "<<\r\n/Type /Catalog\r\n/ViewerPreferences <<\r\n/NonFullScreenPageMode /UseOutlines\r\n"
-                              "/CenterWindow true\r\n>>\r\n>>");
+    EXPECT_EQ(
+        CatalogBytes(),
+        "<<\r\n/Type /Catalog\r\n/ViewerPreferences <<\r\n/NonFullScreenPageMode /UseOutlines\r\n"
+        "/CenterWindow true\r\n>>\r\n>>");
     catalog_.SetNonFullScreenPageMode(pmFullScreen);
     catalog_.SetViewerPreference({});
     EXPECT_EQ(CatalogBytes(), "<<\r\n/Type /Catalog\r\n/ViewerPreferences <<\r\n>>\r\n>>");
@@ -139,12 +142,13 @@ TEST_F(PdfInfoCatalogTest, ViewerPreferencesAreWrittenTrueInTheirOwnOrder)
     EXPECT_EQ(CatalogBytes(), "<<\r\n/Type /Catalog\r\n>>"); // an empty set adds nothing
 
     catalog_.SetViewerPreference({vpFitWindow, vpHideToolbar});
-    EXPECT_EQ(CatalogBytes(),
-              "<<\r\n/Type /Catalog\r\n/ViewerPreferences <<\r\n/HideToolbar true\r\n/FitWindow true\r\n>>\r\n>>");
+    EXPECT_EQ(CatalogBytes(), "<<\r\n/Type /Catalog\r\n/ViewerPreferences <<\r\n/HideToolbar "
+                              "true\r\n/FitWindow true\r\n>>\r\n>>");
 
     catalog_.SetViewerPreference({vpFitWindow, vpHideMenubar, vpHideWindowUI});
-    EXPECT_EQ(CatalogBytes(), "<<\r\n/Type /Catalog\r\n/ViewerPreferences <<\r\n/HideMenubar true\r\n"
-                              "/HideWindowUI true\r\n/FitWindow true\r\n>>\r\n>>");
+    EXPECT_EQ(CatalogBytes(),
+              "<<\r\n/Type /Catalog\r\n/ViewerPreferences <<\r\n/HideMenubar true\r\n"
+              "/HideWindowUI true\r\n/FitWindow true\r\n>>\r\n>>");
     TPdfViewerPreferences set{vpHideToolbar};
     set.Include(vpCenterWindow);
     set.Exclude(vpHideToolbar);

@@ -1,11 +1,10 @@
-#include "PdfTestSupport.h"
-
-#include "pdf/PdfExceptions.h"
 #include "pdf/PdfObjects.h"
 
-#include <gtest/gtest.h>
+#include "PdfTestSupport.h"
+#include "pdf/PdfExceptions.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,7 +26,10 @@ public:
         objects_.back()->SetObjectNumber(static_cast<std::int32_t>(objects_.size()));
         return *objects_.back();
     }
-    TPdfObject* GetObject(std::int32_t objectNumber) const override { return objects_.at(objectNumber - 1).get(); }
+    TPdfObject* GetObject(std::int32_t objectNumber) const override
+    {
+        return objects_.at(objectNumber - 1).get();
+    }
 
 private:
     std::vector<std::unique_ptr<TPdfObject>> objects_;
@@ -57,7 +59,8 @@ TEST(PdfObjectsTest, ValuesWriteTheirExactBytes)
         // ASCII and half-width katakana stay a literal string with the bytes unchanged.
         {[] { return std::make_unique<TPdfText>("ab\xB1\xB2\xDF"); }, "(ab\xB1\xB2\xDF)"},
         // One double-byte character switches the whole text to the Unicode form.
-        {[] { return std::make_unique<TPdfText>("\x93\xFA\x96\x7B"); }, "<FEFF001B656E001B65E5672C>"},
+        {[] { return std::make_unique<TPdfText>("\x93\xFA\x96\x7B"); },
+         "<FEFF001B656E001B65E5672C>"},
         {[] { return std::make_unique<TPdfText>("A(\x93\xFA"); }, "<FEFF001B656E001B0041002865E5>"},
         {[] { return std::make_unique<TPdfName>("A B"); }, "/A#20B"},
         {[] { return std::make_unique<TPdfName>("F0"); }, "/F0"},
@@ -125,7 +128,8 @@ TEST(PdfObjectsTest, VirtualObjectsAreOnlyReferences)
     EXPECT_EQ(ref->ObjectKind(), okVirtual);
     EXPECT_EQ(Bytes(*ref), "12 0 R");
     EXPECT_EQ(test::ValueBytes(*ref), "");
-    EXPECT_THROW(ref->WriteObjectToStream(*std::make_unique<TPdfMemoryStream>()), EPdfInvalidOperation);
+    EXPECT_THROW(ref->WriteObjectToStream(*std::make_unique<TPdfMemoryStream>()),
+                 EPdfInvalidOperation);
     try {
         TPdfVirtualObject bad;
         FAIL() << "a reference without a number was made";
@@ -220,7 +224,8 @@ TEST(PdfObjectsTest, DictionariesWriteTheirElementsInOrder)
     dict.AddNumberItem("Count", 2);
     dict.AddItem("Kids", TPdfArray::CreateNumArray(nullptr, {1, 2}));
     dict.AddItem("Key With Space", std::make_unique<TPdfText>("t"));
-    EXPECT_EQ(Bytes(dict), "<<\r\n/Type /Page\r\n/Count 2\r\n/Kids [1 2 ]\r\n/Key#20With#20Space (t)\r\n>>");
+    EXPECT_EQ(Bytes(dict),
+              "<<\r\n/Type /Page\r\n/Count 2\r\n/Kids [1 2 ]\r\n/Key#20With#20Space (t)\r\n>>");
     EXPECT_EQ(dict.ItemCount(), 4u);
     EXPECT_EQ(dict.Items(2).Key(), "Kids");
     EXPECT_FALSE(dict.Items(2).IsInternal());
@@ -321,7 +326,8 @@ TEST(PdfObjectsTest, LargeDictionariesBehaveLikeAnOrderedListOfUniqueKeys)
     TPdfDictionary dict;
     std::vector<std::pair<std::string, int>> model;
     auto modelFind = [&](const std::string& key) {
-        return std::find_if(model.begin(), model.end(), [&](const auto& kv) { return kv.first == key; });
+        return std::find_if(model.begin(), model.end(),
+                            [&](const auto& kv) { return kv.first == key; });
     };
     for (int step = 0; step < 20000; ++step) {
         const std::string key = "K" + std::to_string(random() % 300);
@@ -363,9 +369,11 @@ TEST(PdfObjectsTest, StreamsWriteTheirLengthAndDataUncompressed)
     stream.Stream().Write("abc");
     EXPECT_EQ(Bytes(stream), "<<\r\n/Length 3\r\n/Filter []\r\n>>\r\nstream\r\nabc\nendstream");
 
-    stream.Attributes().PdfArrayByName("Filter")->AddItem(std::make_unique<TPdfName>("FlateDecode"));
+    stream.Attributes().PdfArrayByName("Filter")->AddItem(
+        std::make_unique<TPdfName>("FlateDecode"));
     stream.Stream().Write("\r\n(x) Tj");
-    EXPECT_EQ(Bytes(stream), "<<\r\n/Length 11\r\n/Filter []\r\n>>\r\nstream\r\nabc\r\n(x) Tj\nendstream");
+    EXPECT_EQ(Bytes(stream),
+              "<<\r\n/Length 11\r\n/Filter []\r\n>>\r\nstream\r\nabc\r\n(x) Tj\nendstream");
     EXPECT_EQ(stream.Attributes().PdfNumberByName("Length")->Value(), 11);
 
     // Without its Length number a stream still writes a valid length.
@@ -376,9 +384,10 @@ TEST(PdfObjectsTest, StreamsWriteTheirLengthAndDataUncompressed)
 
     TPdfXObject image;
     image.Attributes().AddNameItem("Subtype", "Image");
-    image.Attributes().PdfArrayByName("Filter")->AddItem(std::make_unique<TPdfName>("ASCIIHexDecode"));
-    EXPECT_EQ(Bytes(image),
-              "<<\r\n/Length 0\r\n/Filter [/ASCIIHexDecode ]\r\n/Subtype /Image\r\n>>\r\nstream\r\n\nendstream");
+    image.Attributes().PdfArrayByName("Filter")->AddItem(
+        std::make_unique<TPdfName>("ASCIIHexDecode"));
+    EXPECT_EQ(Bytes(image), "<<\r\n/Length 0\r\n/Filter [/ASCIIHexDecode ]\r\n/Subtype "
+                            "/Image\r\n>>\r\nstream\r\n\nendstream");
 }
 
 TEST(PdfObjectsTest, IndirectStreamsAndBinariesWriteTheirNumberedForm)
@@ -389,7 +398,9 @@ TEST(PdfObjectsTest, IndirectStreamsAndBinariesWriteTheirNumberedForm)
     TPdfMemoryStream out;
     stream.WriteObjectToStream(out);
     using namespace std::string_literals;
-    EXPECT_EQ(out.Data(), "1 0 obj\r\n<<\r\n/Length 2\r\n/Filter []\r\n>>\r\nstream\r\n\x00\xFF\nendstream\r\nendobj\r\n"s);
+    EXPECT_EQ(
+        out.Data(),
+        "1 0 obj\r\n<<\r\n/Length 2\r\n/Filter []\r\n>>\r\nstream\r\n\x00\xFF\nendstream\r\nendobj\r\n"s);
 
     TPdfBinary binary;
     binary.Stream().Write("<< raw >>");

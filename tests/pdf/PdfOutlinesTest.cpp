@@ -1,13 +1,12 @@
-#include "PdfTestDoc.h"
-#include "PdfTestSupport.h"
-
-#include "pdf/PdfDestination.h"
-#include "pdf/PdfExceptions.h"
 #include "pdf/PdfOutlines.h"
 
-#include <gtest/gtest.h>
+#include "PdfTestDoc.h"
+#include "PdfTestSupport.h"
+#include "pdf/PdfDestination.h"
+#include "pdf/PdfExceptions.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -118,12 +117,12 @@ TEST_F(PdfOutlinesTest, CreateEntryNeedsAParentAndLinksNothing)
 
 TEST_F(PdfOutlinesTest, NestedEntriesWriteTheirLinksAndCounts)
 {
-    TPdfDictionary& page = doc_.AddPageDictionary(); // 1
+    TPdfDictionary& page = doc_.AddPageDictionary();           // 1
     TPdfOutlineRoot& root = TPdfOutlineRoot::CreateRoot(doc_); // 2
     auto dest = std::make_unique<TPdfDestination>(doc_, page, dtFit);
     TPdfOutlineEntry& chapter = root.AddChild("Chapter 1", std::move(dest), true); // 3
-    TPdfOutlineEntry& section = chapter.AddChild("Section 1.1"); // 4
-    TPdfOutlineEntry& appendix = root.AddChild("\x95\x74\x98\x5E"); // 5, 付録
+    TPdfOutlineEntry& section = chapter.AddChild("Section 1.1");                   // 4
+    TPdfOutlineEntry& appendix = root.AddChild("\x95\x74\x98\x5E");                // 5, 付録
 
     EXPECT_EQ(root.First(), &chapter);
     EXPECT_EQ(root.Last(), &appendix);
@@ -134,12 +133,14 @@ TEST_F(PdfOutlinesTest, NestedEntriesWriteTheirLinksAndCounts)
     EXPECT_EQ(chapter.Count(), 1);
 
     root.Save();
-    EXPECT_EQ(DataBytes(root), "<<\r\n/Type /Outlines\r\n/Count 3\r\n/First 3 0 R\r\n/Last 5 0 R\r\n>>");
-    EXPECT_EQ(DataBytes(chapter), "<<\r\n/Count 1\r\n/Title (Chapter 1)\r\n/Parent 2 0 R\r\n/Dest [1 0 R /Fit ]\r\n"
-                                  "/First 4 0 R\r\n/Last 4 0 R\r\n/Next 5 0 R\r\n>>");
+    EXPECT_EQ(DataBytes(root),
+              "<<\r\n/Type /Outlines\r\n/Count 3\r\n/First 3 0 R\r\n/Last 5 0 R\r\n>>");
+    EXPECT_EQ(DataBytes(chapter),
+              "<<\r\n/Count 1\r\n/Title (Chapter 1)\r\n/Parent 2 0 R\r\n/Dest [1 0 R /Fit ]\r\n"
+              "/First 4 0 R\r\n/Last 4 0 R\r\n/Next 5 0 R\r\n>>");
     EXPECT_EQ(DataBytes(section), "<<\r\n/Count 0\r\n/Title (Section 1.1)\r\n/Parent 3 0 R\r\n>>");
-    EXPECT_EQ(DataBytes(appendix),
-              "<<\r\n/Count 0\r\n/Title <FEFF001B656E001B4ED89332>\r\n/Parent 2 0 R\r\n/Prev 3 0 R\r\n>>");
+    EXPECT_EQ(DataBytes(appendix), "<<\r\n/Count 0\r\n/Title <FEFF001B656E001B4ED89332>\r\n/Parent "
+                                   "2 0 R\r\n/Prev 3 0 R\r\n>>");
 
     // A second save replaces every value and keeps the order.
     chapter.SetDest(nullptr);

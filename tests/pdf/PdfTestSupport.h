@@ -5,11 +5,10 @@
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfObjects.h"
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
 
 namespace quillrow::pdf::test {
 

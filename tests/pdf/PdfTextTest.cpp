@@ -1,10 +1,10 @@
-#include "pdf/PdfClock.h"
-#include "pdf/PdfExceptions.h"
 #include "pdf/PdfText.h"
 
-#include <gtest/gtest.h>
+#include "pdf/PdfClock.h"
+#include "pdf/PdfExceptions.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,11 +20,27 @@ struct RealCase {
 TEST(PdfTextTest, FormatRealRoundsToHundredthsHalvesAwayFromZero)
 {
     const std::vector<RealCase> cases = {
-        {0.126L, "0.13"},   {-0.126L, "-0.13"}, {100, "100"},       {10, "10"},          {2.5L, "2.5"},
-        {-1.5L, "-1.5"},    {0.125L, "0.13"},   {-0.125L, "-0.13"}, {0.124L, "0.12"},    {-0.124L, "-0.12"},
-        {0, "0"},           {-0.0L, "0"},       {-0.004L, "0"},     {0.004L, "0"},       {0.005L, "0.01"},
-        {1234.5678L, "1234.57"}, {-596.0L, "-596"}, {12.3L, "12.3"}, {0.1L + 0.2L, "0.3"},
-        {12345678901234.567L, "12345678901234.6"}, {1e15L, "1E15"},
+        {0.126L, "0.13"},
+        {-0.126L, "-0.13"},
+        {100, "100"},
+        {10, "10"},
+        {2.5L, "2.5"},
+        {-1.5L, "-1.5"},
+        {0.125L, "0.13"},
+        {-0.125L, "-0.13"},
+        {0.124L, "0.12"},
+        {-0.124L, "-0.12"},
+        {0, "0"},
+        {-0.0L, "0"},
+        {-0.004L, "0"},
+        {0.004L, "0"},
+        {0.005L, "0.01"},
+        {1234.5678L, "1234.57"},
+        {-596.0L, "-596"},
+        {12.3L, "12.3"},
+        {0.1L + 0.2L, "0.3"},
+        {12345678901234.567L, "12345678901234.6"},
+        {1e15L, "1E15"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatReal(c.value), c.text) << static_cast<double>(c.value);
@@ -89,9 +105,16 @@ TEST(PdfTextTest, EscapeTextEscapesTheEightSpecialBytes)
 TEST(PdfTextTest, EscapeNameWritesDelimitersAndOddBytesAsHex)
 {
     const std::vector<TextCase> cases = {
-        {"A B", "A#20B"},    {"F0", "F0"},         {"a#b", "a#23b"},   {"(x)", "#28x#29"},
-        {"%/<>[]{}", "#25#2F#3C#3E#5B#5D#7B#7D"},   {"!~", "!~"},       {"\x80\xFF", "#80#FF"},
-        {std::string("\x00\x1F", 2), "#00#1F"},     {"\x7F", "#7F"},    {"", ""},
+        {"A B", "A#20B"},
+        {"F0", "F0"},
+        {"a#b", "a#23b"},
+        {"(x)", "#28x#29"},
+        {"%/<>[]{}", "#25#2F#3C#3E#5B#5D#7B#7D"},
+        {"!~", "!~"},
+        {"\x80\xFF", "#80#FF"},
+        {std::string("\x00\x1F", 2), "#00#1F"},
+        {"\x7F", "#7F"},
+        {"", ""},
         {"Gothic,Bold", "Gothic,Bold"},
     };
     for (const auto& c : cases)
@@ -107,15 +130,17 @@ TEST(PdfTextTest, HasMultiByteCharFindsShiftJisLeadBytes)
     const std::vector<Case> cases = {
         {"", false},
         {"ascii text", false},
-        {"\xB1\xB2\xDF\xA1", false},       // half-width katakana
-        {"abc\xB1" "def", false},
-        {"a\x93\xFA", true},               // kanji after ASCII
-        {"\x81\x40", true},                // lowest lead byte
+        {"\xB1\xB2\xDF\xA1", false}, // half-width katakana
+        {"abc\xB1"
+         "def",
+         false},
+        {"a\x93\xFA", true}, // kanji after ASCII
+        {"\x81\x40", true},  // lowest lead byte
         {"\x9F\x40", true},
         {"\xE0\x40", true},
-        {"\xFC\x40", true},                // highest lead byte
-        {"\xA0\x40\xFD\x40", false},       // 0xA0 and 0xFD are not lead bytes
-        {"ab\x93", false},                 // a lead byte ending the text stands alone
+        {"\xFC\x40", true},          // highest lead byte
+        {"\xA0\x40\xFD\x40", false}, // 0xA0 and 0xFD are not lead bytes
+        {"ab\x93", false},           // a lead byte ending the text stands alone
         {"\xB1\x81\x40", true},
     };
     for (const auto& c : cases)
@@ -133,15 +158,15 @@ TEST(PdfTextTest, HexFormsUseUpperCaseDigits)
 TEST(PdfTextTest, TextToUnicodeHexDecodesCodePage932)
 {
     const std::vector<TextCase> cases = {
-        {"\x93\xFA\x96\x7B", "65E5672C"},     // 日本
+        {"\x93\xFA\x96\x7B", "65E5672C"}, // 日本
         {"A", "0041"},
-        {"\xB1", "FF71"},                     // half-width katakana ｱ
-        {"\x81\x60", "FF5E"},                 // ～ as code page 932 maps it
-        {"\x87\x40", "2460"},                 // ① (NEC special row)
-        {"a\x81", "0061FFFD"},                // lone lead byte at the end
-        {"\x81\x20z", "FFFD0020007A"},        // lead byte without a valid trail byte
-        {"\x85\x40", "FFFD0040"},             // unassigned double-byte code
-        {"\xA0", "FFFD"},                     // unassigned single byte
+        {"\xB1", "FF71"},              // half-width katakana ｱ
+        {"\x81\x60", "FF5E"},          // ～ as code page 932 maps it
+        {"\x87\x40", "2460"},          // ① (NEC special row)
+        {"a\x81", "0061FFFD"},         // lone lead byte at the end
+        {"\x81\x20z", "FFFD0020007A"}, // lead byte without a valid trail byte
+        {"\x85\x40", "FFFD0040"},      // unassigned double-byte code
+        {"\xA0", "FFFD"},              // unassigned single byte
         {"", ""},
     };
     for (const auto& c : cases)

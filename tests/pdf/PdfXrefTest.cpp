@@ -1,11 +1,10 @@
-#include "PdfTestSupport.h"
-
-#include "pdf/PdfExceptions.h"
-#include "pdf/PdfFile.h"
 #include "pdf/PdfXref.h"
 
-#include <gtest/gtest.h>
+#include "PdfTestSupport.h"
+#include "pdf/PdfExceptions.h"
+#include "pdf/PdfFile.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,13 @@ TEST(PdfXrefTest, ZeroPaddedTextPadsButNeverCuts)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {11, 10, "0000000011"}, {-1, 10, "0000000000"}, {0, 5, "00000"},   {65535, 5, "65535"},
-        {123456, 5, "123456"},  {2147483647, 10, "2147483647"},            {7, 0, "7"},
+        {11, 10, "0000000011"},
+        {-1, 10, "0000000000"},
+        {0, 5, "00000"},
+        {65535, 5, "65535"},
+        {123456, 5, "123456"},
+        {2147483647, 10, "2147483647"},
+        {7, 0, "7"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZeroPaddedText(c.value, c.width), c.text);
@@ -113,7 +117,8 @@ TEST(PdfFileTest, HeaderAndTrailerWriteTheirLines)
     trailer.SetXrefAddress(1234);
     TPdfMemoryStream stream;
     trailer.WriteToStream(stream);
-    EXPECT_EQ(stream.Data(), "trailer\r\n<<\r\n/Size 6\r\n/Root 1 0 R\r\n/Info 2 0 R\r\n>>\r\nstartxref\r\n1234\r\n%%EOF\r\n");
+    EXPECT_EQ(stream.Data(), "trailer\r\n<<\r\n/Size 6\r\n/Root 1 0 R\r\n/Info 2 0 "
+                             "R\r\n>>\r\nstartxref\r\n1234\r\n%%EOF\r\n");
 }
 
 TEST(PdfFileTest, TheFileLaysOutObjectsXrefAndTrailerWithCountedOffsets)
@@ -129,15 +134,16 @@ TEST(PdfFileTest, TheFileLaysOutObjectsXrefAndTrailerWithCountedOffsets)
 
     TPdfMemoryStream stream;
     WritePdfFile(stream, header, xref, trailer);
-    const std::string expected = "%PDF-1.2 \r\n"
-                                 "1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Count 2 0 R\r\n>>\r\nendobj\r\n"
-                                 "2 0 obj\r\n42\r\nendobj\r\n"
-                                 "xref\r\n0 3\r\n"
-                                 "0000000000 65535 f\r\n"
-                                 "0000000011 00000 n\r\n"
-                                 "0000000066 00000 n\r\n"
-                                 "trailer\r\n<<\r\n/Size 3\r\n/Root 1 0 R\r\n>>\r\n"
-                                 "startxref\r\n87\r\n%%EOF\r\n";
+    const std::string expected =
+        "%PDF-1.2 \r\n"
+        "1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Count 2 0 R\r\n>>\r\nendobj\r\n"
+        "2 0 obj\r\n42\r\nendobj\r\n"
+        "xref\r\n0 3\r\n"
+        "0000000000 65535 f\r\n"
+        "0000000011 00000 n\r\n"
+        "0000000066 00000 n\r\n"
+        "trailer\r\n<<\r\n/Size 3\r\n/Root 1 0 R\r\n>>\r\n"
+        "startxref\r\n87\r\n%%EOF\r\n";
     EXPECT_EQ(stream.Data(), expected);
     EXPECT_EQ(stream.Data().substr(66, 7), "2 0 obj");
     EXPECT_EQ(stream.Data().substr(87, 4), "xref");

@@ -1,18 +1,16 @@
 // Files written by the document and canvas, read back by real PDF readers
 // (qpdf, poppler's pdftotext and pdftoppm).
 
+#include "DocTestSupport.h"
 #include "PdfTestSupport.h"
-#include <sys/wait.h>
+#include "pdf/fonts/PdfFontRegistry.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <gtest/gtest.h>
-
-#include "DocTestSupport.h"
-#include "pdf/fonts/PdfFontRegistry.h"
+#include <string>
+#include <sys/wait.h>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -34,8 +32,8 @@ void WriteFile(const fs::path& path, const std::string& bytes)
 
 bool IsJapanese(std::string_view fontName)
 {
-    return fontName.find("Gothic") != std::string_view::npos
-           || fontName.find("Mincyo") != std::string_view::npos;
+    return fontName.find("Gothic") != std::string_view::npos ||
+           fontName.find("Mincyo") != std::string_view::npos;
 }
 
 // The line printed in each font: Japanese text in the Japanese fonts.
@@ -80,11 +78,13 @@ TEST(Readers, EveryRegisteredFontReadsBack)
     for (const TPdfFontRegistration& font : RegisteredFonts()) {
         const std::string expected = platform::Cp932ToUtf8(SampleLine(font.Name));
         EXPECT_NE(text.output.find(expected), std::string::npos)
-            << font.Name << ": \"" << expected << "\" not in:\n" << text.output;
+            << font.Name << ": \"" << expected << "\" not in:\n"
+            << text.output;
     }
 
     const fs::path image = TempDir() / "all-fonts";
-    const CommandResult render = RunCommand("pdftoppm -r 60 -png -singlefile " + Quoted(pdf) + " " + Quoted(image));
+    const CommandResult render =
+        RunCommand("pdftoppm -r 60 -png -singlefile " + Quoted(pdf) + " " + Quoted(image));
     EXPECT_EQ(render.status, 0) << render.output;
     EXPECT_GT(fs::file_size(image.string() + ".png"), 5000u);
 }
@@ -99,7 +99,8 @@ TEST(Readers, WrappedPagesReadBackLineByLine)
     std::string lines[2];
     for (int i = 1; i <= 60; ++i) {
         std::string& page = lines[i <= 50 ? 0 : 1];
-        page += (page.empty() ? "" : "\r\n") + Sjis("行 ") + std::to_string(i) + Sjis(" ファイル名.txt");
+        page += (page.empty() ? "" : "\r\n") + Sjis("行 ") + std::to_string(i) +
+                Sjis(" ファイル名.txt");
     }
     for (const std::string& text : lines) {
         doc.AddPage();
@@ -120,8 +121,9 @@ TEST(Readers, WrappedPagesReadBackLineByLine)
     EXPECT_NE(info.output.find("Pages:           2\n"), std::string::npos) << info.output;
     EXPECT_NE(info.output.find("596 x 771 pts"), std::string::npos) << info.output;
     for (int page = 1; page <= 2; ++page) {
-        const CommandResult text = RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l "
-                                       + std::to_string(page) + " " + Quoted(pdf) + " -");
+        const CommandResult text =
+            RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " " + Quoted(pdf) + " -");
         ASSERT_EQ(text.status, 0) << text.output;
         std::string expected;
         for (int i = page == 1 ? 1 : 51; i <= (page == 1 ? 50 : 60); ++i)

@@ -1,8 +1,7 @@
-#include <string>
+#include "DocTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include "DocTestSupport.h"
+#include <string>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -23,11 +22,11 @@ TEST(TextLayout, CountFittingCharsStopsAtTheFirstByteThatPassesTheWidth)
         {"FixedWidth", 0, 0, "abc", 0, 0},
         {"FixedWidth", 0, 0, "abc", -1, 0},
         {"FixedWidth", 0, 0, "", 0, 0},
-        {"FixedWidth", 1, 0, "abc", 14, 2},  // spacing after the last byte counts here
+        {"FixedWidth", 1, 0, "abc", 14, 2}, // spacing after the last byte counts here
         {"FixedWidth", 1, 0, "abc", 13.99f, 1},
         {"FixedWidth", 0, 2, "a b", 13.99f, 1},
         {"FixedWidth", 0, 2, "a b", 14, 2},
-        {"Gothic", 0, 0, Sjis("あい"), 9.99f, 0},  // a character is never split
+        {"Gothic", 0, 0, Sjis("あい"), 9.99f, 0}, // a character is never split
         {"Gothic", 0, 0, Sjis("あい"), 10, 2},
         {"Gothic", 0, 0, Sjis("あい"), 19.99f, 2},
         {"Gothic", 0, 0, Sjis("あい"), 20, 4},
@@ -59,16 +58,17 @@ TEST(TextLayout, TakeWordEndsAfterASpaceACrLfOrTheText)
         {"", 1, "", 1},
         {"  ", 1, " ", 2},
         {"ab\r\ncd", 1, "ab\r\n", 5},
-        {"a\rb\nc d", 1, "a\rb\nc ", 7},  // lone CR and LF stay inside
+        {"a\rb\nc d", 1, "a\rb\nc ", 7}, // lone CR and LF stay inside
         {"\n\r\n", 1, "\n\r\n", 4},
-        {"a\r\nb", 3, "\n", 4},  // the CR before the word still pairs with the LF
+        {"a\r\nb", 3, "\n", 4}, // the CR before the word still pairs with the LF
         {Sjis("日本 語"), 1, Sjis("日本 "), 6},
-        {"ab", 0, "ab", 3},  // a position before the text starts at its first byte
+        {"ab", 0, "ab", 3}, // a position before the text starts at its first byte
     };
     for (const auto& c : cases) {
         int position = c.position;
         const ExactText text(c.text);
-        EXPECT_EQ(TPdfCanvas::TakeWord(text.View(), position), c.word) << c.text << " @" << c.position;
+        EXPECT_EQ(TPdfCanvas::TakeWord(text.View(), position), c.word)
+            << c.text << " @" << c.position;
         EXPECT_EQ(position, c.next) << c.text << " @" << c.position;
     }
 }
@@ -82,7 +82,7 @@ struct WrapCase {
     TPdfRectangle rect;
     std::string text;
     bool wordWrap;
-    std::string expected;  // content after the state operators
+    std::string expected; // content after the state operators
 };
 
 std::string Wrap(const WrapCase& c)
@@ -156,7 +156,8 @@ TEST(TextLayout, FiftyLinesFitTheExportBoxAndTheRestIsDropped)
         const std::string written = Wrap(c);
         EXPECT_EQ(Count(written, " Tj\n"), std::min(lines, 50)) << lines;
         EXPECT_EQ(Count(written, "T*\n"), std::min(lines - 1, 50)) << lines;
-        EXPECT_NE(written.find("(L" + std::to_string(std::min(lines, 50)) + ") Tj\n"), std::string::npos);
+        EXPECT_NE(written.find("(L" + std::to_string(std::min(lines, 50)) + ") Tj\n"),
+                  std::string::npos);
         EXPECT_EQ(written.find("(L51)"), std::string::npos);
         EXPECT_TRUE(written.ends_with("ET\n"));
     }

@@ -1,7 +1,6 @@
 #include <clocale>
-#include <locale>
-
 #include <gtest/gtest.h>
+#include <locale>
 
 // The test run adopts the environment's locale, so that running it under a
 // locale with a decimal comma proves that no number in a PDF depends on it.

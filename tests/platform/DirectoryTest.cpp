@@ -3,10 +3,9 @@
 #include "listing/TreeFixture.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
-
-#include <set>
 
 using namespace quillrow::platform;
 using quillrow::testing::TempTree;

@@ -10,12 +10,15 @@ using quillrow::testing::Utc;
 TEST(FileDate, TwoSecondResolutionAndMidnight)
 {
     quillrow::testing::UseUtc();
-    struct Case { std::time_t time; const char* text; };
+    struct Case {
+        std::time_t time;
+        const char* text;
+    };
     const Case cases[] = {
-        {Utc(2024, 1, 2, 3, 4, 5), "2024/01/02 3:04:04"},  // odd seconds round down
+        {Utc(2024, 1, 2, 3, 4, 5), "2024/01/02 3:04:04"}, // odd seconds round down
         {Utc(2024, 1, 2, 3, 4, 4), "2024/01/02 3:04:04"},
         {Utc(2024, 12, 31, 23, 59, 59), "2024/12/31 23:59:58"},
-        {Utc(2024, 1, 2), "2024/01/02"},                    // midnight: the date alone
+        {Utc(2024, 1, 2), "2024/01/02"}, // midnight: the date alone
         {Utc(2024, 1, 2, 0, 0, 1), "2024/01/02"},
         {Utc(2024, 1, 2, 0, 0, 2), "2024/01/02 0:00:02"},
         {Utc(1975, 6, 1, 12, 0, 0), "1975/06/01 12:00:00"}, // before 1980: still a date

@@ -1,8 +1,7 @@
 #include "platform/FolderCompare.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,21 @@ TEST(FolderCompare, SubtreeFollowsItsFolder)
     // UTF-8 names: 日本 (code page 932 0x93..) sorts after ASCII and before
     // half-width katakana ｱ (0xB1).
     const std::vector<std::string> expected = {
-        "/r/A",     "/r/A/X",   "/r/a-b",   "/r/B",         "/r/B/z",
-        "/r/b",     "/r/b/a",   "/r/c",     "/r/\xE6\x97\xA5\xE6\x9C\xAC", "/r/\xEF\xBD\xB1",
+        "/r/A",
+        "/r/A/X",
+        "/r/a-b",
+        "/r/B",
+        "/r/B/z",
+        "/r/b",
+        "/r/b/a",
+        "/r/c",
+        "/r/\xE6\x97\xA5\xE6\x9C\xAC",
+        "/r/\xEF\xBD\xB1",
     };
     std::vector<std::string> paths = expected;
     std::reverse(paths.begin(), paths.end());
-    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return ComparePaths(a, b) < 0; });
+    std::sort(paths.begin(), paths.end(),
+              [](const auto& a, const auto& b) { return ComparePaths(a, b) < 0; });
     EXPECT_EQ(paths, expected);
 }
 

@@ -6,7 +6,11 @@ using namespace quillrow::platform;
 
 TEST(Path, AbsolutePathIsLexical)
 {
-    struct Case { const char* path; const char* cwd; const char* absolute; };
+    struct Case {
+        const char* path;
+        const char* cwd;
+        const char* absolute;
+    };
     const Case cases[] = {
         {".", "/home/u", "/home/u"},
         {"a/./b//c/", "/home/u", "/home/u/a/b/c"},

@@ -6,21 +6,25 @@ using quillrow::platform::WildcardMatch;
 
 TEST(Wildcard, MatchesLikeAFolderEnumeration)
 {
-    struct Case { const char* pattern; const char* name; bool match; };
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
     const Case cases[] = {
-        {"*.*", "noext", true},          // every name, dot or not
+        {"*.*", "noext", true}, // every name, dot or not
         {"*.*", ".hidden", true},
-        {"*.", "noext", true},           // names without a dot
+        {"*.", "noext", true}, // names without a dot
         {"*.", "a.b", false},
-        {"*.txt", "a.TXT", true},        // ASCII letters ignore case
+        {"*.txt", "a.TXT", true}, // ASCII letters ignore case
         {"*.txt", "a.txt.bak", false},
         {"*.txt", ".txt", true},
         {"*.txt", "atxt", false},
         {"*.tar.gz", "x.TAR.gz", true},
-        {"*.t?t", "a.tXt", true},        // ? is one character
+        {"*.t?t", "a.tXt", true}, // ? is one character
         {"*.t?t", "a.tt", false},
-        {"*.e*", "a.b.exe", true},       // * is any run, also across dots
-        {"*.?", "a.\x93\xFA", true},     // a double-byte character is one character
+        {"*.e*", "a.b.exe", true},   // * is any run, also across dots
+        {"*.?", "a.\x93\xFA", true}, // a double-byte character is one character
         {"*.??", "a.\x93\xFA", false},
         {"*.\x83\x41", "a.\x83\x41", true},
         {"*.\x83\x41", "a.\x83\x61", false}, // trail bytes are not letters: no case folding

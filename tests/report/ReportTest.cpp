@@ -1,13 +1,12 @@
 // The report driver: property guards, document lifecycle, written files.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "pdf/PdfClock.h"
 #include "report/PReport.h"
 #include "tests/report/PdfFiles.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace quillrow::report {
 namespace {
@@ -16,241 +15,254 @@ using quillrow::testing::ContentStreams;
 using quillrow::testing::ReadFile;
 using quillrow::testing::TTempDir;
 
-pdf::TPdfClockOverride FixedClock() {
-  return pdf::TPdfClockOverride([] { return pdf::TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
+pdf::TPdfClockOverride FixedClock()
+{
+    return pdf::TPdfClockOverride([] { return pdf::TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
 }
 
 // A page with one client-aligned text item on a client-aligned panel.
 struct TTextPage {
-  TPRPage page;
-  TPRText* text;
-  TTextPage() {
-    page.SetBounds(0, 0, 596, 771);
-    auto* panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
-    panel->SetAlign(alClient);
-    text = TControl::Place(std::make_unique<TPRText>(), *panel);
-    text->SetAlign(alClient);
-  }
+    TPRPage page;
+    TPRText* text;
+    TTextPage()
+    {
+        page.SetBounds(0, 0, 596, 771);
+        auto* panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+        panel->SetAlign(alClient);
+        text = TControl::Place(std::make_unique<TPRText>(), *panel);
+        text->SetAlign(alClient);
+    }
 };
 
-TEST(Report, GuardedPropertiesRefuseChangesWhileADocumentIsOpen) {
-  struct Case {
-    const char* message;
-    std::function<void(TPReport&)> assign;
-    std::function<bool(const TPReport&)> changed;
-  };
-  const Case cases[] = {
-      {"SetAuthor --invalid operation.", [](TPReport& r) { r.SetAuthor("x"); },
-       [](const TPReport& r) { return r.Author() == "x"; }},
-      {"SetCreationDate --invalid operation.", [](TPReport& r) { r.SetCreationDate(1); },
-       [](const TPReport& r) { return r.CreationDate() == 1; }},
-      {"SetCreator --invalid operation.", [](TPReport& r) { r.SetCreator("x"); },
-       [](const TPReport& r) { return r.Creator() == "x"; }},
-      {"SetKeyWords --invalid operation.", [](TPReport& r) { r.SetKeywords("x"); },
-       [](const TPReport& r) { return r.Keywords() == "x"; }},
-      {"SetModDate --invalid operation.", [](TPReport& r) { r.SetModDate(1); },
-       [](const TPReport& r) { return r.ModDate() == 1; }},
-      {"SetSubject --invalid operation.", [](TPReport& r) { r.SetSubject("x"); },
-       [](const TPReport& r) { return r.Subject() == "x"; }},
-      {"SetTitle --invalid operation.", [](TPReport& r) { r.SetTitle("x"); },
-       [](const TPReport& r) { return r.Title() == "x"; }},
-      {"SetPageLayout --invalid operation.",
-       [](TPReport& r) { r.SetPageLayout(pdf::TPdfPageLayout::plOneColumn); },
-       [](const TPReport& r) { return r.PageLayout() == pdf::TPdfPageLayout::plOneColumn; }},
-      {"SetPageMode --invalid operation.",
-       [](TPReport& r) { r.SetPageMode(pdf::TPdfPageMode::pmUseThumbs); },
-       [](const TPReport& r) { return r.PageMode() == pdf::TPdfPageMode::pmUseThumbs; }},
-      {"SetNonFullScreenPageMode --invalid operation.",
-       [](TPReport& r) { r.SetNonFullScreenPageMode(pdf::TPdfPageMode::pmUseThumbs); },
-       [](const TPReport& r) {
-         return r.NonFullScreenPageMode() == pdf::TPdfPageMode::pmUseThumbs;
-       }},
-      {"SetUseOutlines --invalid operation.", [](TPReport& r) { r.SetUseOutlines(true); },
-       [](const TPReport& r) { return r.UseOutlines(); }},
-      {"SetViewerPreference --invalid operation.",
-       [](TPReport& r) {
-         r.SetViewerPreference(pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpFitWindow});
-       },
-       [](const TPReport& r) { return !r.ViewerPreference().Empty(); }},
-  };
-  for (const Case& c : cases) {
+TEST(Report, GuardedPropertiesRefuseChangesWhileADocumentIsOpen)
+{
+    struct Case {
+        const char* message;
+        std::function<void(TPReport&)> assign;
+        std::function<bool(const TPReport&)> changed;
+    };
+    const Case cases[] = {
+        {"SetAuthor --invalid operation.", [](TPReport& r) { r.SetAuthor("x"); },
+         [](const TPReport& r) { return r.Author() == "x"; }},
+        {"SetCreationDate --invalid operation.", [](TPReport& r) { r.SetCreationDate(1); },
+         [](const TPReport& r) { return r.CreationDate() == 1; }},
+        {"SetCreator --invalid operation.", [](TPReport& r) { r.SetCreator("x"); },
+         [](const TPReport& r) { return r.Creator() == "x"; }},
+        {"SetKeyWords --invalid operation.", [](TPReport& r) { r.SetKeywords("x"); },
+         [](const TPReport& r) { return r.Keywords() == "x"; }},
+        {"SetModDate --invalid operation.", [](TPReport& r) { r.SetModDate(1); },
+         [](const TPReport& r) { return r.ModDate() == 1; }},
+        {"SetSubject --invalid operation.", [](TPReport& r) { r.SetSubject("x"); },
+         [](const TPReport& r) { return r.Subject() == "x"; }},
+        {"SetTitle --invalid operation.", [](TPReport& r) { r.SetTitle("x"); },
+         [](const TPReport& r) { return r.Title() == "x"; }},
+        {"SetPageLayout --invalid operation.",
+         [](TPReport& r) { r.SetPageLayout(pdf::TPdfPageLayout::plOneColumn); },
+         [](const TPReport& r) { return r.PageLayout() == pdf::TPdfPageLayout::plOneColumn; }},
+        {"SetPageMode --invalid operation.",
+         [](TPReport& r) { r.SetPageMode(pdf::TPdfPageMode::pmUseThumbs); },
+         [](const TPReport& r) { return r.PageMode() == pdf::TPdfPageMode::pmUseThumbs; }},
+        {"SetNonFullScreenPageMode --invalid operation.",
+         [](TPReport& r) { r.SetNonFullScreenPageMode(pdf::TPdfPageMode::pmUseThumbs); },
+         [](const TPReport& r) {
+             return r.NonFullScreenPageMode() == pdf::TPdfPageMode::pmUseThumbs;
+         }},
+        {"SetUseOutlines --invalid operation.", [](TPReport& r) { r.SetUseOutlines(true); },
+         [](const TPReport& r) { return r.UseOutlines(); }},
+        {"SetViewerPreference --invalid operation.",
+         [](TPReport& r) {
+             r.SetViewerPreference(
+                 pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpFitWindow});
+         },
+         [](const TPReport& r) { return !r.ViewerPreference().Empty(); }},
+    };
+    for (const Case& c : cases) {
+        TPReport report;
+        report.OpenDocument();
+        try {
+            c.assign(report);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const pdf::EPdfInvalidOperation& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_FALSE(c.changed(report)) << c.message;
+        report.DiscardDocument();
+        c.assign(report);
+        EXPECT_TRUE(c.changed(report)) << c.message;
+    }
+}
+
+TEST(Report, UnguardedSettingsAndDefaults)
+{
     TPReport report;
+    EXPECT_EQ(report.FileName(), "default.pdf");
+    EXPECT_GT(report.CreationDate(), 45000); // constructed after 2023
+    EXPECT_EQ(report.ModDate(), 0);
+    EXPECT_FALSE(report.UseOutlines());
+    report.SetNonFullScreenPageMode(pdf::TPdfPageMode::pmFullScreen);
+    EXPECT_EQ(report.NonFullScreenPageMode(), pdf::TPdfPageMode::pmUseNone);
     report.OpenDocument();
+    report.SetFileName("other.pdf");
+    report.SetCompressionMethod(pdf::TPdfCompressionMethod::cmNone);
+    EXPECT_EQ(report.FileName(), "other.pdf");
+}
+
+TEST(Report, FinishDocumentNeedsAnOpenDocument)
+{
+    TTempDir dir;
+    TTextPage layout;
+    TPReport report;
+    report.SetFileName(dir / "a.pdf");
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) {
+            report.OpenDocument();
+            report.PrintPage(layout.page);
+            report.FinishDocument();
+            EXPECT_EQ(report.Document(), nullptr);
+        }
+        try {
+            report.FinishDocument();
+            FAIL() << "no error";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_STREQ(e.what(), "document is null..");
+        }
+    }
+}
+
+TEST(Report, SecondOpenDocumentDropsTheFirstAndItsOutlineRoot)
+{
+    TTempDir dir;
+    TTextPage layout;
+    TPReport report;
+    report.SetUseOutlines(true);
+    report.SetFileName(dir / "first.pdf");
+    report.OpenDocument();
+    TPROutlineRoot* first = report.OutlineRoot();
+    ASSERT_NE(first, nullptr);
+    layout.text->Lines() = {"first"};
+    report.PrintPage(layout.page);
+    report.PrintPage(layout.page);
+    report.OpenDocument();
+    ASSERT_NE(report.OutlineRoot(), nullptr);
+    layout.text->Lines() = {"second"};
+    report.PrintPage(layout.page);
+    report.SetFileName(dir / "second.pdf"); // the name current at FinishDocument counts
+    report.FinishDocument();
+    EXPECT_EQ(report.OutlineRoot(), nullptr);
+
+    EXPECT_FALSE(std::filesystem::exists(dir / "first.pdf"));
+    const std::string pdf = ReadFile(dir / "second.pdf");
+    const auto streams = ContentStreams(pdf);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_NE(streams[0].find("(second) Tj"), std::string::npos);
+    EXPECT_NE(pdf.find("2 0 obj\r\n<<\r\n/Type /Outlines\r\n/Count 0\r\n>>\r\nendobj"),
+              std::string::npos);
+}
+
+TEST(Report, WritesCatalogAndInformationFromTheSettings)
+{
+    const auto clock = FixedClock();
+    TTempDir dir;
+    TTextPage layout;
+    TPReport report;
+    report.SetFileName(dir / "r.pdf");
+    report.SetTitle("Report");
+    report.SetCreationDate(1);
+    report.SetModDate(2);
+    report.SetNonFullScreenPageMode(pdf::TPdfPageMode::pmFullScreen);
+    report.OpenDocument();
+    report.PrintPage(layout.page);
+    report.FinishDocument();
+    const std::string pdf = ReadFile(dir / "r.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF-1.2 \r\n1 0 obj\r\n", 0), 0u);
+    EXPECT_NE(pdf.find("1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 3 0 R\r\n/PageMode /UseNone\r\n"
+                       "/PageLayout /SinglePage\r\n>>\r\nendobj\r\n"),
+              std::string::npos);
+    EXPECT_NE(pdf.find("2 0 obj\r\n<<\r\n/Producer (Larkpage version 0.9)\r\n/Author ()\r\n"
+                       "/CreationDate (D:20240102030405)\r\n/Creator ()\r\n/Keywords ()\r\n"
+                       "/Subject ()\r\n/Title (Report)\r\n/ModDate (D:20240102030405)\r\n>>"),
+              std::string::npos);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 596 771 ]"), std::string::npos);
+}
+
+TEST(Report, ExportStyleSettingsInTheCatalog)
+{
+    TTempDir dir;
+    TTextPage layout;
+    TPReport report;
+    report.SetFileName(dir / "r.pdf");
+    report.SetUseOutlines(true);
+    report.SetViewerPreference(
+        pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpCenterWindow});
+    report.OpenDocument();
+    report.PrintPage(layout.page);
+    report.FinishDocument();
+    EXPECT_NE(ReadFile(dir / "r.pdf")
+                  .find("1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 4 0 R\r\n"
+                        "/PageMode /UseNone\r\n/PageLayout /SinglePage\r\n/ViewerPreferences <<\r\n"
+                        "/CenterWindow true\r\n>>\r\n>>\r\nendobj\r\n"),
+              std::string::npos);
+}
+
+TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
+{
+    TTempDir dir;
+    const std::string target = dir / "keep.pdf";
+    quillrow::testing::WriteFile(target, "old");
+    TTextPage layout;
+    TPReport report;
+    report.SetFileName(target);
+    report.OpenDocument();
+    // No page printed: the writer finds no page.
     try {
-      c.assign(report);
-      ADD_FAILURE() << "no error for " << c.message;
+        report.FinishDocument();
+        FAIL() << "no error";
     } catch (const pdf::EPdfInvalidOperation& e) {
-      EXPECT_STREQ(e.what(), c.message);
+        EXPECT_STREQ(e.what(), "GetPage --the Page is nil");
     }
-    EXPECT_FALSE(c.changed(report)) << c.message;
-    report.DiscardDocument();
-    c.assign(report);
-    EXPECT_TRUE(c.changed(report)) << c.message;
-  }
-}
+    EXPECT_NE(report.Document(), nullptr);
+    EXPECT_EQ(ReadFile(target), "old");
 
-TEST(Report, UnguardedSettingsAndDefaults) {
-  TPReport report;
-  EXPECT_EQ(report.FileName(), "default.pdf");
-  EXPECT_GT(report.CreationDate(), 45000); // constructed after 2023
-  EXPECT_EQ(report.ModDate(), 0);
-  EXPECT_FALSE(report.UseOutlines());
-  report.SetNonFullScreenPageMode(pdf::TPdfPageMode::pmFullScreen);
-  EXPECT_EQ(report.NonFullScreenPageMode(), pdf::TPdfPageMode::pmUseNone);
-  report.OpenDocument();
-  report.SetFileName("other.pdf");
-  report.SetCompressionMethod(pdf::TPdfCompressionMethod::cmNone);
-  EXPECT_EQ(report.FileName(), "other.pdf");
-}
-
-TEST(Report, FinishDocumentNeedsAnOpenDocument) {
-  TTempDir dir;
-  TTextPage layout;
-  TPReport report;
-  report.SetFileName(dir / "a.pdf");
-  for (int round = 0; round < 2; ++round) {
-    if (round == 0) {
-      report.OpenDocument();
-      report.PrintPage(layout.page);
-      report.FinishDocument();
-      EXPECT_EQ(report.Document(), nullptr);
-    }
+    report.PrintPage(layout.page);
+    report.SetFileName(dir / "missing/x.pdf");
     try {
-      report.FinishDocument();
-      FAIL() << "no error";
-    } catch (const EInvalidOperation& e) {
-      EXPECT_STREQ(e.what(), "document is null..");
+        report.FinishDocument();
+        FAIL() << "no error";
+    } catch (const EFCreateError& e) {
+        // "ファイル <name> を作成できません" in code page 932.
+        EXPECT_EQ(std::string(e.what()),
+                  "\x83\x74\x83\x40\x83\x43\x83\x8B " + (dir / "missing/x.pdf") +
+                      " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1");
+        EXPECT_EQ(e.ErrorNumber(), ENOENT);
     }
-  }
-}
-
-TEST(Report, SecondOpenDocumentDropsTheFirstAndItsOutlineRoot) {
-  TTempDir dir;
-  TTextPage layout;
-  TPReport report;
-  report.SetUseOutlines(true);
-  report.SetFileName(dir / "first.pdf");
-  report.OpenDocument();
-  TPROutlineRoot* first = report.OutlineRoot();
-  ASSERT_NE(first, nullptr);
-  layout.text->Lines() = {"first"};
-  report.PrintPage(layout.page);
-  report.PrintPage(layout.page);
-  report.OpenDocument();
-  ASSERT_NE(report.OutlineRoot(), nullptr);
-  layout.text->Lines() = {"second"};
-  report.PrintPage(layout.page);
-  report.SetFileName(dir / "second.pdf"); // the name current at FinishDocument counts
-  report.FinishDocument();
-  EXPECT_EQ(report.OutlineRoot(), nullptr);
-
-  EXPECT_FALSE(std::filesystem::exists(dir / "first.pdf"));
-  const std::string pdf = ReadFile(dir / "second.pdf");
-  const auto streams = ContentStreams(pdf);
-  ASSERT_EQ(streams.size(), 1u);
-  EXPECT_NE(streams[0].find("(second) Tj"), std::string::npos);
-  EXPECT_NE(pdf.find("2 0 obj\r\n<<\r\n/Type /Outlines\r\n/Count 0\r\n>>\r\nendobj"),
-            std::string::npos);
-}
-
-TEST(Report, WritesCatalogAndInformationFromTheSettings) {
-  const auto clock = FixedClock();
-  TTempDir dir;
-  TTextPage layout;
-  TPReport report;
-  report.SetFileName(dir / "r.pdf");
-  report.SetTitle("Report");
-  report.SetCreationDate(1);
-  report.SetModDate(2);
-  report.SetNonFullScreenPageMode(pdf::TPdfPageMode::pmFullScreen);
-  report.OpenDocument();
-  report.PrintPage(layout.page);
-  report.FinishDocument();
-  const std::string pdf = ReadFile(dir / "r.pdf");
-  EXPECT_EQ(pdf.rfind("%PDF-1.2 \r\n1 0 obj\r\n", 0), 0u);
-  EXPECT_NE(pdf.find("1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 3 0 R\r\n/PageMode /UseNone\r\n"
-                     "/PageLayout /SinglePage\r\n>>\r\nendobj\r\n"),
-            std::string::npos);
-  EXPECT_NE(pdf.find("2 0 obj\r\n<<\r\n/Producer (Larkpage version 0.9)\r\n/Author ()\r\n"
-                     "/CreationDate (D:20240102030405)\r\n/Creator ()\r\n/Keywords ()\r\n"
-                     "/Subject ()\r\n/Title (Report)\r\n/ModDate (D:20240102030405)\r\n>>"),
-            std::string::npos);
-  EXPECT_NE(pdf.find("/MediaBox [0 0 596 771 ]"), std::string::npos);
-}
-
-TEST(Report, ExportStyleSettingsInTheCatalog) {
-  TTempDir dir;
-  TTextPage layout;
-  TPReport report;
-  report.SetFileName(dir / "r.pdf");
-  report.SetUseOutlines(true);
-  report.SetViewerPreference(pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpCenterWindow});
-  report.OpenDocument();
-  report.PrintPage(layout.page);
-  report.FinishDocument();
-  EXPECT_NE(ReadFile(dir / "r.pdf")
-                .find("1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 4 0 R\r\n"
-                      "/PageMode /UseNone\r\n/PageLayout /SinglePage\r\n/ViewerPreferences <<\r\n"
-                      "/CenterWindow true\r\n>>\r\n>>\r\nendobj\r\n"),
-            std::string::npos);
-}
-
-TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile) {
-  TTempDir dir;
-  const std::string target = dir / "keep.pdf";
-  quillrow::testing::WriteFile(target, "old");
-  TTextPage layout;
-  TPReport report;
-  report.SetFileName(target);
-  report.OpenDocument();
-  // No page printed: the writer finds no page.
-  try {
+    EXPECT_NE(report.Document(), nullptr);
+    report.SetFileName(target);
     report.FinishDocument();
-    FAIL() << "no error";
-  } catch (const pdf::EPdfInvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "GetPage --the Page is nil");
-  }
-  EXPECT_NE(report.Document(), nullptr);
-  EXPECT_EQ(ReadFile(target), "old");
-
-  report.PrintPage(layout.page);
-  report.SetFileName(dir / "missing/x.pdf");
-  try {
-    report.FinishDocument();
-    FAIL() << "no error";
-  } catch (const EFCreateError& e) {
-    // "ファイル <name> を作成できません" in code page 932.
-    EXPECT_EQ(std::string(e.what()), "\x83\x74\x83\x40\x83\x43\x83\x8B " + (dir / "missing/x.pdf") +
-                                         " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1");
-    EXPECT_EQ(e.ErrorNumber(), ENOENT);
-  }
-  EXPECT_NE(report.Document(), nullptr);
-  report.SetFileName(target);
-  report.FinishDocument();
-  EXPECT_EQ(ReadFile(target).rfind("%PDF-1.2", 0), 0u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                          std::filesystem::directory_iterator()),
-            1); // no temporary file left behind
+    EXPECT_EQ(ReadFile(target).rfind("%PDF-1.2", 0), 0u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1); // no temporary file left behind
 }
 
-TEST(Report, TextItemContentStream) {
-  TTempDir dir;
-  TTextPage layout;
-  TPReport report;
-  report.SetFileName(dir / "t.pdf");
-  layout.text->Lines() = {"ab", "  cd", "\x93\xFA\x96\x7B", "(x)\\", "", ""};
-  report.OpenDocument();
-  report.PrintPage(layout.page);
-  layout.text->SetFontColor(0x0000FF);
-  layout.text->SetPrintable(false);
-  report.PrintPage(layout.page);
-  layout.text->SetPrintable(true);
-  layout.text->Lines().clear();
-  report.PrintPage(layout.page);
-  report.FinishDocument();
-  const auto streams = ContentStreams(ReadFile(dir / "t.pdf"));
-  ASSERT_EQ(streams.size(), 3u);
-  EXPECT_EQ(streams[0], R"(/F0 10 Tf
+TEST(Report, TextItemContentStream)
+{
+    TTempDir dir;
+    TTextPage layout;
+    TPReport report;
+    report.SetFileName(dir / "t.pdf");
+    layout.text->Lines() = {"ab", "  cd", "\x93\xFA\x96\x7B", "(x)\\", "", ""};
+    report.OpenDocument();
+    report.PrintPage(layout.page);
+    layout.text->SetFontColor(0x0000FF);
+    layout.text->SetPrintable(false);
+    report.PrintPage(layout.page);
+    layout.text->SetPrintable(true);
+    layout.text->Lines().clear();
+    report.PrintPage(layout.page);
+    report.FinishDocument();
+    const auto streams = ContentStreams(ReadFile(dir / "t.pdf"));
+    ASSERT_EQ(streams.size(), 3u);
+    EXPECT_EQ(streams[0], R"(/F0 10 Tf
 /F1 12 Tf
 0 0 0 rg
 14 TL
@@ -265,61 +277,63 @@ T*
 (\(x\)\\) Tj
 ET
 )");
-  EXPECT_EQ(streams[1], "/F0 10 Tf\n");
-  EXPECT_EQ(streams[2], "/F0 10 Tf\n/F1 12 Tf\n1 0 0 rg\n14 TL\nBT\n33 727.8 Td\nET\n");
+    EXPECT_EQ(streams[1], "/F0 10 Tf\n");
+    EXPECT_EQ(streams[2], "/F0 10 Tf\n/F1 12 Tf\n1 0 0 rg\n14 TL\nBT\n33 727.8 Td\nET\n");
 }
 
-TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry) {
-  TTempDir dir;
-  TTextPage layout;
-  for (int i = 1; i <= 60; ++i) {
-    layout.text->Lines().push_back("L" + std::to_string(i));
-  }
-  TPRPage empty;
-  empty.SetBounds(0, 0, 300, 400);
-  int pageEvents = 0;
-  empty.OnPrintPage = [&](TControl& sender, TPRCanvas& canvas) {
-    EXPECT_EQ(&sender, &empty);
-    EXPECT_NE(canvas.PdfPageCanvas, nullptr);
-    ++pageEvents;
-  };
-  TPReport report;
-  report.SetFileName(dir / "t.pdf");
-  report.OpenDocument();
-  EXPECT_EQ(report.OutlineRoot(), nullptr); // outlines off
-  report.PrintPage(layout.page);
-  report.PrintPage(empty);
-  report.FinishDocument();
-  EXPECT_EQ(pageEvents, 1);
-  const std::string pdf = ReadFile(dir / "t.pdf");
-  EXPECT_NE(pdf.find("/MediaBox [0 0 300 400 ]"), std::string::npos);
-  const auto streams = ContentStreams(pdf);
-  ASSERT_EQ(streams.size(), 2u);
-  EXPECT_NE(streams[0].find("T*\n(L50) Tj\nT*\nET\n"), std::string::npos);
-  EXPECT_EQ(streams[0].find("(L51)"), std::string::npos);
-  EXPECT_EQ(streams[1], "/F0 10 Tf\n");
+TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
+{
+    TTempDir dir;
+    TTextPage layout;
+    for (int i = 1; i <= 60; ++i) {
+        layout.text->Lines().push_back("L" + std::to_string(i));
+    }
+    TPRPage empty;
+    empty.SetBounds(0, 0, 300, 400);
+    int pageEvents = 0;
+    empty.OnPrintPage = [&](TControl& sender, TPRCanvas& canvas) {
+        EXPECT_EQ(&sender, &empty);
+        EXPECT_NE(canvas.PdfPageCanvas, nullptr);
+        ++pageEvents;
+    };
+    TPReport report;
+    report.SetFileName(dir / "t.pdf");
+    report.OpenDocument();
+    EXPECT_EQ(report.OutlineRoot(), nullptr); // outlines off
+    report.PrintPage(layout.page);
+    report.PrintPage(empty);
+    report.FinishDocument();
+    EXPECT_EQ(pageEvents, 1);
+    const std::string pdf = ReadFile(dir / "t.pdf");
+    EXPECT_NE(pdf.find("/MediaBox [0 0 300 400 ]"), std::string::npos);
+    const auto streams = ContentStreams(pdf);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_NE(streams[0].find("T*\n(L50) Tj\nT*\nET\n"), std::string::npos);
+    EXPECT_EQ(streams[0].find("(L51)"), std::string::npos);
+    EXPECT_EQ(streams[1], "/F0 10 Tf\n");
 }
 
-TEST(Report, WordWrapMovesWordsToTheNextLineOtherwiseLinesAreCut) {
-  TTempDir dir;
-  TTextPage layout;
-  layout.text->SetFontName(fnFixedWidth); // Courier: 6 points a byte at size 10
-  layout.text->SetFontSize(10);
-  layout.text->SetAlign(alNone);
-  layout.text->SetBounds(0, 0, 50, 100);
-  layout.text->Lines() = {"aaaa bbbb cccc"};
-  TPReport report;
-  report.SetFileName(dir / "w.pdf");
-  report.OpenDocument();
-  report.PrintPage(layout.page);
-  layout.text->SetWordWrap(true);
-  report.PrintPage(layout.page);
-  report.FinishDocument();
-  const auto streams = ContentStreams(ReadFile(dir / "w.pdf"));
-  ASSERT_EQ(streams.size(), 2u);
-  EXPECT_NE(streams[0].find("BT\n33 729.5 Td\n(aaaa bbb) Tj\nET\n"), std::string::npos);
-  EXPECT_NE(streams[1].find("BT\n33 729.5 Td\n(aaaa ) Tj\nT*\n(bbbb ) Tj\nT*\n(cccc) Tj\nET\n"),
-            std::string::npos);
+TEST(Report, WordWrapMovesWordsToTheNextLineOtherwiseLinesAreCut)
+{
+    TTempDir dir;
+    TTextPage layout;
+    layout.text->SetFontName(fnFixedWidth); // Courier: 6 points a byte at size 10
+    layout.text->SetFontSize(10);
+    layout.text->SetAlign(alNone);
+    layout.text->SetBounds(0, 0, 50, 100);
+    layout.text->Lines() = {"aaaa bbbb cccc"};
+    TPReport report;
+    report.SetFileName(dir / "w.pdf");
+    report.OpenDocument();
+    report.PrintPage(layout.page);
+    layout.text->SetWordWrap(true);
+    report.PrintPage(layout.page);
+    report.FinishDocument();
+    const auto streams = ContentStreams(ReadFile(dir / "w.pdf"));
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_NE(streams[0].find("BT\n33 729.5 Td\n(aaaa bbb) Tj\nET\n"), std::string::npos);
+    EXPECT_NE(streams[1].find("BT\n33 729.5 Td\n(aaaa ) Tj\nT*\n(bbbb ) Tj\nT*\n(cccc) Tj\nET\n"),
+              std::string::npos);
 }
 
 } // namespace

@@ -5,15 +5,14 @@
 //
 //   quillrow-screenshots OUTDIR     (run under Xvfb by capture.sh)
 
-#include "app/ScriptedDialogs.h"
-
+#include "app/Controls.h"
 #include "app/Main.h"
 #include "app/Option.h"
 #include "app/PdfPrgBar.h"
 #include "app/PrgBar.h"
+#include "app/ScriptedDialogs.h"
 #include "app/SelDir.h"
 #include "app/Startup.h"
-#include "app/Controls.h"
 #include "app/UiTexts.h"
 #include "app/Ver.h"
 
@@ -28,7 +27,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,8 +82,12 @@ std::filesystem::path MakeTree(const std::filesystem::path& base)
 
 class CaptureDialogs : public testing::ScriptedDialogs {
 public:
-    void ShowMessage(QWidget* parent, const QString& text) override { real_.ShowMessage(parent, text); }
-    QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+    void ShowMessage(QWidget* parent, const QString& text) override
+    {
+        real_.ShowMessage(parent, text);
+    }
+    QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text,
+                                           QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons) override
     {
         if (captureQuestions_.isEmpty())
@@ -163,7 +165,8 @@ int main(int argc, char* argv[])
 
     // Stopped at once: the stop question answered OK.
     dialogs.scripts[QStringLiteral("Form3")] = [](QDialog& window) { window.close(); };
-    dialogs.captureQuestions_ << QStringLiteral("question-list-2") << QStringLiteral("question-stop");
+    dialogs.captureQuestions_ << QStringLiteral("question-list-2")
+                              << QStringLiteral("question-stop");
     CaptureProgress(dialogs, QStringLiteral("progress-incomplete"), true);
     QTest::mouseClick(form.btnGo, Qt::LeftButton);
 

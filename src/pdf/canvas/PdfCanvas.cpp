@@ -1,17 +1,18 @@
 #include "pdf/canvas/PdfCanvas.h"
 
-#include <string>
-
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfText.h"
 #include "pdf/PdfXref.h"
 #include "pdf/fonts/PdfFont.h"
 
+#include <string>
+
 namespace quillrow::pdf {
 
 TPdfCanvas::TPdfCanvas(TPdfDoc& document)
-    : document_(document), textState_(std::make_unique<TPdfCanvasAttribute>())
+    : document_(document),
+      textState_(std::make_unique<TPdfCanvasAttribute>())
 {
 }
 
@@ -49,8 +50,8 @@ void TPdfCanvas::SetMediaBoxEntry(std::size_t index, std::int32_t value)
 {
     TPdfArray* mediaBox = GetPage().PdfArrayByName("MediaBox");
     auto* entry = mediaBox != nullptr && index < mediaBox->ItemCount()
-        ? dynamic_cast<TPdfNumber*>(mediaBox->Items(index))
-        : nullptr;
+                      ? dynamic_cast<TPdfNumber*>(mediaBox->Items(index))
+                      : nullptr;
     if (entry == nullptr)
         throw EPdfInvalidOperation("Can not chenge width of this page..");
     entry->SetValue(value);
@@ -113,8 +114,8 @@ void TPdfCanvas::SetFillColor(std::int32_t color)
     const auto component = [rgb](int shift) {
         return static_cast<double>((rgb >> shift) & 0xFF) / 255;
     };
-    WriteContent(FormatReal(component(0)) + " " + FormatReal(component(8)) + " "
-                 + FormatReal(component(16)) + " rg\n");
+    WriteContent(FormatReal(component(0)) + " " + FormatReal(component(8)) + " " +
+                 FormatReal(component(16)) + " rg\n");
 }
 
 void TPdfCanvas::BeginTextObject()
@@ -168,13 +169,14 @@ namespace {
 // is written when a number cannot be written.
 std::string XObjectOperators(std::string_view resource, float x, float y, float width, float height)
 {
-    return "q\n" + FormatReal(width) + " 0 0 " + FormatReal(height) + " " + FormatReal(x) + " " + FormatReal(y)
-           + " cm\n/" + std::string(resource) + " Do\nQ\n";
+    return "q\n" + FormatReal(width) + " 0 0 " + FormatReal(height) + " " + FormatReal(x) + " " +
+           FormatReal(y) + " cm\n/" + std::string(resource) + " Do\nQ\n";
 }
 
 } // namespace
 
-TPdfImage& TPdfCanvas::DrawImage(std::unique_ptr<TPdfImage> image, float x, float y, float width, float height)
+TPdfImage& TPdfCanvas::DrawImage(std::unique_ptr<TPdfImage> image, float x, float y, float width,
+                                 float height)
 {
     GetPage();
     if (image == nullptr)
@@ -190,7 +192,8 @@ void TPdfCanvas::DrawImage(const TPdfImage& image, float x, float y, float width
     TPdfDictionary& page = GetPage();
     TPdfXref& xref = document_.GetXref();
     const auto number = static_cast<std::size_t>(image.ObjectNumber());
-    if (image.ObjectKind() != okIndirect || number >= xref.ItemCount() || xref.Items(number).Value() != &image)
+    if (image.ObjectKind() != okIndirect || number >= xref.ItemCount() ||
+        xref.Items(number).Value() != &image)
         throw EPdfInvalidValue("DrawImage --image is not an object of this document.");
     const std::string resource = "Im" + FormatInteger(image.ObjectNumber());
     const std::string operators = XObjectOperators(resource, x, y, width, height);

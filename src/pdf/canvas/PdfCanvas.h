@@ -5,13 +5,13 @@
 // measures text in the current font and lays text out line by line in a
 // rectangle.
 
-#include <cstdint>
-#include <memory>
-#include <string_view>
-
 #include "pdf/PdfObjects.h"
 #include "pdf/PdfRectangle.h"
 #include "pdf/canvas/PdfCanvasAttribute.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace quillrow::pdf {
 
@@ -52,7 +52,8 @@ public:
     // registers the image with the document and returns it, so that it can be
     // drawn again (on this or a later page) by the second form, which takes
     // only images registered with this document (else EPdfInvalidValue).
-    TPdfImage& DrawImage(std::unique_ptr<TPdfImage> image, float x, float y, float width, float height);
+    TPdfImage& DrawImage(std::unique_ptr<TPdfImage> image, float x, float y, float width,
+                         float height);
     void DrawImage(const TPdfImage& image, float x, float y, float width, float height);
 
     // Measuring and layout.

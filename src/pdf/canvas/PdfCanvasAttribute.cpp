@@ -1,10 +1,10 @@
 #include "pdf/canvas/PdfCanvasAttribute.h"
 
-#include <span>
-#include <string>
-
 #include "pdf/PdfExceptions.h"
 #include "pdf/fonts/PdfFont.h"
+
+#include <span>
+#include <string>
 
 namespace quillrow::pdf {
 
@@ -90,7 +90,7 @@ void TPdfCanvasAttribute::ForEachAdvance(const char* operation, std::string_view
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int width = widths_[i];
         float e = 0;
-        if (width != 0) {  // trail bytes and control bytes add nothing
+        if (width != 0) { // trail bytes and control bytes add nothing
             if (width != lastWidth) {
                 lastWidth = width;
                 lastAdvance = GlyphAdvance(width);

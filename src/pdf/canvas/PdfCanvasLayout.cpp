@@ -1,8 +1,8 @@
 // The canvas's text layout: words, fitting and lines laid into a rectangle.
 
-#include <cassert>
-
 #include "pdf/canvas/PdfCanvas.h"
+
+#include <cassert>
 
 namespace quillrow::pdf {
 

@@ -6,8 +6,7 @@
 
 namespace quillrow::pdf {
 
-TPdfCidWidthFinder::TPdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items)
-    : items_(items)
+TPdfCidWidthFinder::TPdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items) : items_(items)
 {
     endCidPrefixMax_.reserve(items.size());
     std::int32_t highest = std::numeric_limits<std::int32_t>::min();
@@ -24,7 +23,8 @@ std::uint16_t TPdfCidWidthFinder::Find(std::int32_t cid) const
     const auto found = std::lower_bound(endCidPrefixMax_.begin(), endCidPrefixMax_.end(), cid);
     if (found == endCidPrefixMax_.end())
         return 0;
-    const TPdfCIDWidthItem& item = items_[static_cast<std::size_t>(found - endCidPrefixMax_.begin())];
+    const TPdfCIDWidthItem& item =
+        items_[static_cast<std::size_t>(found - endCidPrefixMax_.begin())];
     return cid >= item.StartCid ? item.Width : 0;
 }
 
@@ -52,8 +52,8 @@ TPdfCodeWidths::TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDW
         probe[0] = static_cast<char>(lead);
         for (int trail = 0; trail < 256; ++trail) {
             probe[1] = static_cast<char>(trail);
-            double_[static_cast<std::size_t>(LeadIndex(static_cast<unsigned char>(lead))) * 256
-                   + static_cast<std::size_t>(trail)] = resolve(probe, defaultWidth);
+            double_[static_cast<std::size_t>(LeadIndex(static_cast<unsigned char>(lead))) * 256 +
+                    static_cast<std::size_t>(trail)] = resolve(probe, defaultWidth);
         }
     }
 }

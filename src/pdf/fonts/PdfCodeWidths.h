@@ -1,12 +1,12 @@
 #pragma once
 
+#include "pdf/fonts/PdfJpCMap.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "pdf/fonts/PdfJpCMap.h"
 
 namespace quillrow::pdf {
 
@@ -58,7 +58,8 @@ public:
     // the byte before it is a lead byte (equivalently: the run of lead bytes
     // before it has odd length); nextAfterLead is set to the same for the
     // byte after it, so a text is measured front to back without looking back.
-    std::uint16_t WidthAt(std::string_view text, std::size_t index, bool afterLead, bool& nextAfterLead) const
+    std::uint16_t WidthAt(std::string_view text, std::size_t index, bool afterLead,
+                          bool& nextAfterLead) const
     {
         const auto byte = static_cast<unsigned char>(text[index]);
         nextAfterLead = false;
@@ -77,7 +78,10 @@ public:
 
 private:
     static constexpr std::size_t kLeadByteCount = 31 + 29; // 0x81..0x9F, 0xE0..0xFC
-    static constexpr int LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : 31 + (lead - 0xE0); }
+    static constexpr int LeadIndex(unsigned char lead)
+    {
+        return lead <= 0x9F ? lead - 0x81 : 31 + (lead - 0xE0);
+    }
 
     std::array<std::uint16_t, 256> single_{};
     std::vector<std::uint16_t> double_; // one row of 256 trail bytes per lead byte

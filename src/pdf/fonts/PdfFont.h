@@ -21,12 +21,12 @@
 // the text (a lead byte that ends it measures as a single byte). A font is
 // used from one thread: CharWidthAt keeps where it left off.
 
+#include "pdf/PdfDictionaryWrapper.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "pdf/PdfDictionaryWrapper.h"
 
 namespace quillrow::pdf {
 

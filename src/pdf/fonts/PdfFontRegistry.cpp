@@ -1,13 +1,12 @@
 #include "pdf/fonts/PdfFontRegistry.h"
 
+#include "pdf/PdfExceptions.h"
+#include "pdf/fonts/PdfFonts.h"
+#include "pdf/fonts/PdfJpFonts.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "pdf/PdfExceptions.h"
-
-#include "pdf/fonts/PdfFonts.h"
-#include "pdf/fonts/PdfJpFonts.h"
 
 namespace quillrow::pdf {
 
@@ -46,7 +45,8 @@ void RegisterImageCreator(std::string_view name, TPdfImageCreatorClass creatorCl
     if (registered == creatorClass)
         return;
     if (LookUp(name) != nullptr || registered != nullptr)
-        throw EPdfInvalidValue("RegisterImageCreator --name already registered: " + std::string(name));
+        throw EPdfInvalidValue("RegisterImageCreator --name already registered: " +
+                               std::string(name));
     ImageCreators().emplace_back(name, creatorClass);
 }
 

@@ -25,7 +25,8 @@ class TPdfObjectMgr;
 
 // Constructs one font class: a new font of that class, created with the
 // object manager and the name it was asked for under.
-using TPdfFontClass = std::unique_ptr<TPdfFont> (*)(TPdfObjectMgr& objectMgr, std::string_view name);
+using TPdfFontClass = std::unique_ptr<TPdfFont> (*)(TPdfObjectMgr& objectMgr,
+                                                    std::string_view name);
 
 struct TPdfFontRegistration {
     std::string_view Name;

@@ -36,7 +36,8 @@ std::uint8_t CharCode(const TPdfNumber* number)
 
 } // namespace
 
-void TPdfType1Font::CreateStandard(TPdfObjectMgr& objectMgr, std::string_view name, std::string_view baseFont,
+void TPdfType1Font::CreateStandard(TPdfObjectMgr& objectMgr, std::string_view name,
+                                   std::string_view baseFont,
                                    std::span<const std::int32_t, 224> widths)
 {
     TPdfFont::Create(objectMgr, name);

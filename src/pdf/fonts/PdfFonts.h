@@ -5,13 +5,13 @@
 // embedded. Each keeps the widths of the 256 byte codes and measures every
 // byte on its own; there is no double-byte handling.
 
+#include "pdf/fonts/PdfFont.h"
+#include "pdf/fonts/PdfFontRegistry.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-#include "pdf/fonts/PdfFont.h"
-#include "pdf/fonts/PdfFontRegistry.h"
 
 namespace quillrow::pdf {
 

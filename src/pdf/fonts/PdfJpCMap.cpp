@@ -1,9 +1,9 @@
 #include "pdf/fonts/PdfJpCMap.h"
 
+#include "pdf/fonts/PdfJpCMapTables.h"
+
 #include <array>
 #include <cstddef>
-
-#include "pdf/fonts/PdfJpCMapTables.h"
 
 namespace quillrow::pdf {
 
@@ -25,8 +25,7 @@ struct TDenseCidMap {
     std::array<std::uint16_t, kLeadByteCount * 256> Double{};
 };
 
-template <std::size_t N>
-constexpr TDenseCidMap Expand(const std::array<TPdfCidRange, N>& ranges)
+template <std::size_t N> constexpr TDenseCidMap Expand(const std::array<TPdfCidRange, N>& ranges)
 {
     TDenseCidMap map;
     for (const TPdfCidRange& range : ranges) {
@@ -35,8 +34,8 @@ constexpr TDenseCidMap Expand(const std::array<TPdfCidRange, N>& ranges)
             if (code < 0x100)
                 map.Single[static_cast<std::size_t>(code)] = cid;
             else
-                map.Double[static_cast<std::size_t>(LeadIndex(static_cast<unsigned char>(code >> 8)) * 256
-                                                    + (code & 0xFF))] = cid;
+                map.Double[static_cast<std::size_t>(
+                    LeadIndex(static_cast<unsigned char>(code >> 8)) * 256 + (code & 0xFF))] = cid;
         }
     }
     return map;
@@ -51,12 +50,9 @@ std::int32_t MapCode(const TDenseCidMap& map, std::string_view text, int positio
         return 0;
     const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]);
     switch (ClassifyByte(text, position)) {
-    case TPdfByteClass::bcTrail:
-        return -1;
-    case TPdfByteClass::bcSingle:
-        return map.Single[byte];
-    case TPdfByteClass::bcLead:
-        break;
+    case TPdfByteClass::bcTrail: return -1;
+    case TPdfByteClass::bcSingle: return map.Single[byte];
+    case TPdfByteClass::bcLead: break;
     }
     // A lead byte is never the last byte, so its trail byte is inside the text.
     const auto trail = static_cast<unsigned char>(text[static_cast<std::size_t>(position)]);
@@ -73,7 +69,8 @@ TPdfByteClass ClassifyByte(std::string_view text, int position)
     std::size_t run = 0;
     while (run < index && IsLeadByte(static_cast<unsigned char>(text[index - run - 1])))
         ++run;
-    return ClassifyAfterRun(static_cast<unsigned char>(text[index]), run % 2 == 1, index + 1 == text.size());
+    return ClassifyAfterRun(static_cast<unsigned char>(text[index]), run % 2 == 1,
+                            index + 1 == text.size());
 }
 
 std::int32_t MapCode90ms(std::string_view text, int position)

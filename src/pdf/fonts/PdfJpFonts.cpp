@@ -71,7 +71,8 @@ std::unique_ptr<TPdfArray> ProportionalWidths()
     std::span<const std::int32_t> widths = kJpProportionalWidths;
     for (const TPdfWidthRun& run : kJpProportionalRuns) {
         w->AddItem(std::make_unique<TPdfNumber>(run.FirstCid));
-        w->AddItem(TPdfArray::CreateNumArray(nullptr, widths.first(static_cast<std::size_t>(run.Count))));
+        w->AddItem(
+            TPdfArray::CreateNumArray(nullptr, widths.first(static_cast<std::size_t>(run.Count))));
         widths = widths.subspan(static_cast<std::size_t>(run.Count));
     }
     return w;
@@ -124,7 +125,8 @@ std::string_view TPdfJpFont::BaseFontName() const
     return {};
 }
 
-void TPdfJpFont::AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::int32_t italicAngle, std::int32_t stemV)
+void TPdfJpFont::AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::int32_t italicAngle,
+                          std::int32_t stemV)
 {
     descriptor.AddNumberItem("Flags", flags);
     descriptor.AddNumberItem("ItalicAngle", italicAngle);

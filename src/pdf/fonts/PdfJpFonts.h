@@ -11,11 +11,11 @@
 // ordinary space, so that they print blank in every common viewer. The
 // styles differ only in the descriptor's Flags, ItalicAngle and StemV.
 
-#include <span>
-#include <string_view>
-
 #include "pdf/fonts/PdfFontRegistry.h"
 #include "pdf/fonts/PdfType0Font.h"
+
+#include <span>
+#include <string_view>
 
 namespace quillrow::pdf {
 
@@ -34,7 +34,8 @@ public:
     virtual std::string_view BaseFontName() const;
 
 protected:
-    static void AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::int32_t italicAngle, std::int32_t stemV);
+    static void AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::int32_t italicAngle,
+                         std::int32_t stemV);
 
 private:
     // Registers the descendant CIDFontType2 font, refers to it from type0's

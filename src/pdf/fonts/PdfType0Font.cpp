@@ -80,8 +80,10 @@ void TPdfType0Font::SetData(TPdfDictionary& data)
                               : nullptr;
     const std::uint16_t defaultWidth = OptionalWidth(cidFont, "DW");
     const std::uint16_t missingWidth =
-        OptionalWidth(cidFont != nullptr ? cidFont->PdfDictionaryByName("FontDescriptor") : nullptr, "MissingWidth");
-    std::vector<TPdfCIDWidthItem> items = ReadWidthItems(cidFont != nullptr ? cidFont->PdfArrayByName("W") : nullptr);
+        OptionalWidth(cidFont != nullptr ? cidFont->PdfDictionaryByName("FontDescriptor") : nullptr,
+                      "MissingWidth");
+    std::vector<TPdfCIDWidthItem> items =
+        ReadWidthItems(cidFont != nullptr ? cidFont->PdfArrayByName("W") : nullptr);
 
     TPdfFont::SetData(data);
     defaultWidth_ = defaultWidth;
@@ -96,7 +98,8 @@ void TPdfType0Font::ResolveCodeWidths()
     if (codeToCid_ == nullptr)
         codeWidths_.reset();
     else
-        codeWidths_ = std::make_unique<TPdfCodeWidths>(codeToCid_, widthItems_, defaultWidth_, missingWidth_);
+        codeWidths_ =
+            std::make_unique<TPdfCodeWidths>(codeToCid_, widthItems_, defaultWidth_, missingWidth_);
 }
 
 // Whether the byte before index is a lead byte, which is when the run of

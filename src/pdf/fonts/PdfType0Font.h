@@ -14,15 +14,15 @@
 // never walks back over the text; CharWidths measures a whole text in one
 // pass. Both give the same widths.
 
+#include "pdf/fonts/PdfCodeWidths.h"
+#include "pdf/fonts/PdfFont.h"
+#include "pdf/fonts/PdfJpCMap.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "pdf/fonts/PdfCodeWidths.h"
-#include "pdf/fonts/PdfFont.h"
-#include "pdf/fonts/PdfJpCMap.h"
 
 namespace quillrow::pdf {
 
