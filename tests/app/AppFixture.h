@@ -11,9 +11,9 @@
 #include "app/Option.h"
 #include "app/PrgBar.h"
 #include "app/Startup.h"
-#include "listing/TreeFixture.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
+#include "support/TempTree.h"
 
 #include <QApplication>
 #include <QCheckBox>

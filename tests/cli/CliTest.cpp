@@ -1,88 +1,24 @@
 // quillrow-cli run as a program on trees made for each test.
 
-#include "listing/TreeFixture.h"
-#include "platform/CodePage.h"
+#include "support/Cli.h"
 
-#include <chrono>
-#include <fstream>
+#include "platform/CodePage.h"
+#include "support/Files.h"
+#include "support/TempTree.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
 
 using namespace quillrow::testing;
 using quillrow::platform::Utf8ToCp932;
 
-extern char** environ;
-
 namespace {
 
-std::string ReadFile(const std::string& path)
+// Runs the program in the test's tree; cwd is its working folder.
+CliResult Cli(const std::vector<std::string>& args, const std::string& cwd = "")
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return RunCli({.args = args, .cwd = cwd});
 }
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-class Cli {
-public:
-    explicit Cli(const TempTree& tree) : tree_(tree) {}
-
-    pid_t Start(const std::vector<std::string>& args, const std::string& cwd = "")
-    {
-        std::vector<std::string> argv{QUILLROW_CLI_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> raw;
-        for (auto& arg : argv)
-            raw.push_back(arg.data());
-        raw.push_back(nullptr);
-        std::vector<std::string> env{"TZ=UTC", "PATH=/usr/bin:/bin"};
-        std::vector<char*> rawEnv;
-        for (auto& e : env)
-            rawEnv.push_back(e.data());
-        rawEnv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (tree_ / ".out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (tree_ / ".err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (!cwd.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        pid_t pid = -1;
-        EXPECT_EQ(
-            posix_spawn(&pid, QUILLROW_CLI_PATH, &actions, nullptr, raw.data(), rawEnv.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-
-    Result Wait(pid_t pid)
-    {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        Result result;
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFile(tree_ / ".out");
-        result.err = ReadFile(tree_ / ".err");
-        return result;
-    }
-
-    Result Run(const std::vector<std::string>& args, const std::string& cwd = "")
-    {
-        return Wait(Start(args, cwd));
-    }
-
-private:
-    const TempTree& tree_;
-};
 
 class CliTest : public ::testing::Test {
 protected:
@@ -94,7 +30,6 @@ protected:
     }
 
     TempTree tree;
-    Cli cli{tree};
 };
 
 } // namespace
@@ -102,7 +37,7 @@ protected:
 TEST_F(CliTest, ListFileIsShiftJisWithCrLf)
 {
     SmallTree();
-    const Result result = cli.Run({"list", tree / "R", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree / "R", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
@@ -115,8 +50,8 @@ TEST_F(CliTest, ListFileIsShiftJisWithCrLf)
 TEST_F(CliTest, StandardOutputIsUtf8WithLf)
 {
     SmallTree();
-    const Result result =
-        cli.Run({"list", "R/../R/./", "--order", "4", "--fields=2", "--sep", "::"}, tree.Root());
+    const CliResult result =
+        Cli({"list", "R/../R/./", "--order", "4", "--fields=2", "--sep", "::"}, tree.Root());
     EXPECT_EQ(result.status, 0);
     const std::string r = tree / "R";
     EXPECT_EQ(result.out,
@@ -128,7 +63,7 @@ TEST_F(CliTest, ExcludeAndExtension)
     SmallTree();
     tree.File("R/B/b.txt", "", Utc(2024, 1, 2));
     tree.File("R/B/b.dat", "", Utc(2024, 1, 2));
-    const Result result = cli.Run(
+    const CliResult result = Cli(
         {"list", tree / "R", "--exclude", "A", "--ext", "TXT", "--sep", "comma", "--fields", "1"});
     EXPECT_EQ(result.status, 0);
     const std::string r = tree / "R";
@@ -138,7 +73,7 @@ TEST_F(CliTest, ExcludeAndExtension)
 TEST_F(CliTest, EmptyFolderGivesEmptyListAndNotices)
 {
     tree.Folder("R");
-    const Result result = cli.Run({"list", tree / "R", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree / "R", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(ReadFile(tree / "list.txt"), "");
     EXPECT_EQ(result.err,
@@ -157,7 +92,7 @@ TEST_F(CliTest, BadFoldersFailAndLeaveTheListFileAlone)
         {tree / "plain", "Not a directory"},
     };
     for (const auto& c : cases) {
-        const Result result = cli.Run({"list", c.folder, "-o", tree / "list.txt"});
+        const CliResult result = Cli({"list", c.folder, "-o", tree / "list.txt"});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "quillrow-cli: " + c.folder + ": " + c.cause + "\n");
         EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
@@ -167,12 +102,12 @@ TEST_F(CliTest, BadFoldersFailAndLeaveTheListFileAlone)
 TEST_F(CliTest, UnwritableListFileFails)
 {
     SmallTree();
-    const Result missingFolder = cli.Run({"list", tree / "R", "-o", tree / "no/such/list.txt"});
+    const CliResult missingFolder = Cli({"list", tree / "R", "-o", tree / "no/such/list.txt"});
     EXPECT_EQ(missingFolder.status, 1);
     EXPECT_EQ(missingFolder.err,
               "quillrow-cli: " + (tree / "no/such/list.txt") + ": No such file or directory\n");
     tree.Folder("dir.txt");
-    const Result isFolder = cli.Run({"list", tree / "R", "-o", tree / "dir.txt"});
+    const CliResult isFolder = Cli({"list", tree / "R", "-o", tree / "dir.txt"});
     EXPECT_EQ(isFolder.status, 1);
     EXPECT_EQ(isFolder.err, "quillrow-cli: " + (tree / "dir.txt") + ": Is a directory\n");
 }
@@ -181,7 +116,7 @@ TEST_F(CliTest, ListFileIsReplacedWholeAndNoTemporaryFileStays)
 {
     SmallTree();
     tree.File("list.txt", "old");
-    ASSERT_EQ(cli.Run({"list", tree / "R", "-o", tree / "list.txt"}).status, 0);
+    ASSERT_EQ(Cli({"list", tree / "R", "-o", tree / "list.txt"}).status, 0);
     EXPECT_NE(ReadFile(tree / "list.txt"), "old");
     std::vector<std::string> names = ReaddirOrder(tree.Root());
     std::erase_if(names, [](const std::string& name) { return name.starts_with(".list.txt."); });
@@ -206,7 +141,7 @@ TEST_F(CliTest, UsageErrors)
         {{"frobnicate"}, "unknown command 'frobnicate'"},
     };
     for (const auto& c : cases) {
-        const Result result = cli.Run(c.args);
+        const CliResult result = Cli(c.args);
         EXPECT_EQ(result.status, 2) << c.message;
         EXPECT_EQ(result.err, "quillrow-cli: " + c.message + "\nTry 'quillrow-cli --help'.\n");
     }
@@ -214,7 +149,7 @@ TEST_F(CliTest, UsageErrors)
 
 TEST_F(CliTest, HelpListsEveryOption)
 {
-    const Result result = cli.Run({"--help"});
+    const CliResult result = Cli({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* option :
          {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf", "--progress"})
@@ -224,7 +159,7 @@ TEST_F(CliTest, HelpListsEveryOption)
 TEST_F(CliTest, ProgressGoesToStandardError)
 {
     SmallTree();
-    const Result result = cli.Run({"list", tree / "R", "--progress", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree / "R", "--progress", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find("☆！！Congratulations！！☆ ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成完了"), std::string::npos)
         << result.err;
@@ -237,13 +172,16 @@ TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)
             tree.File("R/d" + std::to_string(folder) + "/f" + std::to_string(file));
     }
     tree.File("list.txt", "keep me");
-    const pid_t pid = cli.Start({"list", tree / "R", "--progress", "-o", tree / "list.txt"});
     // The bar appears once the run (and its Ctrl+C handling) has started.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFile(tree / ".err").empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ::kill(pid, SIGINT);
-    const Result result = cli.Wait(pid);
+    const auto interruptOnceStarted = [](const RunningCli& cli) {
+        if (ReadFile(cli.errFile).empty())
+            return false;
+        ::kill(cli.pid, SIGINT);
+        return true;
+    };
+    const CliResult result =
+        RunCli({.args = {"list", tree / "R", "--progress", "-o", tree / "list.txt"},
+                .whileRunning = interruptOnceStarted});
     if (result.status == 0)
         GTEST_SKIP() << "the run ended before the interrupt arrived";
     EXPECT_EQ(result.status, 3);

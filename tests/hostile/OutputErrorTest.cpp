@@ -2,17 +2,25 @@
 // work ended by Ctrl+C: the error names the file and the cause, and a file
 // that stood at the path before is left as it was, with nothing beside it.
 
-#include "HostileSupport.h"
-#include "listing/TreeFixture.h"
+#include "support/Cli.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/TempTree.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillrow::hostile {
 namespace {
+
+using namespace quillrow::testing;
 
 constexpr char kOldList[] = "the list that was there before\r\n";
 constexpr char kOldPdf[] = "%PDF-1.2 the file that was there before";
@@ -20,13 +28,13 @@ constexpr char kOldPdf[] = "%PDF-1.2 the file that was there before";
 // The names in a folder, sorted.
 std::vector<std::string> Entries(const std::string& folder)
 {
-    std::vector<std::string> names = testing::ReaddirOrder(folder);
+    std::vector<std::string> names = ReaddirOrder(folder);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // A small tree and a text file to export.
-void MakeInputs(const ScratchDir& scratch)
+void MakeInputs(const TempFolder& scratch)
 {
     ::mkdir((scratch / "tree").c_str(), 0755);
     for (int i = 0; i < 50; ++i)
@@ -44,7 +52,7 @@ void MakeOldOutputs(const std::string& folder)
 }
 
 // The three ways a file is written, each expected to fail with the cause.
-void ExpectEveryWriteFails(const ScratchDir& scratch, const std::string& folder,
+void ExpectEveryWriteFails(const TempFolder& scratch, const std::string& folder,
                            const std::string& cause, bool asNobody)
 {
     const struct {
@@ -57,9 +65,7 @@ void ExpectEveryWriteFails(const ScratchDir& scratch, const std::string& folder,
     };
     const std::vector<std::string> before = Entries(folder);
     for (const auto& run : runs) {
-        const CliResult result =
-            RunCli(scratch, {run.args, asNobody, std::chrono::seconds(120), {}});
-        ASSERT_NE(result.status, 125) << "cannot drop privileges to nobody";
+        const CliResult result = RunCli({.args = run.args, .asNobody = asNobody});
         EXPECT_EQ(result.status, 1) << run.args[0] << ": " << result.err;
         EXPECT_NE(result.err.find(run.named), std::string::npos) << result.err;
         EXPECT_NE(result.err.find(cause), std::string::npos) << result.err;
@@ -109,7 +115,7 @@ private:
 
 TEST(OutputErrors, FullDiskReportsTheFileAndLeavesTheOldOne)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     MakeInputs(scratch);
     FullDisk disk(scratch / "full");
     if (!disk.Mounted())
@@ -120,25 +126,27 @@ TEST(OutputErrors, FullDiskReportsTheFileAndLeavesTheOldOne)
 // Run as "nobody" when the tests run as root, who may write anywhere.
 TEST(OutputErrors, ReadOnlyFolderReportsTheFileAndLeavesTheOldOne)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     MakeInputs(scratch);
     const std::string folder = scratch / "read-only";
     ::mkdir(folder.c_str(), 0755);
     MakeOldOutputs(folder);
     ::chmod(folder.c_str(), 0555);
+    if (const std::string why = WhyNobodyCannotRun(folder); !why.empty())
+        GTEST_SKIP() << why;
     ExpectEveryWriteFails(scratch, folder, std::strerror(EACCES), true);
 }
 
 // Sends Ctrl+C as soon as the export's temporary file shows beside the
 // target; the program must end at once and take the file with it.
-void InterruptDuringExport(const std::vector<std::string>& args, const ScratchDir& scratch)
+void InterruptDuringExport(const std::vector<std::string>& args, const TempFolder& scratch)
 {
     const std::string folder = scratch / "out";
     bool sent = false;
-    const auto whileRunning = [&](pid_t pid) {
-        for (const std::string& name : testing::ReaddirOrder(folder)) {
+    const auto whileRunning = [&](const RunningCli& cli) {
+        for (const std::string& name : ReaddirOrder(folder)) {
             if (name.starts_with("out.pdf.tmp-")) {
-                ::kill(pid, SIGINT);
+                ::kill(cli.pid, SIGINT);
                 sent = true;
                 return true;
             }
@@ -146,7 +154,7 @@ void InterruptDuringExport(const std::vector<std::string>& args, const ScratchDi
         return false;
     };
     const CliResult result =
-        RunCli(scratch, {args, false, std::chrono::seconds(300), whileRunning});
+        RunCli({.args = args, .limit = std::chrono::seconds(300), .whileRunning = whileRunning});
     ASSERT_FALSE(result.timedOut);
     if (!sent)
         GTEST_SKIP() << "the export ended before its temporary file was seen";
@@ -157,7 +165,7 @@ void InterruptDuringExport(const std::vector<std::string>& args, const ScratchDi
 
 TEST(OutputErrors, InterruptedPdfCommandLeavesNoTemporaryFile)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     std::string text;
     for (int i = 0; i < 200000; ++i)
         text += "line " + std::to_string(i) + " of a text long enough to take a while to write\n";
@@ -171,7 +179,7 @@ TEST(OutputErrors, InterruptedPdfCommandLeavesNoTemporaryFile)
 // so the export ran on to the end and replaced the file.
 TEST(OutputErrors, InterruptedExportAfterListingLeavesNoTemporaryFile)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     ::mkdir((scratch / "tree").c_str(), 0755);
     const int fd = ::open((scratch / "tree").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int i = 0; i < 60000; ++i)

@@ -1,6 +1,6 @@
 #include "platform/FileDate.h"
 
-#include "listing/TreeFixture.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
