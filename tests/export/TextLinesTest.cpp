@@ -2,7 +2,7 @@
 
 #include "export/TextLines.h"
 
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 #include "support/Files.h"
 #include "support/PdfFiles.h"
 #include "support/TempFolder.h"
@@ -88,7 +88,7 @@ TEST(TextLines, OddInputsExportToValidFiles)
         SCOPED_TRACE(name);
         WriteFile(dir / "in.txt", bytes);
         const std::string out = dir / (std::string(name) + ".pdf");
-        TNullPdfProgress progress;
+        NullExportProgress progress;
         ExportTextToPdf(LoadTextFileLines(dir / "in.txt"), out, progress);
         EXPECT_TRUE(QpdfAccepts(out));
         EXPECT_EQ(PageCount(out), 1);
