@@ -3,9 +3,11 @@
 #include "support/Cli.h"
 
 #include "platform/CodePage.h"
+#include "support/Command.h"
 #include "support/Files.h"
 #include "support/TempTree.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -182,9 +184,59 @@ TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)
     const CliResult result =
         RunCli({.args = {"list", tree / "R", "--progress", "-o", tree / "list.txt"},
                 .whileRunning = interruptOnceStarted});
-    if (result.status == 0)
+    if (result.status == 0) {
+        // A run that really finished first has replaced the list.
+        ASSERT_NE(ReadFile(tree / "list.txt"), "keep me") << "interrupted, yet status 0";
         GTEST_SKIP() << "the run ended before the interrupt arrived";
+    }
     EXPECT_EQ(result.status, 3);
     EXPECT_NE(result.err.find("未完成のまま終了"), std::string::npos);
     EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
+}
+
+// The text of the first "..." in a line of strace's log.
+std::string FirstQuoted(const std::string& call)
+{
+    const std::size_t open = call.find('"');
+    const std::size_t close = call.find('"', open + 1);
+    return open == std::string::npos ? "" : call.substr(open + 1, close - open - 1);
+}
+
+// A crash right after the rename must not leave an empty or partial list:
+// the temporary file's data reaches the disk before it takes the list's name.
+TEST_F(CliTest, ListIsSyncedBeforeItIsRenamedIntoPlace)
+{
+    if (RunCommand("strace -V >/dev/null 2>&1").status != 0)
+        GTEST_SKIP() << "strace is not installed";
+    SmallTree();
+    const std::string log = tree / "strace.log";
+    const CliResult result = RunCli(
+        {.args = {"list", tree / "R", "-o", tree / "list.txt"},
+         .runUnder = {"strace", "-f", "-o", log, "-e",
+                      "trace=openat,write,pwrite64,fsync,fdatasync,rename,renameat,renameat2"}});
+    const std::vector<std::string> calls = Lines(ReadFile(log));
+    if (result.status != 0 && calls.empty())
+        GTEST_SKIP() << "strace cannot trace here: " << result.err;
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const auto rename = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.find("rename") != std::string::npos &&
+               call.find("list.txt\") = ") != std::string::npos;
+    });
+    ASSERT_NE(rename, calls.end()) << "no rename onto list.txt";
+    const std::string temporary = FirstQuoted(*rename);
+    const auto open = std::find_if(calls.begin(), rename, [&](const std::string& call) {
+        return call.find("openat(") != std::string::npos &&
+               call.find(temporary.substr(temporary.rfind('/') + 1) + "\"") != std::string::npos;
+    });
+    ASSERT_NE(open, rename) << "the temporary file " << temporary << " was not opened";
+    const std::string fd = open->substr(open->rfind("= ") + 2);
+    bool synced = false;
+    for (auto call = open + 1; call != rename; ++call) {
+        if (call->find("write(" + fd + ",") != std::string::npos)
+            synced = false;
+        if (call->find("sync(" + fd + ")") != std::string::npos)
+            synced = true;
+    }
+    EXPECT_TRUE(synced) << "the list was renamed into place without an fsync after its last write";
 }

@@ -50,7 +50,8 @@ const std::string& ProgramFor(const CliRun& run)
 // Starts the program with its output going to the two files.
 pid_t Start(const CliRun& run, const std::string& outFile, const std::string& errFile)
 {
-    std::vector<std::string> argv{ProgramFor(run)};
+    std::vector<std::string> argv = run.runUnder;
+    argv.push_back(ProgramFor(run));
     argv.insert(argv.end(), run.args.begin(), run.args.end());
     std::vector<char*> raw;
     for (auto& arg : argv)
@@ -68,7 +69,7 @@ pid_t Start(const CliRun& run, const std::string& outFile, const std::string& er
         ::_exit(124);
     if (RunsAsNobody(run) && !DropToNobody())
         ::_exit(125);
-    ::execv(raw[0], raw.data());
+    ::execvp(raw[0], raw.data());
     ::_exit(126);
 }
 

@@ -25,6 +25,8 @@ struct CliRun {
     // Called every millisecond while the program runs, until it returns true.
     std::function<bool(const RunningCli&)> whileRunning{};
     std::string cwd{}; // the program's working folder; empty: the test's
+    // A program to run it under, with its options (such as strace -o LOG).
+    std::vector<std::string> runUnder{};
 };
 
 struct CliResult {
