@@ -4,6 +4,30 @@ namespace quillrow::exporter {
 
 using namespace quillrow::report;
 
+namespace {
+
+class VectorLines : public LineSource {
+public:
+    explicit VectorLines(std::span<const std::string> lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+
+private:
+    std::span<const std::string> lines_;
+};
+
+class FileLines : public LineSource {
+public:
+    explicit FileLines(const TextFileLines& lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+
+private:
+    const TextFileLines& lines_;
+};
+
+} // namespace
+
 TfmPrePDF::TfmPrePDF()
 {
     PRPage1.SetName("PRPage1");
@@ -35,6 +59,11 @@ TfmPrePDF::TfmPrePDF()
 void TfmPrePDF::Export(std::span<const std::string> lines, const std::string& fileName,
                        IPdfProgress& progress)
 {
+    Export(VectorLines(lines), fileName, progress);
+}
+
+void TfmPrePDF::Export(const LineSource& lines, const std::string& fileName, IPdfProgress& progress)
+{
     progress.Show();
     try {
         Print(lines, fileName, progress);
@@ -46,20 +75,20 @@ void TfmPrePDF::Export(std::span<const std::string> lines, const std::string& fi
     progress.Close();
 }
 
-void TfmPrePDF::Print(std::span<const std::string> lines, const std::string& fileName,
-                      IPdfProgress& progress)
+void TfmPrePDF::Print(const LineSource& lines, const std::string& fileName, IPdfProgress& progress)
 {
-    progress.SetMaximum(static_cast<int>(lines.size()));
+    const std::size_t count = lines.Count();
+    progress.SetMaximum(static_cast<int>(count));
     PReport1.SetFileName(fileName);
     PReport1.OpenDocument();
     auto& pageLines = PRText1->Lines();
     pageLines.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0 && i % kLinesPerPage == 0) {
             PReport1.PrintPage(PRPage1);
             pageLines.clear();
         }
-        pageLines.push_back(lines[i]);
+        pageLines.emplace_back(lines.Line(i));
         progress.SetPosition(static_cast<int>(i));
         progress.Repaint();
     }
@@ -72,6 +101,17 @@ void ExportTextToPdf(std::span<const std::string> lines, const std::string& file
 {
     TfmPrePDF form;
     form.Export(lines, fileName, progress);
+}
+
+} // namespace quillrow::exporter
+
+namespace quillrow::exporter {
+
+void ExportTextToPdf(const TextFileLines& lines, const std::string& fileName,
+                     IPdfProgress& progress)
+{
+    TfmPrePDF form;
+    form.Export(FileLines(lines), fileName, progress);
 }
 
 } // namespace quillrow::exporter
