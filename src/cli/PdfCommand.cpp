@@ -2,7 +2,7 @@
 
 #include "cli/ProgressBar.h"
 #include "export/TextLines.h"
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 #include "listing/LineList.h"
 #include "platform/CodePage.h"
 #include "platform/OutputFile.h"
@@ -22,10 +22,10 @@ template <typename Lines>
 ExitStatus Export(const Lines& lines, const std::string& fileName, bool progress)
 {
     ProgressBar bar(STDERR_FILENO);
-    exporter::TNullPdfProgress none;
+    exporter::NullExportProgress none;
     try {
         exporter::ExportTextToPdf(lines, fileName,
-                                  progress ? static_cast<exporter::IPdfProgress&>(bar) : none);
+                                  progress ? static_cast<exporter::ExportProgress&>(bar) : none);
         return ExitStatus::Ok;
     } catch (const report::EFCreateError& e) {
         ReportError(platform::Cp932ToUtf8(e.what()) + ": " + e.Cause());

@@ -15,7 +15,7 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 ProgressBar::ProgressBar(int fd) : fd_(fd) {}
 
-void ProgressBar::Show()
+void ProgressBar::Begin()
 {
     status_ = "PDF出力進捗";
     panel_.clear();
@@ -26,7 +26,7 @@ void ProgressBar::Show()
     Draw(false);
 }
 
-void ProgressBar::Close()
+void ProgressBar::End()
 {
     if (shown_)
         Draw(true);

@@ -3,7 +3,7 @@
 // Progress views of the command line: a silent one, and one bar, redrawn on
 // standard error at most ten times a second, for the listing and the export.
 
-#include "export/PdfPrgBar.h"
+#include "export/ExportProgress.h"
 #include "listing/Hosts.h"
 
 #include <chrono>
@@ -25,16 +25,16 @@ public:
     void SetProgressPosition(std::int64_t) override {}
 };
 
-class ProgressBar : public listing::ProgressView, public exporter::IPdfProgress {
+class ProgressBar : public listing::ProgressView, public exporter::ExportProgress {
 public:
     explicit ProgressBar(int fd);
 
     // The export's gauge.
-    void Show() override;
+    void Begin() override;
     void SetMaximum(int maximum) override { SetProgressMaximum(maximum); }
     void SetPosition(int position) override { position_ = position; }
-    void Repaint() override { MaybeDraw(); }
-    void Close() override;
+    void Refresh() override { MaybeDraw(); }
+    void End() override;
 
     void SetStatusText(std::string_view text) override;
     void SetPanelCaption(std::string_view text) override;

@@ -3,7 +3,7 @@
 // that stood at the path before is left as it was, with nothing beside it.
 
 #include "HostileSupport.h"
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 #include "listing/TreeFixture.h"
 #include "report/ReportErrors.h"
 
@@ -247,7 +247,7 @@ CliResult Write(Writer writer, const ScratchDir& scratch, const std::string& tar
             ::_exit(125);
         std::string cause;
         try {
-            exporter::TNullPdfProgress progress;
+            exporter::NullExportProgress progress;
             exporter::ExportTextToPdf(std::vector<std::string>{"a line"}, target, progress);
             ::_exit(0);
         } catch (const report::EFCreateError& e) {

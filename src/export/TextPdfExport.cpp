@@ -1,4 +1,4 @@
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 
 namespace quillrow::exporter {
 
@@ -28,19 +28,19 @@ private:
 
 } // namespace
 
-TfmPrePDF::TfmPrePDF()
+TextPdfExporter::TextPdfExporter()
 {
-    PRPage1.SetName("PRPage1");
-    PRPage1.SetBounds(0, 0, 596, 771);
-    PRPage1.SetMarginTop(32);
-    PRPage1.SetMarginLeft(32);
-    PRPage1.SetMarginRight(32);
-    PRPage1.SetMarginBottom(32);
+    page_.SetName("PRPage1");
+    page_.SetBounds(0, 0, 596, 771);
+    page_.SetMarginTop(32);
+    page_.SetMarginLeft(32);
+    page_.SetMarginRight(32);
+    page_.SetMarginBottom(32);
 
     auto panel = std::make_unique<TPRLayoutPanel>();
     panel->SetName("PrLayoutPanel1");
     panel->SetAlign(alClient);
-    PrLayoutPanel1 = TControl::Place(std::move(panel), PRPage1);
+    TPRLayoutPanel* layout = TControl::Place(std::move(panel), page_);
 
     auto text = std::make_unique<TPRText>();
     text->SetName("PRText1");
@@ -49,69 +49,67 @@ TfmPrePDF::TfmPrePDF()
     text->SetFontSize(12);
     text->SetLeading(14);
     text->SetWordWrap(false);
-    PRText1 = TControl::Place(std::move(text), *PrLayoutPanel1);
+    text_ = TControl::Place(std::move(text), *layout);
 
-    PReport1.SetUseOutlines(true);
-    PReport1.SetViewerPreference(
+    report_.SetUseOutlines(true);
+    report_.SetViewerPreference(
         pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpCenterWindow});
 }
 
-void TfmPrePDF::Export(std::span<const std::string> lines, const std::string& fileName,
-                       IPdfProgress& progress)
+void TextPdfExporter::Export(std::span<const std::string> lines, const std::string& fileName,
+                             ExportProgress& progress)
 {
     Export(VectorLines(lines), fileName, progress);
 }
 
-void TfmPrePDF::Export(const LineSource& lines, const std::string& fileName, IPdfProgress& progress)
+void TextPdfExporter::Export(const LineSource& lines, const std::string& fileName,
+                             ExportProgress& progress)
 {
-    progress.Show();
+    progress.Begin();
     try {
         Print(lines, fileName, progress);
     } catch (...) {
-        progress.Close();
-        PReport1.DiscardDocument();
+        progress.End();
+        report_.DiscardDocument();
         throw;
     }
-    progress.Close();
+    progress.End();
 }
 
-void TfmPrePDF::Print(const LineSource& lines, const std::string& fileName, IPdfProgress& progress)
+void TextPdfExporter::Print(const LineSource& lines, const std::string& fileName,
+                            ExportProgress& progress)
 {
     const std::size_t count = lines.Count();
     progress.SetMaximum(static_cast<int>(count));
-    PReport1.SetFileName(fileName);
-    PReport1.OpenDocument();
-    auto& pageLines = PRText1->Lines();
+    report_.SetFileName(fileName);
+    report_.OpenDocument();
+    auto& pageLines = text_->Lines();
     pageLines.clear();
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0 && i % kLinesPerPage == 0) {
-            PReport1.PrintPage(PRPage1);
+            report_.PrintPage(page_);
             pageLines.clear();
         }
         pageLines.emplace_back(lines.Line(i));
         progress.SetPosition(static_cast<int>(i));
-        progress.Repaint();
+        progress.Refresh();
     }
-    PReport1.PrintPage(PRPage1);
-    PReport1.FinishDocument();
+    report_.PrintPage(page_);
+    report_.FinishDocument();
 }
 
 void ExportTextToPdf(std::span<const std::string> lines, const std::string& fileName,
-                     IPdfProgress& progress)
+                     ExportProgress& progress)
 {
-    TfmPrePDF form;
-    form.Export(lines, fileName, progress);
+    TextPdfExporter exporter;
+    exporter.Export(lines, fileName, progress);
 }
 
-} // namespace quillrow::exporter
-
-namespace quillrow::exporter {
-
 void ExportTextToPdf(const TextFileLines& lines, const std::string& fileName,
-                     IPdfProgress& progress)
+                     ExportProgress& progress)
 {
-    TfmPrePDF form;
-    form.Export(FileLines(lines), fileName, progress);
+    TextPdfExporter exporter;
+    exporter.Export(FileLines(lines), fileName, progress);
 }
 
 } // namespace quillrow::exporter
