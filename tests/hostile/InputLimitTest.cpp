@@ -99,11 +99,13 @@ TEST(InputLimits, MemoryRunningOutIsOneLine)
 TEST(InputLimits, WalkShortOfDescriptorsSaysSo)
 {
     ScratchDir scratch;
-    std::string folder = scratch / "tree";
-    for (int depth = 0; depth < 8; ++depth) {
+    // Wide: the census keeps every folder whose children wait in its queue open.
+    ::mkdir((scratch / "tree").c_str(), 0755);
+    for (int i = 0; i < 20; ++i) {
+        const std::string folder = scratch / ("tree/" + std::to_string(i));
         ::mkdir(folder.c_str(), 0755);
-        WriteFile(folder + "/file", "x");
-        folder += "/sub";
+        ::mkdir((folder + "/sub").c_str(), 0755);
+        WriteFile(folder + "/sub/file", "x");
     }
     WriteFile(scratch / "list.txt", "old");
     const CliResult result =
@@ -111,7 +113,12 @@ TEST(InputLimits, WalkShortOfDescriptorsSaysSo)
                          false,
                          std::chrono::seconds(60),
                          {},
-                         [] { Limit(RLIMIT_NOFILE, 6); }});
+                         [] {
+                             // Only 0, 1 and 2 inherited (a test runner leaves more).
+                             for (int fd = 3; fd < 1024; ++fd)
+                                 ::close(fd);
+                             Limit(RLIMIT_NOFILE, 8);
+                         }});
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_NE(result.err.find(std::strerror(EMFILE)), std::string::npos) << result.err;
     EXPECT_EQ(ReadFile(scratch / "list.txt"), "old");

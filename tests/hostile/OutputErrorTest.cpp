@@ -196,9 +196,11 @@ TEST(OutputErrors, InterruptedExportAfterListingLeavesNoTemporaryFile)
     ::close(fd);
     ::mkdir((scratch / "out").c_str(), 0755);
     MakeOldOutputs(scratch / "out");
-    SignalDuringExport({"list", scratch / "tree", "-o", scratch / "out/list.txt", "--pdf",
-                        scratch / "out/out.pdf"},
-                       scratch, SIGINT);
+    // The list file elsewhere: its own temporary file in "out" would be seen
+    // while the listing still runs, where Ctrl+C stops it (exit status 3).
+    SignalDuringExport(
+        {"list", scratch / "tree", "-o", scratch / "list.txt", "--pdf", scratch / "out/out.pdf"},
+        scratch, SIGINT);
 }
 
 // ---- Every kind of target, through each of the three writers ----
