@@ -14,17 +14,9 @@
 namespace quillrow::testing {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 bool RunsAsNobody(const CliRun& run)
 {
     return run.asNobody && ::geteuid() == 0;
-}
-
-// The child's side: becomes "nobody" when asked; false when it cannot.
-bool DropToNobody()
-{
-    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
 // A copy of the program in a folder of its own that everyone can enter,
@@ -60,20 +52,27 @@ pid_t Start(const CliRun& run, const std::string& outFile, const std::string& er
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::setenv("TZ", "UTC", 1);
     if (!run.cwd.empty() && ::chdir(run.cwd.c_str()) != 0)
         ::_exit(124);
-    if (RunsAsNobody(run) && !DropToNobody())
+    if (run.beforeExec)
+        run.beforeExec();
+    if (RunsAsNobody(run) && !BecomeNobody())
         ::_exit(125);
     ::execvp(raw[0], raw.data());
     ::_exit(126);
 }
 
 } // namespace
+
+bool BecomeNobody()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
 
 CliResult RunCli(const CliRun& run)
 {
@@ -107,7 +106,7 @@ std::string WhyNobodyCannotRun(const std::string& folder)
     const std::string& program = ProgramForNobody();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (!DropToNobody())
+        if (!BecomeNobody())
             ::_exit(1);
         if (::access(program.c_str(), X_OK) != 0)
             ::_exit(2);

@@ -24,6 +24,8 @@ struct CliRun {
     std::chrono::seconds limit{120};
     // Called every millisecond while the program runs, until it returns true.
     std::function<bool(const RunningCli&)> whileRunning{};
+    // Called in the child just before the program starts (limits, descriptors).
+    std::function<void()> beforeExec{};
     std::string cwd{}; // the program's working folder; empty: the test's
     // A program to run it under, with its options (such as strace -o LOG).
     std::vector<std::string> runUnder{};
@@ -35,6 +37,8 @@ struct CliResult {
     std::string out, err;
 };
 
+inline constexpr uid_t kNobody = 65534;
+
 // Runs the program with TZ=UTC in the test's environment.
 CliResult RunCli(const CliRun& run);
 
@@ -42,5 +46,8 @@ CliResult RunCli(const CliRun& run);
 // it can). Root's runs as "nobody" use a copy of the program in a folder
 // everyone can enter, since the build may sit in a folder only root enters.
 std::string WhyNobodyCannotRun(const std::string& folder);
+
+// In a child process run by root: becomes "nobody"; false when it cannot.
+bool BecomeNobody();
 
 } // namespace quillrow::testing
