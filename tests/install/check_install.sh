@@ -7,6 +7,8 @@
 # Environment: BUILD_DIR SOURCE_DIR WORK_DIR CXX_COMPILER COMPILER_LAUNCHER
 # GENERATOR EXTRA_FLAGS PROGRAMS ICON_SIZES (lists separated by commas).
 set -euo pipefail
+: "${BUILD_DIR:?}" "${SOURCE_DIR:?}" "${WORK_DIR:?}" "${CXX_COMPILER:?}" "${GENERATOR:?}"
+: "${COMPILER_LAUNCHER=}" "${EXTRA_FLAGS=}" "${PROGRAMS=}" "${ICON_SIZES=}"
 
 fail() {
   echo "FAIL: $*" >&2
