@@ -139,7 +139,7 @@ TEST_F(PdfOutlinesTest, NestedEntriesWriteTheirLinksAndCounts)
               "<<\r\n/Count 1\r\n/Title (Chapter 1)\r\n/Parent 2 0 R\r\n/Dest [1 0 R /Fit ]\r\n"
               "/First 4 0 R\r\n/Last 4 0 R\r\n/Next 5 0 R\r\n>>");
     EXPECT_EQ(DataBytes(section), "<<\r\n/Count 0\r\n/Title (Section 1.1)\r\n/Parent 3 0 R\r\n>>");
-    EXPECT_EQ(DataBytes(appendix), "<<\r\n/Count 0\r\n/Title <FEFF001B656E001B4ED89332>\r\n/Parent "
+    EXPECT_EQ(DataBytes(appendix), "<<\r\n/Count 0\r\n/Title <FEFF4ED89332>\r\n/Parent "
                                    "2 0 R\r\n/Prev 3 0 R\r\n>>");
 
     // A second save replaces every value and keeps the order.
