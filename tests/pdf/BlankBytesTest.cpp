@@ -1,6 +1,7 @@
 // Bytes without a glyph of their own (tabs and other control bytes, 0x7F,
 // 0x80, 0xFD..0xFF) print blank in every Japanese font, and take exactly the
-// width the writer measures for them, in poppler, MuPDF and Ghostscript.
+// width the writer measures for them, in poppler, MuPDF and Ghostscript. The
+// tilde (0x7E) is not blank, but takes the measured width too.
 
 #include "DocTestSupport.h"
 #include "PdfTestSupport.h"
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned char kProbeBytes[] = {0x09, 0x01, 0x7F, 0x80, 0xFD, 0xFF};
+constexpr unsigned char kProbeBytes[] = {0x09, 0x01, 0x7F, 0x80, 0xFD, 0xFF, 0x7E};
 constexpr float kLeft = 50;
 
 fs::path TempPath(const std::string& name)

@@ -81,8 +81,9 @@ std::string ProportionalBlankCMap()
     std::string cmap = kFixedBlankCMap;
     for (std::size_t at; (at = cmap.find("90ms-")) != std::string::npos;)
         cmap.replace(at, 5, "90msp-");
-    cmap.replace(cmap.find("38 begincidchar"), 2, "37");
-    cmap.erase(cmap.find("<20> 1\n"), 7);
+    // The space is CID 1 in 90msp-RKSJ-H already; 0x7E keeps the CID 631
+    // of 90ms-RKSJ-H.
+    cmap.replace(cmap.find("<20> 1\n"), 7, "<7E> 631\n");
     return cmap;
 }
 
@@ -152,7 +153,7 @@ TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
               "/Subtype /Type0\r\n/Encoding 4 0 R\r\n/Name /F0\r\n>>");
     EXPECT_NE(maker.ObjectBytes(5).find("/Encoding 4 0 R\r\n"), std::string::npos);
     EXPECT_EQ(maker.ObjectBytes(4),
-              "<<\r\n/Length 655\r\n/Type /CMap\r\n/CMapName /90msp-RKSJ-H-Blank\r\n"
+              "<<\r\n/Length 664\r\n/Type /CMap\r\n/CMapName /90msp-RKSJ-H-Blank\r\n"
               "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n"
               ">>\r\n/UseCMap /90msp-RKSJ-H\r\n>>\r\nstream\r\n" +
                   ProportionalBlankCMap() + "\nendstream");
@@ -161,11 +162,11 @@ TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
         cidFont.find("/W ") + 3, cidFont.find("\r\n/FontDescriptor") - cidFont.find("/W ") - 3);
     EXPECT_EQ(w.substr(0, 14), "[1 [305 219 50");
     EXPECT_NE(w.find(" 414 ] 326 [500 441 "), std::string::npos);
-    EXPECT_NE(w.find(" 230 ] 633 [664 "), std::string::npos);
+    EXPECT_NE(w.find(" 230 ] 631 [500 ] 633 [664 "), std::string::npos);
     EXPECT_NE(w.find(" 500 500 500 ] 780 [684 "), std::string::npos);
     EXPECT_EQ(w.substr(w.size() - 16), " 961 727 777 ] ]");
     const auto& type0 = dynamic_cast<const TPdfType0Font&>(font);
-    EXPECT_EQ(type0.WidthItems().size(), 95u + 64 + 63 + 8 + 10 + 26 + 26 + 83 + 63 + 23);
+    EXPECT_EQ(type0.WidthItems().size(), 95u + 64 + 1 + 63 + 8 + 10 + 26 + 26 + 83 + 63 + 23);
 }
 
 struct JpRow {

@@ -6,11 +6,6 @@ namespace quillrow::pdf {
 
 namespace {
 
-bool GoesToBlank(const TPdfBlankCMap& cmap, unsigned char byte)
-{
-    return IsBlankByte(byte) || (cmap.SpaceToBlank && byte == 0x20);
-}
-
 // The code spaces of the predefined Shift-JIS CMaps, and the bytes
 // 0xFD..0xFF, which they leave out, as single bytes.
 constexpr std::string_view kCodeSpace = "5 begincodespacerange\n"
@@ -25,22 +20,35 @@ std::int32_t MapBlank(const TPdfBlankCMap& cmap, TPdfCodeToCid predefined, std::
                       int position)
 {
     if (position >= 1 && static_cast<std::size_t>(position) <= text.size() &&
-        ClassifyByte(text, position) == TPdfByteClass::bcSingle &&
-        GoesToBlank(cmap, static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1])))
-        return 1;
+        ClassifyByte(text, position) == TPdfByteClass::bcSingle) {
+        const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]);
+        if (const std::int32_t cid = BlankCMapCid(cmap, byte); cid != 0)
+            return cid;
+    }
     return predefined(text, position);
 }
 
 } // namespace
+
+std::int32_t BlankCMapCid(const TPdfBlankCMap& cmap, unsigned char byte)
+{
+    if (IsBlankByte(byte) || (cmap.SpaceToBlank && byte == 0x20))
+        return 1;
+    if (cmap.TildeTo631 && byte == 0x7E)
+        return 631;
+    return 0;
+}
 
 std::string BlankCMapProgram(const TPdfBlankCMap& cmap)
 {
     std::string blankChars;
     int count = 0;
     for (int byte = 0; byte <= 0xFF; ++byte) {
-        if (!GoesToBlank(cmap, static_cast<unsigned char>(byte)))
+        const std::int32_t cid = BlankCMapCid(cmap, static_cast<unsigned char>(byte));
+        if (cid == 0)
             continue;
-        blankChars += "<" + TextToHex(std::string(1, static_cast<char>(byte))) + "> 1\n";
+        blankChars += "<" + TextToHex(std::string(1, static_cast<char>(byte))) + "> " +
+                      FormatInteger(cid) + "\n";
         ++count;
     }
     return "/CIDInit /ProcSet findresource begin\n"

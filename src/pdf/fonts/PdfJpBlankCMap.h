@@ -8,7 +8,8 @@
 // the space itself. The predefined CMaps give the control bytes a CID only
 // through their notdefrange, which common viewers ignore, and 0x7F, 0x80 and
 // 0xFD..0xFF nothing at all, so viewers drew boxes or nothing, at widths of
-// their own. The fixed-pitch space's own CID 231 is drawn by many viewers
+// their own. The proportional CMap also keeps 0x7E at CID 631, where the
+// writer measures it. The fixed-pitch space's own CID 231 is drawn by many viewers
 // through a font that lacks it. With these CMaps every such byte prints blank
 // at CID 1's width.
 //
@@ -33,11 +34,19 @@ struct TPdfBlankCMap {
     std::string_view Name;    // "CMapName", also the font's resource key
     std::string_view UseCMap; // the predefined CMap it builds on
     bool SpaceToBlank;        // whether 0x20 goes to CID 1 too
+    // Whether 0x7E goes to CID 631, the half-width tilde, as in 90ms-RKSJ-H
+    // and as the writer measures it; 90msp-RKSJ-H alone gives CID 95.
+    bool TildeTo631;
 };
 
-inline constexpr TPdfBlankCMap kFixedBlankCMap{"90ms-RKSJ-H-Blank", "90ms-RKSJ-H", true};
+inline constexpr TPdfBlankCMap kFixedBlankCMap{"90ms-RKSJ-H-Blank", "90ms-RKSJ-H", true,
+                                                 false};
 inline constexpr TPdfBlankCMap kProportionalBlankCMap{"90msp-RKSJ-H-Blank", "90msp-RKSJ-H",
-                                                      false};
+                                                      false, true};
+
+// The CID the embedded CMap gives a single byte in place of the predefined
+// CMap's; 0 where it leaves the byte to the predefined CMap.
+std::int32_t BlankCMapCid(const TPdfBlankCMap& cmap, unsigned char byte);
 
 // The CMap program (PostScript text, each line ending in LF).
 std::string BlankCMapProgram(const TPdfBlankCMap& cmap);
