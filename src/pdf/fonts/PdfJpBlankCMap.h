@@ -39,10 +39,9 @@ struct TPdfBlankCMap {
     bool TildeTo631;
 };
 
-inline constexpr TPdfBlankCMap kFixedBlankCMap{"90ms-RKSJ-H-Blank", "90ms-RKSJ-H", true,
-                                                 false};
-inline constexpr TPdfBlankCMap kProportionalBlankCMap{"90msp-RKSJ-H-Blank", "90msp-RKSJ-H",
-                                                      false, true};
+inline constexpr TPdfBlankCMap kFixedBlankCMap{"90ms-RKSJ-H-Blank", "90ms-RKSJ-H", true, false};
+inline constexpr TPdfBlankCMap kProportionalBlankCMap{"90msp-RKSJ-H-Blank", "90msp-RKSJ-H", false,
+                                                      true};
 
 // The CID the embedded CMap gives a single byte in place of the predefined
 // CMap's; 0 where it leaves the byte to the predefined CMap.

@@ -40,8 +40,7 @@ protected:
                          std::int32_t stemV);
     // Refers "Encoding" to the document's embedded CMap of that kind
     // (registering it when it is the first) and measures with codeToCid.
-    void UseBlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind,
-                      TPdfCodeToCid codeToCid);
+    void UseBlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind, TPdfCodeToCid codeToCid);
 
 private:
     // Registers the descendant CIDFontType2 font, refers to it from type0's
