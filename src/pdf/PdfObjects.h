@@ -364,6 +364,7 @@ public:
     explicit TPdfStream(TPdfObjectMgr* objectMgr = nullptr);
 
     TPdfDictionary& Attributes() { return *attributes_; }
+    const TPdfDictionary& Attributes() const { return *attributes_; }
     // The data; producers append to it.
     TPdfMemoryStream& Stream() { return *stream_; }
 

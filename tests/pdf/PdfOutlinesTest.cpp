@@ -69,11 +69,23 @@ TEST(PdfDestinationTest, NegativeZoomIsSetToZeroForGood)
     EXPECT_EQ(destination.GetValue()->Items(0), &destination.Page()); // resolved through the table
 }
 
-TEST(PdfDestinationTest, ThePageMustBeARegisteredObject)
+TEST(PdfDestinationTest, ThePageMustBeARegisteredObjectOfTheDocument)
 {
     TTestDoc doc;
     TPdfDictionary loose;
     EXPECT_THROW(TPdfDestination(doc, loose), EPdfInvalidValue);
+    // Another document's page has a number that means something else here.
+    TTestDoc other;
+    other.AddPageDictionary();
+    const TPdfDictionary& foreign = other.AddPageDictionary();
+    doc.AddPageDictionary();
+    doc.AddPageDictionary();
+    try {
+        TPdfDestination destination(doc, foreign);
+        ADD_FAILURE() << "accepted a page of another document";
+    } catch (const EPdfInvalidValue& e) {
+        EXPECT_STREQ(e.what(), "TPdfDestination --page is not an object of this document.");
+    }
 }
 
 class PdfOutlinesTest : public ::testing::Test {

@@ -1,9 +1,13 @@
 #pragma once
 
 // The canvas writes the content stream of a document's current page: text
-// objects, text position, text state, font selection and fill colour. It also
-// measures text in the current font and lays text out line by line in a
-// rectangle.
+// objects, text position, text state, font selection, colours, lines and
+// rectangles, and images. It also measures text in the current font and lays
+// text out line by line in a rectangle.
+//
+// Coordinates are PDF units from the page's bottom-left corner, y upwards.
+// Colours are 0x00BBGGRR: red in the lowest byte, then green, then blue; zero
+// and negative values (the toolkit's system colours) give black.
 
 #include "pdf/PdfObjects.h"
 #include "pdf/PdfRectangle.h"
@@ -11,11 +15,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace quillrow::pdf {
 
 class TPdfDoc;
+
+// "r g b" of a 0x00BBGGRR colour, each component from 0 to 1; black for zero
+// and negative values.
+std::string ColorOperands(std::int32_t color);
 
 class TPdfCanvas {
 public:
@@ -37,6 +46,7 @@ public:
     void SetCharSpacing(float value);
     void SetWordSpacing(float value);
     void SetTextLeading(float value);
+    // Colour for filled shapes and text (rg).
     void SetFillColor(std::int32_t color);
     void BeginTextObject();
     void EndTextObject();
@@ -45,6 +55,20 @@ public:
     void ShowTextString(std::string_view text);
     void WriteFontOperator(std::string_view fontOperand, float size);
     void WriteContent(std::string_view text);
+
+    // Lines and rectangles: a path is built with MoveTo, LineTo and Rectangle
+    // and painted with Stroke or Fill, in the current line width and stroke
+    // or fill colour. Outside a text object only.
+    void MoveTo(float x, float y);                               // m
+    void LineTo(float x, float y);                               // l
+    void Rectangle(float x, float y, float width, float height); // re: lower-left corner and size
+    void Stroke();                                               // S
+    void Fill();                                                 // f
+    // Line width in PDF units (w); EPdfInvalidValue below 0. 0 is the
+    // thinnest line the device can draw.
+    void SetLineWidth(float width);
+    // Colour for stroked lines (RG), in the format of SetFillColor.
+    void SetStrokeColor(std::int32_t color);
 
     // Images. Draws an image into the rectangle of the given lower-left
     // corner and size: lists it in the page's "XObject" resources as "Im"
