@@ -26,6 +26,9 @@ class TPdfDoc;
 // and negative values.
 std::string ColorOperands(std::int32_t color);
 
+// Where WrapTextInRect places each line between the rectangle's edges.
+enum TPdfTextAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+
 class TPdfCanvas {
 public:
     // The document owns the canvas; the canvas only refers back to it.
@@ -86,6 +89,12 @@ public:
     static std::string_view TakeWord(std::string_view text, int& position);
     void WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap);
     void ShowFittingText(std::string_view line, float width);
+    // How WrapTextInRect places its lines: from the left edge (the default,
+    // and again on every new page), centred, or against the right edge.
+    // Trailing spaces and line ends do not count for the placement. Moving
+    // a line writes a "Td" before its "Tj"; left-aligned text writes none.
+    TPdfTextAlignment TextAlignment() const { return textAlignment_; }
+    void SetTextAlignment(TPdfTextAlignment value) { textAlignment_ = value; }
 
     TPdfDoc& Document() const { return document_; }
     TPdfCanvasAttribute& TextState() { return *textState_; }
@@ -99,12 +108,17 @@ public:
 
 private:
     void SetMediaBoxEntry(std::size_t index, std::int32_t value);
+    // ShowFittingText, first moving the line start so that the line sits
+    // where the alignment puts it; lineOffset is where the last line started,
+    // relative to the rectangle's left edge.
+    void ShowAlignedLine(std::string_view line, float width, float& lineOffset);
 
     TPdfStream* contentStream_ = nullptr;
     TPdfDictionary* currentPage_ = nullptr;
     TPdfDoc& document_;
     std::unique_ptr<TPdfCanvasAttribute> textState_;
     bool measureOnly_ = false;
+    TPdfTextAlignment textAlignment_ = taLeftJustify;
 };
 
 } // namespace quillrow::pdf

@@ -104,6 +104,23 @@ void TPdfCanvas::ShowFittingText(std::string_view line, float width)
     ShowTextString(line.substr(0, count));
 }
 
+void TPdfCanvas::ShowAlignedLine(std::string_view line, float width, float& lineOffset)
+{
+    if (textAlignment_ != taLeftJustify) {
+        std::string_view shown =
+            line.substr(0, static_cast<std::size_t>(CountFittingChars(line, width)));
+        while (!shown.empty() &&
+               (shown.back() == ' ' || shown.back() == '\r' || shown.back() == '\n'))
+            shown.remove_suffix(1);
+        const float room = width - MeasureWidth(shown);
+        const float offset = textAlignment_ == taCenter ? room / 2 : room;
+        if (offset != lineOffset)
+            MoveTextPosition(offset - lineOffset, 0);
+        lineOffset = offset;
+    }
+    ShowFittingText(line, width);
+}
+
 // One text object; each line starts at the rectangle's left edge, one leading
 // below the last. Lines break after CR LF and, with wordWrap, before a word
 // that would pass the right edge; a line too wide is cut. Lines that would
@@ -123,6 +140,7 @@ void TPdfCanvas::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool 
 
     BeginTextObject();
     MoveTextPosition(rect.Left, y0);
+    float lineOffset = 0;
     int position = 1;
     // Words follow each other in the text, so a line is always a slice of it.
     std::string_view line = TakeWord(text, position);
@@ -137,7 +155,7 @@ void TPdfCanvas::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool 
         const float w = MeasureWidth(word);
         if ((wordWrap && static_cast<double>(x) + w > rect.Right) || lineEnd) {
             if (!line.empty())
-                ShowFittingText(line, width);
+                ShowAlignedLine(line, width, lineOffset);
             line = {};
             NextTextLine();
             rect.Top = rect.Top - state.Leading();
@@ -150,7 +168,7 @@ void TPdfCanvas::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool 
         line = line.empty() ? word : std::string_view(line.data(), line.size() + word.size());
     }
     if (!line.empty())
-        ShowFittingText(line, width);
+        ShowAlignedLine(line, width, lineOffset);
     EndTextObject();
 }
 
