@@ -7,6 +7,7 @@
 #include "PdfTestSupport.h"
 #include "ReaderOutput.h"
 #include "pdf/fonts/PdfJpFonts.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <filesystem>
@@ -25,9 +26,9 @@ constexpr float kLeft = 50;
 
 fs::path TempPath(const std::string& name)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / "blank-bytes";
-    fs::create_directories(dir);
-    return dir / name;
+    // One folder of its own per test process, removed when the process ends.
+    static const quillrow::testing::TempFolder dir;
+    return fs::path(dir.Root()) / name;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes)
