@@ -28,6 +28,12 @@ Folder OpenPending(const PendingFolder& folder)
 
 FolderRead::FolderRead(const PendingFolder& folder) : folder_(folder) {}
 
+bool FolderRead::HasWorkToHandOut() const
+{
+    const int stage = stage_.load();
+    return stage != kListed || nextWork_.load() < work_.size();
+}
+
 FolderReadAhead::FolderReadAhead(FileFilter wantsFacts, std::size_t workers)
     : wantsFacts_(std::move(wantsFacts)),
       workerCount_(workers)
@@ -84,6 +90,7 @@ void FolderReadAhead::Ask(const std::vector<const PendingFolder*>& next)
             if (std::find(urgent.begin(), urgent.end(), read) == urgent.end())
                 urgent.push_back(std::move(read));
         }
+        std::erase_if(urgent, [](const ReadPtr& read) { return !read->HasWorkToHandOut(); });
         queue_ = std::move(urgent);
     }
     for (std::size_t i = 0; i < std::min(added, workerCount_); ++i)
@@ -211,15 +218,13 @@ FolderReadAhead::ReadPtr FolderReadAhead::NextWithWork()
 {
     auto it = queue_.begin();
     while (it != queue_.end()) {
-        FolderRead& read = **it;
-        const int stage = read.stage_.load();
-        if (stage == FolderRead::kWaiting ||
-            (stage == FolderRead::kListed && read.nextWork_.load() < read.work_.size()))
+        const int stage = (*it)->stage_.load();
+        if (stage == FolderRead::kListing)
+            ++it; // its work is known once it is listed
+        else if ((*it)->HasWorkToHandOut())
             return *it;
-        if (stage == FolderRead::kListed)
-            it = queue_.erase(it); // everything handed out
         else
-            ++it;
+            it = queue_.erase(it);
     }
     return nullptr;
 }

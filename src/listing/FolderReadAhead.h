@@ -61,6 +61,8 @@ private:
     enum Stage : int { kWaiting, kListing, kListed };
 
     explicit FolderRead(const PendingFolder& folder);
+    // Not yet listed, or entries not yet handed out.
+    bool HasWorkToHandOut() const;
     const char* CName(const Entry& entry) const { return names_.c_str() + entry.NameAt; }
 
     PendingFolder folder_; // where to open it: its path and open parent
