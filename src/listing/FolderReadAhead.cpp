@@ -1,6 +1,7 @@
 #include "listing/FolderReadAhead.h"
 
 #include <algorithm>
+#include <sys/resource.h>
 
 namespace quillrow::listing {
 namespace {
@@ -34,9 +35,10 @@ bool FolderRead::HasWorkToHandOut() const
     return stage != kListed || nextWork_.load() < work_.size();
 }
 
-FolderReadAhead::FolderReadAhead(FileFilter wantsFacts, std::size_t workers)
+FolderReadAhead::FolderReadAhead(FileFilter wantsFacts, Start start, std::size_t workers)
     : wantsFacts_(std::move(wantsFacts)),
-      workerCount_(workers)
+      workerCount_(workers),
+      readingAhead_(start == Start::Now && workers != 0)
 {
 }
 
@@ -53,7 +55,7 @@ FolderReadAhead::~FolderReadAhead()
         worker.join();
 }
 
-void FolderReadAhead::Start()
+void FolderReadAhead::StartWorkers()
 {
     workers_.reserve(workerCount_);
     try {
@@ -67,8 +69,10 @@ void FolderReadAhead::Start()
 
 void FolderReadAhead::Ask(const std::vector<const PendingFolder*>& next)
 {
-    if (workers_.empty() && workerCount_ != 0)
-        Start();
+    if (!readingAhead_)
+        return;
+    if (workers_.empty())
+        StartWorkers();
     std::vector<ReadPtr> urgent;
     urgent.reserve(next.size());
     std::size_t added = 0;
@@ -97,8 +101,51 @@ void FolderReadAhead::Ask(const std::vector<const PendingFolder*>& next)
         wake_.notify_one();
 }
 
+namespace {
+
+// Times the calling thread has gone to sleep, waiting for something.
+long VoluntarySwitches()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// Requests judged together, and the share of them that must make the walk
+// wait before it starts reading ahead.
+constexpr std::size_t kJudgedRequests = 32;
+constexpr std::size_t kWaitingShare = 4; // one in four
+
+} // namespace
+
+// Reads the folder on the calling thread alone and watches whether its
+// requests make it wait: a file system that answers from memory never does,
+// one that goes over a network or to a disk does at nearly every request.
+FolderReadAhead::ReadPtr FolderReadAhead::ReadInTurn(const PendingFolder& folder)
+{
+    ReadPtr read(new FolderRead(folder));
+    const long before = VoluntarySwitches();
+    std::size_t requests = 0;
+    while (Step(*read))
+        ++requests;
+    waitsInTurn_ += VoluntarySwitches() - before;
+    requestsInTurn_ += requests;
+    if (requestsInTurn_ >= kJudgedRequests) {
+        if (workerCount_ != 0 &&
+            static_cast<std::size_t>(waitsInTurn_) * kWaitingShare >= requestsInTurn_)
+            readingAhead_ = true;
+        requestsInTurn_ = 0;
+        waitsInTurn_ = 0;
+    }
+    if (read->error_)
+        std::rethrow_exception(read->error_);
+    return read;
+}
+
 std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)
 {
+    if (!readingAhead_)
+        return ReadInTurn(folder);
     auto it = asked_.find(folder.NativePath);
     if (it == asked_.end()) {
         Ask({&folder});

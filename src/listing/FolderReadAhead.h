@@ -86,7 +86,14 @@ public:
     static constexpr std::size_t kFoldersAhead = 32;
     static constexpr std::size_t kDefaultWorkers = 16;
 
-    explicit FolderReadAhead(FileFilter wantsFacts, std::size_t workers = kDefaultWorkers);
+    // When to read ahead: from the start, or only once the file system turns
+    // out to make the walk wait (a network share, a disk not yet cached). On a
+    // file system that answers at once the workers would cost more than they
+    // save, so the walk then reads in turn.
+    enum class Start { Now, WhenRequestsWait };
+
+    explicit FolderReadAhead(FileFilter wantsFacts, Start start = Start::WhenRequestsWait,
+                             std::size_t workers = kDefaultWorkers);
     // Stops the workers (what is queued is dropped; a request in flight is
     // finished) and joins them.
     ~FolderReadAhead();
@@ -105,7 +112,8 @@ public:
 private:
     using ReadPtr = std::shared_ptr<FolderRead>;
 
-    void Start();
+    void StartWorkers();
+    ReadPtr ReadInTurn(const PendingFolder& folder);
     void Work();
     // One step of a folder's reading: its listing or one entry. False when the
     // folder has nothing left to hand out.
@@ -120,7 +128,11 @@ private:
     std::vector<std::thread> workers_;
 
     // Walk side only.
+    bool readingAhead_;
     std::unordered_map<std::string, ReadPtr> asked_;
+    // Requests made in turn, and how many of them made the walk wait.
+    std::size_t requestsInTurn_ = 0;
+    long waitsInTurn_ = 0;
 
     // Shared with the workers, under mutex_: the folders with work still to
     // hand out, most urgent first.

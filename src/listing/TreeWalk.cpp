@@ -100,17 +100,6 @@ std::string FilePattern(const ListingOptions& options)
     return options.FilterByExtension ? "*." + options.Extension : std::string();
 }
 
-// The files whose facts the listing scan needs: all of them, or those that
-// pass the extension filter.
-FolderReadAhead::FileFilter FactsFilter(const ListingOptions& options)
-{
-    if (!options.FilterByExtension)
-        return [](std::string_view) { return true; };
-    return [pattern = FilePattern(options)](std::string_view nativeName) {
-        return platform::WildcardMatch(pattern, platform::NameToCp932(nativeName));
-    };
-}
-
 // The kind of an entry read ahead; one the workers could not examine is
 // examined now.
 EntryKind KindOf(int folderFd, std::string_view name, const FolderRead::Entry& entry)
@@ -121,6 +110,15 @@ EntryKind KindOf(int folderFd, std::string_view name, const FolderRead::Entry& e
 }
 
 } // namespace
+
+FolderReadAhead::FileFilter FilesNeedingFacts(const ListingOptions& options)
+{
+    if (!options.FilterByExtension)
+        return [](std::string_view) { return true; };
+    return [pattern = FilePattern(options)](std::string_view nativeName) {
+        return platform::WildcardMatch(pattern, platform::NameToCp932(nativeName));
+    };
+}
 
 PendingFolder StartFolder(std::string_view nativePath)
 {
@@ -180,7 +178,7 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
     if (progress)
         progress(folder.Path);
     if (!state.ReadAhead)
-        state.ReadAhead = std::make_shared<FolderReadAhead>(FactsFilter(options));
+        state.ReadAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options));
     const auto read = state.ReadAhead->Take(folder);
     if (read->Opened.IsOpen()) {
         const int fd = read->Opened.Fd();

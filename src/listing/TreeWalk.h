@@ -44,6 +44,10 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
                 const LineLayout& layout, const FolderPredicate& isFolderSelected,
                 const FolderProgress& progress);
 
+// The files whose facts (size and date) the listing scan needs, by native
+// name: all of them, or those that pass the extension filter.
+std::function<bool(std::string_view nativeName)> FilesNeedingFacts(const ListingOptions& options);
+
 // The date text of a file: its last-write time, or "使用中（取得不可）" when
 // the file cannot be opened or its time cannot be read. Never fails.
 std::string GetFileDateText(const std::string& path);
