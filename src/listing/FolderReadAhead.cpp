@@ -1,6 +1,8 @@
 #include "listing/FolderReadAhead.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <sys/resource.h>
 
 namespace quillrow::listing {
@@ -58,12 +60,19 @@ FolderReadAhead::~FolderReadAhead()
 void FolderReadAhead::StartWorkers()
 {
     workers_.reserve(workerCount_);
+    // Signals stay with the program's own threads: the workers start with
+    // every signal blocked.
+    sigset_t all;
+    sigset_t old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
     try {
         for (std::size_t i = 0; i < workerCount_; ++i)
             workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
         // Fewer workers, or none: the walk then reads more of it itself.
     }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     workerCount_ = workers_.size();
 }
 
@@ -71,8 +80,13 @@ void FolderReadAhead::Ask(const std::vector<const PendingFolder*>& next)
 {
     if (!readingAhead_)
         return;
-    if (workers_.empty())
+    if (workers_.empty()) {
         StartWorkers();
+        if (workers_.empty()) {
+            readingAhead_ = false; // no thread to be had: read in turn
+            return;
+        }
+    }
     std::vector<ReadPtr> urgent;
     urgent.reserve(next.size());
     std::size_t added = 0;
@@ -111,31 +125,37 @@ long VoluntarySwitches()
     return usage.ru_nvcsw;
 }
 
-// Requests judged together, and the share of them that must make the walk
-// wait before it starts reading ahead.
+// Requests judged together; what they must take on average, and the share
+// of them that must have made the walk wait, before it starts reading ahead.
 constexpr std::size_t kJudgedRequests = 32;
+constexpr std::chrono::microseconds kSlowRequest{20};
 constexpr std::size_t kWaitingShare = 4; // one in four
 
 } // namespace
 
 // Reads the folder on the calling thread alone and watches whether its
-// requests make it wait: a file system that answers from memory never does,
-// one that goes over a network or to a disk does at nearly every request.
+// requests make it wait. A file system that answers from memory is fast and
+// never does; one that goes over a network, or to a disk, is slow and sleeps
+// at nearly every request. Slowness alone could be a busy machine, sleeping
+// alone could be something else the thread did between the folders.
 FolderReadAhead::ReadPtr FolderReadAhead::ReadInTurn(const PendingFolder& folder)
 {
+    using Clock = std::chrono::steady_clock;
+    if (requestsInTurn_ == 0) {
+        switchesAtStart_ = VoluntarySwitches();
+        timeInTurn_ = Clock::duration::zero();
+    }
     ReadPtr read(new FolderRead(folder));
-    const long before = VoluntarySwitches();
-    std::size_t requests = 0;
+    const auto start = Clock::now();
     while (Step(*read))
-        ++requests;
-    waitsInTurn_ += VoluntarySwitches() - before;
-    requestsInTurn_ += requests;
+        ++requestsInTurn_;
+    timeInTurn_ += Clock::now() - start;
     if (requestsInTurn_ >= kJudgedRequests) {
-        if (workerCount_ != 0 &&
-            static_cast<std::size_t>(waitsInTurn_) * kWaitingShare >= requestsInTurn_)
-            readingAhead_ = true;
+        readingAhead_ =
+            workerCount_ != 0 && timeInTurn_ >= kSlowRequest * requestsInTurn_ &&
+            static_cast<std::size_t>(VoluntarySwitches() - switchesAtStart_) * kWaitingShare >=
+                requestsInTurn_;
         requestsInTurn_ = 0;
-        waitsInTurn_ = 0;
     }
     if (read->error_)
         std::rethrow_exception(read->error_);

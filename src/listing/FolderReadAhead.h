@@ -15,6 +15,7 @@
 #include "platform/Directory.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -130,9 +131,11 @@ private:
     // Walk side only.
     bool readingAhead_;
     std::unordered_map<std::string, ReadPtr> asked_;
-    // Requests made in turn, and how many of them made the walk wait.
+    // The requests made in turn since the last judgement, the time they took
+    // and the thread's count of sleeps before them.
     std::size_t requestsInTurn_ = 0;
-    long waitsInTurn_ = 0;
+    std::chrono::steady_clock::duration timeInTurn_{};
+    long switchesAtStart_ = 0;
 
     // Shared with the workers, under mutex_: the folders with work still to
     // hand out, most urgent first.
