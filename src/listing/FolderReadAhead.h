@@ -101,6 +101,9 @@ public:
     FolderReadAhead(const FolderReadAhead&) = delete;
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;
 
+    // Whether folders asked for are read ahead (else Ask does nothing).
+    bool ReadingAhead() const { return readingAhead_; }
+
     // Asks for the folders the walk will read next, most urgent first. Folders
     // asked for before keep their place behind these.
     void Ask(const std::vector<const PendingFolder*>& next);

@@ -160,10 +160,12 @@ bool CountTree(std::string_view startFolder, ListingState& state)
     state.FolderCount = 1;
     std::vector<const PendingFolder*> next;
     while (!queue.empty()) {
-        next.clear();
-        for (std::size_t i = 0; i < queue.size() && i < FolderReadAhead::kFoldersAhead; ++i)
-            next.push_back(&queue[i]);
-        readAhead.Ask(next);
+        if (readAhead.ReadingAhead()) {
+            next.clear();
+            for (std::size_t i = 0; i < queue.size() && i < FolderReadAhead::kFoldersAhead; ++i)
+                next.push_back(&queue[i]);
+            readAhead.Ask(next);
+        }
         CountFolder(queue.front(), queue, state, readAhead);
         queue.pop_front();
         ++state.FolderCount;
@@ -210,7 +212,8 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
         }
     }
     state.PendingFolders.Sort();
-    state.ReadAhead->Ask(state.PendingFolders.First(FolderReadAhead::kFoldersAhead));
+    if (state.ReadAhead->ReadingAhead())
+        state.ReadAhead->Ask(state.PendingFolders.First(FolderReadAhead::kFoldersAhead));
 }
 
 std::string GetFileDateText(const std::string& path)
