@@ -2,8 +2,8 @@
 // them in turn gives, and the pool stops cleanly whatever is still queued.
 
 #include "listing/FolderReadAhead.h"
-#include "listing/TreeFixture.h"
 #include "listing/TreeWalk.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
