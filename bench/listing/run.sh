@@ -19,3 +19,7 @@ python3 "$here/make_trees.py" "$trees"
 for tree in big wide; do
   python3 "$here/compare.py" "$cli" "$trees/$tree" "$out" "$runs"
 done
+
+# A share-like tree and the big tree behind a delaying file system, as on a
+# network share.
+"$here/latency.sh"

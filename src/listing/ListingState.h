@@ -13,6 +13,8 @@
 
 namespace quillrow::listing {
 
+class FolderReadAhead;
+
 // A folder still to be counted or listed.
 struct PendingFolder {
     std::string NativePath; // the file system's bytes
@@ -43,6 +45,9 @@ public:
     // the last Append().
     PendingFolder TakeFront();
     const PendingFolder& Front() const { return ordered_.back(); }
+    // The first `count` folders (fewer when fewer wait), smallest first.
+    // Requires a Sort() since the last Append().
+    std::vector<const PendingFolder*> First(std::size_t count) const;
     void clear();
 
 private:
@@ -64,6 +69,9 @@ struct ListingState {
     std::int64_t FolderCount = 0;
     // Files of the whole tree, before any filter or selection.
     std::int64_t CensusFileCount = 0;
+    // The workers that read folders ahead of the listing walk. Declared last
+    // so that they are stopped and joined before the lists go.
+    std::shared_ptr<FolderReadAhead> ReadAhead;
 };
 
 } // namespace quillrow::listing

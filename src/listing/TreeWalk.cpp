@@ -1,5 +1,6 @@
 #include "listing/TreeWalk.h"
 
+#include "listing/FolderReadAhead.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileDate.h"
@@ -8,6 +9,7 @@
 #include "platform/Wildcard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <numeric>
 
@@ -20,31 +22,23 @@ using platform::Folder;
 // Open folders kept for opening their children relative to them. Bounded so
 // that a very deep or very wide tree cannot use up the descriptors; beyond
 // the bound, folders are opened by path (piece by piece when it is longer
-// than the system takes in one call).
+// than the system takes in one call). A folder may be let go on a worker of
+// the read-ahead, hence the atomic count.
 constexpr std::size_t kMaxHeldFolders = 256;
-thread_local std::size_t tHeldFolders = 0;
+std::atomic<std::size_t> gHeldFolders{0};
 
 bool CanHoldFolder()
 {
-    return tHeldFolders < kMaxHeldFolders;
+    return gHeldFolders.load() < kMaxHeldFolders;
 }
 
 std::shared_ptr<const Folder> HoldFolder(Folder&& folder)
 {
-    ++tHeldFolders;
+    ++gHeldFolders;
     return std::shared_ptr<const Folder>(new Folder(std::move(folder)), [](const Folder* held) {
-        --tHeldFolders;
+        --gHeldFolders;
         delete held;
     });
-}
-
-Folder OpenPending(const PendingFolder& folder)
-{
-    if (folder.Parent && folder.Parent->IsOpen())
-        return Folder::OpenChild(folder.Parent->Fd(), folder.NativeName());
-    if (folder.NameOffset == 0) // the start folder: a link to it is followed
-        return Folder::Open(folder.NativePath.c_str());
-    return Folder::OpenPath(folder.NativePath);
 }
 
 // Hands out the open folder for the children found in it, holding it open
@@ -100,7 +94,31 @@ private:
     bool valid_ = false;
 };
 
+// The wildcard pattern the file names must match with the extension filter.
+std::string FilePattern(const ListingOptions& options)
+{
+    return options.FilterByExtension ? "*." + options.Extension : std::string();
+}
+
+// The kind of an entry read ahead; one the workers could not examine is
+// examined now.
+EntryKind KindOf(int folderFd, std::string_view name, const FolderRead::Entry& entry)
+{
+    if (entry.Examined || entry.Type != platform::EntryType::Unknown)
+        return entry.Kind;
+    return platform::ClassifyEntry(folderFd, name.data(), entry.Type);
+}
+
 } // namespace
+
+FolderReadAhead::FileFilter FilesNeedingFacts(const ListingOptions& options)
+{
+    if (!options.FilterByExtension)
+        return [](std::string_view) { return true; };
+    return [pattern = FilePattern(options)](std::string_view nativeName) {
+        return platform::WildcardMatch(pattern, platform::NameToCp932(nativeName));
+    };
+}
 
 PendingFolder StartFolder(std::string_view nativePath)
 {
@@ -110,24 +128,22 @@ PendingFolder StartFolder(std::string_view nativePath)
     return start;
 }
 
-void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, ListingState& state)
+void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, ListingState& state,
+                 FolderReadAhead& readAhead)
 {
-    Folder opened = OpenPending(folder);
-    if (!opened.IsOpen())
+    const auto read = readAhead.Take(folder);
+    if (!read->Opened.IsOpen())
         return;
-    const int fd = opened.Fd();
-    ParentHandle parent(opened);
-    platform::EntryReader reader(fd);
-    platform::EntryClassifier classifier(fd);
-    platform::DirEntry entry;
-    while (reader.Next(entry)) {
-        switch (classifier.Classify(entry.Name.data(), entry.Type)) {
+    const int fd = read->Opened.Fd();
+    ParentHandle parent(read->Opened);
+    for (const auto& entry : read->Entries) {
+        const std::string_view name = read->Name(entry);
+        switch (KindOf(fd, name, entry)) {
         case EntryKind::Gone: break;
         case EntryKind::File: ++state.CensusFileCount; break;
         case EntryKind::Folder:
-            queue.push_back(
-                ChildOf(folder, entry.Name, platform::NameToCp932(entry.Name), parent.ForChild()));
-            state.SubfolderNames.emplace_back(entry.Name);
+            queue.push_back(ChildOf(folder, name, platform::NameToCp932(name), parent.ForChild()));
+            state.SubfolderNames.emplace_back(name);
             break;
         }
     }
@@ -135,14 +151,22 @@ void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, 
 
 bool CountTree(std::string_view startFolder, ListingState& state)
 {
+    FolderReadAhead readAhead(nullptr);
     std::deque<PendingFolder> queue;
     state.CensusFileCount = 0;
-    CountFolder(StartFolder(startFolder), queue, state);
+    CountFolder(StartFolder(startFolder), queue, state, readAhead);
     if (state.CensusFileCount == 0 && queue.empty())
         return false;
     state.FolderCount = 1;
+    std::vector<const PendingFolder*> next;
     while (!queue.empty()) {
-        CountFolder(queue.front(), queue, state);
+        if (readAhead.ReadingAhead()) {
+            next.clear();
+            for (std::size_t i = 0; i < queue.size() && i < FolderReadAhead::kFoldersAhead; ++i)
+                next.push_back(&queue[i]);
+            readAhead.Ask(next);
+        }
+        CountFolder(queue.front(), queue, state, readAhead);
         queue.pop_front();
         ++state.FolderCount;
     }
@@ -155,32 +179,31 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
 {
     if (progress)
         progress(folder.Path);
-    Folder opened = OpenPending(folder);
-    if (opened.IsOpen()) {
-        const int fd = opened.Fd();
-        ParentHandle parent(opened);
-        std::string pattern;
-        if (options.FilterByExtension)
-            pattern = "*." + options.Extension;
+    if (!state.ReadAhead)
+        state.ReadAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options));
+    const auto read = state.ReadAhead->Take(folder);
+    if (read->Opened.IsOpen()) {
+        const int fd = read->Opened.Fd();
+        ParentHandle parent(read->Opened);
+        const std::string pattern = FilePattern(options);
         DateTexts dates;
-        platform::EntryReader reader(fd);
-        platform::EntryClassifier classifier(fd);
-        platform::DirEntry entry;
-        while (reader.Next(entry)) {
-            const char* nativeName = entry.Name.data();
-            const EntryKind kind = classifier.Classify(nativeName, entry.Type);
+        for (const auto& entry : read->Entries) {
+            const std::string_view nativeName = read->Name(entry);
+            const EntryKind kind = KindOf(fd, nativeName, entry);
             if (kind == EntryKind::Gone)
                 continue;
-            const std::string name = platform::NameToCp932(entry.Name);
+            const std::string name = platform::NameToCp932(nativeName);
             if (kind == EntryKind::Folder) {
-                if (isFolderSelected(entry.Name))
+                if (isFolderSelected(nativeName))
                     state.PendingFolders.Append(
-                        ChildOf(folder, entry.Name, name, parent.ForChild()));
+                        ChildOf(folder, nativeName, name, parent.ForChild()));
                 continue;
             }
             if (options.FilterByExtension && !platform::WildcardMatch(pattern, name))
                 continue;
-            const platform::FileFacts facts = platform::ReadFileFacts(fd, nativeName, entry.Type);
+            const platform::FileFacts facts =
+                entry.FactsRead ? entry.Facts
+                                : platform::ReadFileFacts(fd, nativeName.data(), entry.Type);
             if (facts.Gone)
                 continue;
             layout.Append(state.FolderLines.Pending(), name, facts.Size, dates.For(facts));
@@ -189,6 +212,8 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
         }
     }
     state.PendingFolders.Sort();
+    if (state.ReadAhead->ReadingAhead())
+        state.ReadAhead->Ask(state.PendingFolders.First(FolderReadAhead::kFoldersAhead));
 }
 
 std::string GetFileDateText(const std::string& path)
@@ -220,6 +245,15 @@ void PendingFolderList::Sort()
     for (const std::size_t index : order)
         ordered_.push_back(std::move(added_[index]));
     added_.clear();
+}
+
+std::vector<const PendingFolder*> PendingFolderList::First(std::size_t count) const
+{
+    std::vector<const PendingFolder*> first;
+    first.reserve(std::min(count, ordered_.size()));
+    for (auto it = ordered_.rbegin(); it != ordered_.rend() && first.size() < count; ++it)
+        first.push_back(&*it);
+    return first;
 }
 
 PendingFolder PendingFolderList::TakeFront()

@@ -1,0 +1,152 @@
+#pragma once
+
+// Reading folders ahead of the walk with a few worker threads.
+//
+// On a network share every request to the file system is a round trip; made
+// one after another, the round trips add up. The walks therefore ask for the
+// folders they will read next, and a small pool of threads reads them ahead:
+// their entries, the kind of every entry and the facts of every file (size
+// and date). The walk itself still runs on its own thread and in its own
+// order; it only takes what the workers fetched in place of asking the file
+// system itself. The workers fetch facts and nothing else: they make no line,
+// touch no list of the run and call nothing of the job.
+
+#include "listing/ListingState.h"
+#include "platform/Directory.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace quillrow::listing {
+
+// One folder as the workers read it. Filled by the pool; read by the walk
+// once Wait() has returned.
+class FolderRead {
+public:
+    struct Entry {
+        std::uint32_t NameAt = 0; // offset of the NUL-terminated name in the names
+        std::uint32_t NameLength = 0;
+        platform::EntryType Type = platform::EntryType::Unknown;
+        platform::EntryKind Kind = platform::EntryKind::File;
+        // False when the kind (or the facts a line needs) could not be
+        // fetched ahead; the walk then fetches them itself.
+        bool Examined = false;
+        bool FactsRead = false;
+        platform::FileFacts Facts;
+    };
+
+    // The folder, open when it could be opened (the walk opens its children
+    // relative to it).
+    platform::Folder Opened;
+    std::vector<Entry> Entries;
+
+    std::string_view Name(const Entry& entry) const
+    {
+        return std::string_view(names_).substr(entry.NameAt, entry.NameLength);
+    }
+
+private:
+    friend class FolderReadAhead;
+    enum Stage : int { kWaiting, kListing, kListed };
+
+    explicit FolderRead(const PendingFolder& folder);
+    // Not yet listed, or entries not yet handed out.
+    bool HasWorkToHandOut() const;
+    const char* CName(const Entry& entry) const { return names_.c_str() + entry.NameAt; }
+
+    PendingFolder folder_; // where to open it: its path and open parent
+    std::string names_;
+    std::vector<std::uint32_t> work_; // entries still to be examined by a worker
+    std::atomic<int> stage_{kWaiting};
+    std::atomic<std::size_t> nextWork_{0};
+    std::atomic<std::size_t> unfinished_{0};
+    std::atomic<bool> done_{false};
+    std::exception_ptr error_;
+};
+
+class FolderReadAhead {
+public:
+    // Tells the files whose facts a line needs (by native name); empty when
+    // no facts are wanted at all (the census).
+    using FileFilter = std::function<bool(std::string_view nativeName)>;
+
+    // Folders asked for ahead of the walk at most; enough to keep a few dozen
+    // requests in flight while each folder costs two or three round trips.
+    static constexpr std::size_t kFoldersAhead = 32;
+    static constexpr std::size_t kDefaultWorkers = 16;
+
+    // When to read ahead: from the start, or only once the file system turns
+    // out to make the walk wait (a network share, a disk not yet cached). On a
+    // file system that answers at once the workers would cost more than they
+    // save, so the walk then reads in turn.
+    enum class Start { Now, WhenRequestsWait };
+
+    explicit FolderReadAhead(FileFilter wantsFacts, Start start = Start::WhenRequestsWait,
+                             std::size_t workers = kDefaultWorkers);
+    // Stops the workers (what is queued is dropped; a request in flight is
+    // finished) and joins them.
+    ~FolderReadAhead();
+    FolderReadAhead(const FolderReadAhead&) = delete;
+    FolderReadAhead& operator=(const FolderReadAhead&) = delete;
+
+    // Whether folders asked for are read ahead (else Ask does nothing).
+    bool ReadingAhead() const { return readingAhead_; }
+
+    // Asks for the folders the walk will read next, most urgent first. Folders
+    // asked for before keep their place behind these.
+    void Ask(const std::vector<const PendingFolder*>& next);
+
+    // The folder read whole: taken from the read-ahead when it was asked for,
+    // otherwise read now. The calling thread helps with its own folder. An
+    // error that a worker met while reading it is thrown here.
+    std::shared_ptr<FolderRead> Take(const PendingFolder& folder);
+
+private:
+    using ReadPtr = std::shared_ptr<FolderRead>;
+
+    void StartWorkers();
+    ReadPtr ReadInTurn(const PendingFolder& folder);
+    void Work();
+    // One step of a folder's reading: its listing or one entry. False when the
+    // folder has nothing left to hand out.
+    bool Step(FolderRead& read);
+    void List(FolderRead& read);
+    void Examine(FolderRead& read, std::size_t index);
+    void Finished(FolderRead& read, std::size_t steps);
+    ReadPtr NextWithWork();
+
+    FileFilter wantsFacts_;
+    std::size_t workerCount_;
+    std::vector<std::thread> workers_;
+
+    // Walk side only.
+    bool readingAhead_;
+    std::unordered_map<std::string, ReadPtr> asked_;
+    // The requests made in turn since the last judgement, the time they took
+    // and the thread's count of sleeps before them.
+    std::size_t requestsInTurn_ = 0;
+    std::chrono::steady_clock::duration timeInTurn_{};
+    long switchesAtStart_ = 0;
+
+    // Shared with the workers, under mutex_: the folders with work still to
+    // hand out, most urgent first.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<ReadPtr> queue_;
+    bool stop_ = false;
+    std::atomic<bool> stopping_{false};
+};
+
+} // namespace quillrow::listing

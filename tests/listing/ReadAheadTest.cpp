@@ -1,0 +1,137 @@
+// Folders read ahead by the worker pool give the walks exactly what reading
+// them in turn gives, and the pool stops cleanly whatever is still queued.
+
+#include "listing/FolderReadAhead.h"
+#include "listing/TreeWalk.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace quillrow::listing;
+using namespace quillrow::testing;
+
+namespace {
+
+constexpr auto kNow = FolderReadAhead::Start::Now;
+
+bool AllFiles(std::string_view)
+{
+    return true;
+}
+
+// The listing walk as the job runs it, without windows: the header aside,
+// every line of the list.
+std::vector<std::string> WalkLines(const std::string& root, const ListingOptions& options,
+                                   std::shared_ptr<FolderReadAhead> readAhead)
+{
+    ListingState state;
+    state.ReadAhead = std::move(readAhead);
+    const LineLayout layout(options);
+    const FolderPredicate everyFolder = [](std::string_view) { return true; };
+    std::vector<std::string> lines;
+    auto take = [&](const PendingFolder& folder, bool withFolderLine) {
+        state.FolderLines.clear();
+        ScanFolder(folder, state, options, layout, everyFolder, nullptr);
+        if (withFolderLine && !state.FolderLines.empty())
+            lines.push_back(folder.Path);
+        for (std::size_t i = 0; i < state.FolderLines.size(); ++i)
+            lines.emplace_back(state.FolderLines[i]);
+    };
+    take(StartFolder(root), false);
+    while (!state.PendingFolders.empty())
+        take(state.PendingFolders.TakeFront(), true);
+    return lines;
+}
+
+// Far more folders than are ever asked for ahead, on three levels, with
+// links, pipes, empty folders and files of every kind of name.
+class ReadAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseUtc();
+        for (int a = 0; a < 12; ++a) {
+            const std::string top = "R/top" + std::to_string(a);
+            tree.File(top + "/a.txt", "1", Utc(2020, 1, 1, 1, 1, a));
+            for (int b = 0; b < 12; ++b) {
+                const std::string sub = top + (b % 2 ? "/Sub" : "/sub") + std::to_string(b);
+                if (b == 5) {
+                    tree.Folder(sub);
+                    continue;
+                }
+                for (int f = 0; f < 6; ++f)
+                    tree.File(sub + "/f" + std::to_string(f) + (f % 2 ? ".TXT" : ".dat"),
+                              std::string(static_cast<std::size_t>(f), 'x'),
+                              Utc(2021, 2, 3, 4, 5, f * 7));
+                tree.Link(sub + "/link", "f0.dat");
+                tree.Link(sub + "/up", "..");
+                ::mkfifo((tree / (sub + "/pipe")).c_str(), 0644);
+            }
+        }
+    }
+
+    TempTree tree;
+};
+
+} // namespace
+
+TEST_F(ReadAheadTest, WalkGivesTheSameLinesAsReadingInTurn)
+{
+    for (const bool filtered : {false, true}) {
+        ListingOptions options;
+        options.FilterByExtension = filtered;
+        options.Extension = "txt";
+        const auto inTurn =
+            WalkLines(tree / "R", options, std::make_shared<FolderReadAhead>(AllFiles, kNow, 0));
+        const auto ahead =
+            WalkLines(tree / "R", options,
+                      std::make_shared<FolderReadAhead>(FilesNeedingFacts(options), kNow));
+        // Each top folder: its line and a.txt; each of the 132 filled ones
+        // below: its line and nine files, or three that match.
+        EXPECT_EQ(inTurn.size(), 12u * 2u + 132u * (filtered ? 4u : 10u));
+        EXPECT_EQ(ahead, inTurn) << "filtered " << filtered;
+    }
+}
+
+TEST_F(ReadAheadTest, CensusCountsTheSameWithTheReadAhead)
+{
+    ListingState state;
+    ASSERT_TRUE(CountTree(tree / "R", state));
+    EXPECT_EQ(state.FolderCount, 1 + 12 + 144);
+    EXPECT_EQ(state.CensusFileCount, 12 + 132 * 9);
+    ASSERT_EQ(state.SubfolderNames.size(), 156u);
+    // Breadth first: the top folders come first, the lowest level last.
+    EXPECT_EQ(state.SubfolderNames.front().substr(0, 3), "top");
+    EXPECT_EQ(state.SubfolderNames.back().substr(1, 2), "ub");
+}
+
+TEST_F(ReadAheadTest, FoldersAskedForAndNeverTakenAreDroppedOnStop)
+{
+    std::vector<PendingFolder> folders;
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 12; ++b)
+            folders.push_back(StartFolder(tree / ("R/top" + std::to_string(a) +
+                                                  (b % 2 ? "/Sub" : "/sub") + std::to_string(b))));
+    std::vector<const PendingFolder*> asked;
+    for (const auto& folder : folders)
+        asked.push_back(&folder);
+    {
+        FolderReadAhead readAhead(AllFiles, kNow);
+        readAhead.Ask(asked);
+        const auto read = readAhead.Take(folders[0]);
+        ASSERT_TRUE(read->Opened.IsOpen());
+        ASSERT_EQ(read->Entries.size(), 9u);
+        for (const auto& entry : read->Entries) {
+            EXPECT_TRUE(entry.Examined);
+            EXPECT_TRUE(entry.FactsRead);
+            EXPECT_FALSE(entry.Facts.Gone);
+        }
+        // Stopped here with nearly everything still queued or in flight.
+    }
+    FolderReadAhead readAhead(AllFiles, kNow);
+    readAhead.Ask(asked);
+    const auto missing = readAhead.Take(StartFolder(tree / "R/missing"));
+    EXPECT_FALSE(missing->Opened.IsOpen());
+    EXPECT_TRUE(missing->Entries.empty());
+}
