@@ -81,6 +81,11 @@ cmake --build "$WORK_DIR/examples" >"$WORK_DIR/examples-build.log" ||
   { cat "$WORK_DIR/examples-build.log"; fail "examples do not build against the package"; }
 (cd "$WORK_DIR" && "$WORK_DIR/examples/hello_report" "$WORK_DIR/hello_cmake.pdf")
 check_pdf "$WORK_DIR/hello_cmake.pdf"
+# The other examples build against the package too; each writes a sound PDF.
+for example in report_bookmarks grid_report image_report; do
+  "$WORK_DIR/examples/$example" "$WORK_DIR/$example.pdf" >/dev/null
+  qpdf --check "$WORK_DIR/$example.pdf" >/dev/null || fail "qpdf --check $example.pdf"
+done
 
 # 2. pkg-config: a plain compiler command line.
 flags=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs quillrow-pdf)
