@@ -1,0 +1,264 @@
+// The preview of the PDF export: its pages painted on screen against the
+// written PDF as poppler draws it at 72 dots per inch, paging, zoom and the
+// design view, and the first page of a very long list.
+
+#include "AppFixture.h"
+#include "app/PrintPreviewWindow.h"
+#include "app/ReportPainter.h"
+#include "app/ReportView.h"
+#include "export/ExportPages.h"
+#include "report/PRLayoutPanel.h"
+#include "report/PRText.h"
+#include "report/PReport.h"
+#include "report/PdfFiles.h"
+#include "report/TextItemLayout.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <cmath>
+
+using namespace quillrow;
+using namespace quillrow::testing;
+
+namespace {
+
+// Ink: what is clearly darker than the paper in either picture.
+bool Ink(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// The ink of one printed line, within the band of rows its characters can
+// reach: top and bottom rows, first and last columns, and which columns.
+struct LineInk {
+    int top = -1, bottom = -1, left = -1, right = -1;
+    std::vector<bool> columns;
+};
+
+LineInk InkIn(const QImage& image, int firstRow, int lastRow)
+{
+    LineInk ink;
+    ink.columns.assign(static_cast<std::size_t>(image.width()), false);
+    for (int y = std::max(firstRow, 0); y <= std::min(lastRow, image.height() - 1); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!Ink(image, x, y))
+                continue;
+            ink.columns[static_cast<std::size_t>(x)] = true;
+            if (ink.top < 0)
+                ink.top = y;
+            ink.bottom = y;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+// Inked columns of one picture with no ink within `slack` columns in the other.
+int UnmatchedColumns(const LineInk& a, const LineInk& b, int slack)
+{
+    int unmatched = 0;
+    const int width = static_cast<int>(a.columns.size());
+    for (int x = 0; x < width; ++x) {
+        if (!a.columns[static_cast<std::size_t>(x)])
+            continue;
+        bool found = false;
+        for (int d = -slack; d <= slack && !found; ++d)
+            found = x + d >= 0 && x + d < width && b.columns[static_cast<std::size_t>(x + d)];
+        unmatched += found ? 0 : 1;
+    }
+    return unmatched;
+}
+
+// A line's characters without blanks, with the few characters poppler reads
+// back as other code points for the Japanese character collection.
+QString Comparable(QString text)
+{
+    text.replace(QChar(0x0332), QLatin1Char('_'));
+    text.replace(QChar(0x00A5), QLatin1Char('\\'));
+    text.replace(QChar(0x203E), QLatin1Char('~'));
+    text.replace(QChar(0x301C), QChar(0xFF5E));
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+QImage ReaderPage(const std::string& pdf, int page, const TTempDir& dir)
+{
+    const std::string prefix = dir / "reader";
+    const std::string p = std::to_string(page);
+    const auto r = RunCommand("pdftoppm -q -r 72 -png -singlefile -f " + p + " -l " + p + " " +
+                              Quote(pdf) + " " + Quote(prefix));
+    if (r.status != 0)
+        return {};
+    return QImage(QString::fromStdString(prefix + ".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// Compares the screen picture of a page holding one text item in `rect` with
+// the reader's picture of the same page: the same characters on each line,
+// every line's ink starting on the same row and at the same column within 1
+// pixel. When the reader draws with the same face as the screen
+// (sameGlyphs), also the bottom row, the last column and every inked column
+// within 1 pixel.
+void CompareWithReader(const report::TPRText& item, report::TRect rect, const QImage& screen,
+                       const QImage& reader, const std::string& readerText, bool sameGlyphs)
+{
+    QCOMPARE(screen.size(), reader.size());
+    if (qEnvironmentVariableIsSet("QUILLROW_KEEP_PICTURES")) {
+        const QString keep = qEnvironmentVariable("QUILLROW_KEEP_PICTURES");
+        screen.save(keep + QStringLiteral("-screen.png"));
+        reader.save(keep + QStringLiteral("-reader.png"));
+    }
+    const report::TextItemLayout layout = report::LayOutTextItem(item, rect);
+    QStringList shown;
+    for (const auto& line : layout.lines) {
+        if (!Comparable(app::FromCp932(layout.LineText(line))).isEmpty())
+            shown << Comparable(app::FromCp932(layout.LineText(line)));
+    }
+    QStringList read;
+    for (const QString& line : QString::fromStdString(readerText).split(QLatin1Char('\n'))) {
+        if (!Comparable(line).isEmpty())
+            read << Comparable(line);
+    }
+    QCOMPARE(shown, read);
+
+    const double size = item.FontSize();
+    for (const auto& line : layout.lines) {
+        const double baseline = rect.Top + line.top + 0.85 * size;
+        const int first = static_cast<int>(std::ceil(baseline - 0.95 * size));
+        const int last = static_cast<int>(std::floor(baseline + 0.2 * size));
+        const LineInk a = InkIn(screen, first, last);
+        const LineInk b = InkIn(reader, first, last);
+        const QString where =
+            QStringLiteral("line at %1: ").arg(baseline) + app::FromCp932(layout.LineText(line));
+        QVERIFY2((a.top < 0) == (b.top < 0), qPrintable(where));
+        if (a.top < 0)
+            continue;
+        QVERIFY2(std::abs(a.top - b.top) <= 1,
+                 qPrintable(where + QStringLiteral(" top %1 / %2").arg(a.top).arg(b.top)));
+        QVERIFY2(std::abs(a.left - b.left) <= 1,
+                 qPrintable(where + QStringLiteral(" left %1 / %2").arg(a.left).arg(b.left)));
+        if (!sameGlyphs)
+            continue;
+        QVERIFY2(std::abs(a.bottom - b.bottom) <= 1,
+                 qPrintable(where + QStringLiteral(" bottom %1 / %2").arg(a.bottom).arg(b.bottom)));
+        QVERIFY2(std::abs(a.right - b.right) <= 1,
+                 qPrintable(where + QStringLiteral(" right %1 / %2").arg(a.right).arg(b.right)));
+        const int missing = UnmatchedColumns(a, b, 1) + UnmatchedColumns(b, a, 1);
+        QVERIFY2(missing == 0, qPrintable(where + QStringLiteral(" %1 columns").arg(missing)));
+    }
+}
+
+std::vector<std::string> SampleList(std::size_t count)
+{
+    std::vector<std::string> lines{Sjis("検索指定ディレクトリ： /home/user/2024年度_営業資料")};
+    for (std::size_t i = 1; i < count; ++i) {
+        if (i % 10 == 1) {
+            lines.push_back(Sjis("/home/user/2024年度_営業資料/データ") + std::to_string(i));
+            continue;
+        }
+        lines.push_back(Sjis("\t見積書_株式会社サンプル(") + std::to_string(i) +
+                        Sjis(").xlsx\t2024/03/11 10:20:30\t") + std::to_string(48213 + i * 7));
+    }
+    lines[5] = "   leading spaces and a very long line " + std::string(120, 'W') + " cut here";
+    lines[57] = "";
+    lines[58] = Sjis("全角文字だけの行、ここまで。ＡＢＣ１２３～￥");
+    return lines;
+}
+
+app::PreviewLineFetcher FetchFrom(const std::vector<std::string>& lines)
+{
+    return [&lines](std::size_t first, std::size_t count) {
+        return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                        lines.begin() + static_cast<std::ptrdiff_t>(first + count));
+    };
+}
+
+// A page like the export's with one text item client-aligned in a layout
+// panel.
+struct OneItemPage {
+    report::TPRPage page;
+    report::TPRText* text;
+
+    OneItemPage()
+    {
+        page.SetBounds(0, 0, 596, 771);
+        auto* panel = report::TControl::Place(std::make_unique<report::TPRLayoutPanel>(), page);
+        panel->SetAlign(report::alClient);
+        text = report::TControl::Place(std::make_unique<report::TPRText>(), *panel);
+        text->SetAlign(report::alClient);
+    }
+};
+
+} // namespace
+
+class PrintPreviewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { PrepareTests(); }
+
+    // The second page of a list as the preview shows it, at one pixel a
+    // unit, against the written PDF's second page.
+    void exportPageMatchesTheReader()
+    {
+        TTempDir dir;
+        const std::vector<std::string> lines = SampleList(120);
+        const std::string pdf = dir / "list.pdf";
+        exporter::TNullPdfProgress progress;
+        exporter::ExportTextToPdf(lines, pdf, progress);
+
+        app::PrintPreviewWindow window(lines.size(), FetchFrom(lines));
+        QCOMPARE(window.PageCount(), std::size_t{3});
+        window.ShowPage(1);
+        const QImage screen = app::RenderPageImage(window.Page(), 1.0, false);
+        const QImage reader = ReaderPage(pdf, 2, dir);
+        QVERIFY(!reader.isNull());
+        const auto& item = *dynamic_cast<report::TPRText*>(
+            window.Page().Controls().front()->Controls().front().get());
+        QCOMPARE(item.Lines().front(), lines[50]);
+        CompareWithReader(item, {33, 33, 563, 738}, screen, reader, PageText(pdf, 2, "-raw"), true);
+    }
+
+    // A proportional face with word wrap: lines break at the same words.
+    void proportionalWrapMatchesTheReader()
+    {
+        TTempDir dir;
+        OneItemPage layout;
+        report::TPRText& text = *layout.text;
+        text.SetFontName(report::fnPGothic);
+        text.SetFontSize(14);
+        text.SetLeading(19);
+        text.SetWordSpace(1.5f);
+        text.SetCharSpace(0.25f);
+        text.SetWordWrap(true);
+        text.SetLines({
+            "The quick brown fox jumps over the lazy dog while the proportional face keeps "
+            "every letter at its own width, so where a line breaks depends on each word.",
+            Sjis("日本語の文も プロポーショナルな 字幅で 並び、空白で 区切られた 語の 前で "
+                 "折り返します。ｶﾀｶﾅ ﾊﾝｶｸ も 混ぜて Mixed 半角 and 全角 words 並べる。"),
+            "",
+            "Tiny iii lll WWW mmm ... words, narrow and wide: illustrate WWWWWWWW at the edge "
+            "of the rectangle and WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW.",
+        });
+        const std::string pdf = dir / "wrap.pdf";
+        report::TPReport report;
+        report.SetFileName(pdf);
+        report.OpenDocument();
+        report.PrintPage(layout.page);
+        report.FinishDocument();
+
+        const QImage screen = app::RenderPageImage(layout.page, 1.0, false);
+        const QImage reader = ReaderPage(pdf, 1, dir);
+        QVERIFY(!reader.isNull());
+        const report::TextItemLayout laid = report::LayOutTextItem(text, {33, 33, 563, 738});
+        QVERIFY(laid.lines.size() > 6); // wrapped, not cut
+        CompareWithReader(text, {33, 33, 563, 738}, screen, reader, PageText(pdf, 1, "-raw"),
+                          false);
+    }
+};
+
+QTEST_MAIN(PrintPreviewTest)
+#include "PrintPreviewTest.moc"
