@@ -168,7 +168,10 @@ void PrintPreviewWindow::ApplyZoom()
 {
     switch (zoomMode_) {
     case ZoomMode::FitWidth: {
-        const int room = scroll_->viewport()->width() - scroll_->verticalScrollBar()->width();
+        // A page is taller than wide: at the width of the area, its vertical
+        // scroll bar shows.
+        const int room = scroll_->width() - 2 * scroll_->frameWidth() -
+                         scroll_->verticalScrollBar()->sizeHint().width();
         const double pagePixels = layout_->PRPage1.Width() * view_->logicalDpiX() / 72.0;
         view_->SetZoom(std::max(0.1, room / pagePixels));
         break;

@@ -58,6 +58,17 @@ TRect ToReportRect(const QRect& r)
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+// A byte of a standard face's text: the standard fonts print with the
+// Windows ANSI encoding, which differs from Latin-1 only in 0x80 to 0x9F.
+QChar WinAnsiChar(unsigned char b)
+{
+    static constexpr char16_t k80[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    return b >= 0x80 && b < 0xA0 ? QChar(k80[b - 0x80]) : QChar(b);
+}
+
 // The characters of a laid-out line as screen text, one string per
 // character; code page 932 characters all lie in the BMP, so a whole-line
 // conversion normally gives one UTF-16 unit per character.
@@ -65,6 +76,12 @@ std::vector<QString> ScreenChars(const TextItemLayout& layout, const LaidOutLine
 {
     std::vector<QString> chars;
     chars.reserve(line.chars.size());
+    if (!layout.doubleByte) {
+        for (const LaidOutChar& c : line.chars) {
+            chars.emplace_back(WinAnsiChar(static_cast<unsigned char>(layout.text[c.offset])));
+        }
+        return chars;
+    }
     const QString whole = FromCp932(layout.LineText(line));
     if (static_cast<std::size_t>(whole.size()) == line.chars.size()) {
         for (QChar c : whole) {

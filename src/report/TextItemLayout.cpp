@@ -37,7 +37,8 @@ public:
         laid.top = step_ * static_cast<float>(lineIndex_);
         float x = 0;
         for (std::size_t i = 0; i < shown;) {
-            const std::size_t length = platform::CharLengthAt(line.substr(0, shown), i);
+            const std::size_t length =
+                out_.doubleByte ? platform::CharLengthAt(line.substr(0, shown), i) : 1;
             laid.chars.push_back({laid.offset + i, length, x});
             x += Advance(line.substr(i, length));
             i += length;
@@ -82,6 +83,7 @@ TextItemLayout LayOutTextItem(const TPRText& item, TRect rect)
     const pdf::TPdfCanvasAttribute& state = canvas.TextState();
 
     out.text = item.PrintText();
+    out.doubleByte = item.FontName() >= fnGothic; // the Japanese faces follow the standard ones
     const std::string_view text = out.text;
     const float height = static_cast<float>(page->Height());
     const auto left = static_cast<float>(rect.Left);

@@ -30,6 +30,9 @@ struct LaidOutLine {
 
 struct TextItemLayout {
     std::string text; // the item's PrintText
+    // The Japanese faces read a lead byte and its trail byte as one
+    // character; the standard faces read every byte as a character.
+    bool doubleByte = false;
     std::vector<LaidOutLine> lines;
 
     std::string_view LineText(const LaidOutLine& line) const

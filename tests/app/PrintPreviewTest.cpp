@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QtMath>
 #include <cmath>
 
 using namespace quillrow;
@@ -257,6 +259,122 @@ private Q_SLOTS:
         QVERIFY(laid.lines.size() > 6); // wrapped, not cut
         CompareWithReader(text, {33, 33, 563, 738}, screen, reader, PageText(pdf, 1, "-raw"),
                           false);
+    }
+
+    // Page keys, the page box and the buttons turn pages; the zoom and the
+    // design view change the view; "PDF出力..." accepts, "閉じる" rejects.
+    void pagingZoomAndDesignView()
+    {
+        const std::vector<std::string> lines = SampleList(120);
+        app::PrintPreviewWindow window(lines.size(), FetchFrom(lines));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* box = window.findChild<QSpinBox*>(QStringLiteral("pageNumber"));
+        auto* text = dynamic_cast<report::TPRText*>(
+            window.Page().Controls().front()->Controls().front().get());
+        QVERIFY(box && text);
+        QCOMPARE(box->maximum(), 3);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("pageCount"))->text(),
+                 QStringLiteral("/ 3 ページ"));
+
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QCOMPARE(window.CurrentPage(), std::size_t{1});
+        QCOMPARE(box->value(), 2);
+        QCOMPARE(text->Lines().front(), lines[50]);
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QCOMPARE(window.CurrentPage(), std::size_t{2});
+        QCOMPARE(text->Lines().size(), std::size_t{20});
+        QTest::keyClick(&window, Qt::Key_PageUp);
+        QCOMPARE(window.CurrentPage(), std::size_t{1});
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(window.CurrentPage(), std::size_t{0});
+        QVERIFY(window.isVisible()); // Enter turned the page, pressed no button
+        QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("nextPage")),
+                          Qt::LeftButton);
+        QCOMPARE(window.CurrentPage(), std::size_t{1});
+
+        app::ReportView& view = window.View();
+        auto* zoom = window.findChild<QComboBox*>(QStringLiteral("zoom"));
+        zoom->setCurrentIndex(1);
+        QCOMPARE(view.Zoom(), 1.0);
+        QCOMPARE(view.width(), qCeil(596 * view.logicalDpiX() / 72.0));
+        zoom->setCurrentIndex(2);
+        QCOMPARE(view.width(), qCeil(596 * 2 * view.logicalDpiX() / 72.0));
+        zoom->setCurrentIndex(0);
+        const auto* area = window.findChild<QScrollArea*>(QStringLiteral("previewArea"));
+        QVERIFY(view.width() <= area->viewport()->width());
+        QVERIFY(view.width() >= area->viewport()->width() - 4);
+
+        QVERIFY(!view.DesignView());
+        ClickCheckBox(window.findChild<QCheckBox*>(QStringLiteral("designView")));
+        QVERIFY(view.DesignView());
+
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("savePdf")),
+                          Qt::LeftButton);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+
+    // Every accepted change of a shown component repaints the view; a value
+    // that is refused or unchanged does not.
+    void changesRepaint()
+    {
+        OneItemPage layout;
+        app::ReportView view;
+        view.SetPage(&layout.page);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } counter;
+        view.installEventFilter(&counter);
+        const auto repainted = [&](auto change) {
+            QCoreApplication::processEvents();
+            counter.paints = 0;
+            change();
+            QCoreApplication::processEvents();
+            return counter.paints > 0;
+        };
+        report::TPRText& text = *layout.text;
+        QVERIFY(repainted([&] { text.SetFontSize(20); }));
+        QVERIFY(!repainted([&] { text.SetFontSize(20); }));
+        QVERIFY(!repainted([&] { text.SetFontSize(-3); }));
+        QVERIFY(repainted([&] { text.SetLines({"changed"}); }));
+        QVERIFY(repainted([&] { text.SetWordWrap(true); }));
+        QVERIFY(repainted([&] { layout.page.SetMarginLeft(50); }));
+        QVERIFY(repainted([&] { view.SetDesignView(true); }));
+        view.SetPage(nullptr);
+        QVERIFY(!repainted([&] { text.SetFontBold(true); }));
+    }
+
+    // The first page of a 2,200,000-line list shows at once: pages are laid
+    // out as they are shown.
+    void firstPageOfAVeryLongList()
+    {
+        std::vector<std::string> lines(2'200'000);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            lines[i] = Sjis("\t顧客一覧_") + std::to_string(i) + ".csv\t2024/01/02 3:04:05\t15330";
+        QElapsedTimer timer;
+        timer.start();
+        app::PrintPreviewWindow window(lines.size(), FetchFrom(lines));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPixmap first = window.View().grab();
+        const qint64 elapsed = timer.elapsed();
+        qInfo("first page of 2,200,000 lines shown in %lld ms", elapsed);
+        QVERIFY(!first.isNull());
+        QCOMPARE(window.PageCount(), std::size_t{44'000});
+        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        window.ShowPage(43'999);
+        QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("pageNumber"))->value(), 44'000);
     }
 };
 
