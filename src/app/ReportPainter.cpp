@@ -18,6 +18,9 @@ namespace {
 
 const QColor kGridColour(0xC8, 0xC8, 0xC8);
 const QColor kRulerColour(0x80, 0x80, 0x80);
+// Names lie under the children: grey, so that text painted over them stays
+// readable.
+const QColor kNameColour(0x60, 0x60, 0x60);
 const QColor kPanelFrame(Qt::darkGreen);
 const QColor kTextFrame(0x00, 0x00, 0x80); // navy
 const QColor kCellLines(Qt::blue);
@@ -319,9 +322,13 @@ void ReportPainter::PaintName(const std::string& name, QPointF at)
     QFont font(QStringLiteral("Nimbus Sans"));
     font.setPixelSize(kNameSize);
     painter_.setFont(font);
-    painter_.setPen(Qt::black);
-    painter_.drawText(QRectF(at, QSizeF(1000, kNameSize * 1.5)), Qt::AlignLeft | Qt::AlignTop,
-                      FromCp932(name));
+    painter_.setPen(kNameColour);
+    // On paper white, so grid lines and ruler numbers do not run through it.
+    const QString text = FromCp932(name);
+    const QRectF box = painter_.boundingRect(QRectF(at, QSizeF(1000, kNameSize * 1.5)),
+                                             Qt::AlignLeft | Qt::AlignTop, text);
+    painter_.fillRect(box, Qt::white);
+    painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
     painter_.restore();
 }
 

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtMath>
@@ -274,6 +275,8 @@ private Q_SLOTS:
             window.Page().Controls().front()->Controls().front().get());
         QVERIFY(box && text);
         QCOMPARE(box->maximum(), 3);
+        const auto* area = window.findChild<QScrollArea*>(QStringLiteral("previewArea"));
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("pageCount"))->text(),
                  QStringLiteral("/ 3 ページ"));
 
@@ -305,7 +308,6 @@ private Q_SLOTS:
         zoom->setCurrentIndex(2);
         QCOMPARE(view.width(), qCeil(596 * 2 * view.logicalDpiX() / 72.0));
         zoom->setCurrentIndex(0);
-        const auto* area = window.findChild<QScrollArea*>(QStringLiteral("previewArea"));
         QVERIFY(view.width() <= area->viewport()->width());
         QVERIFY(view.width() >= area->viewport()->width() - 4);
 
