@@ -8,10 +8,10 @@
 // lines and reads the 50 of the page shown) to its first page painted. The
 // peer is the text view itself painting the same lines at the same place.
 
-#include "app/MemoLines.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportView.h"
 #include "app/Startup.h"
+#include "app/TextViewLines.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,15 +62,16 @@ int main(int argc, char* argv[])
 
     QPlainTextEdit memo;
     memo.resize(800, 700);
-    app::SetMemoLines(memo, ListLines(count));
+    app::SetTextViewLines(memo, ListLines(count));
     memo.show();
-    std::printf("lines in the text view: %zu\n", app::MemoLineCount(memo));
+    std::printf("lines in the text view: %zu\n", app::TextViewLineCount(memo));
 
     std::vector<double> first, middle, last, peer;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
-        app::PrintPreviewWindow preview(app::MemoLineCount(memo), app::MemoLineFetcher(memo));
+        app::PrintPreviewWindow preview(app::TextViewLineCount(memo),
+                                        app::TextViewLineFetcher(memo));
         preview.show();
         QCoreApplication::processEvents();
         preview.View().grab();

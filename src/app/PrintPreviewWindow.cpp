@@ -23,9 +23,9 @@
 
 namespace quillrow::app {
 
-PreviewLineFetcher MemoLineFetcher(const QPlainTextEdit& memo)
+PreviewLineFetcher TextViewLineFetcher(const QPlainTextEdit& view)
 {
-    const QTextDocument* document = memo.document();
+    const QTextDocument* document = view.document();
     return [document](std::size_t first, std::size_t count) {
         std::vector<std::string> lines;
         lines.reserve(count);
@@ -58,7 +58,7 @@ PrintPreviewWindow::PrintPreviewWindow(std::size_t lineCount, PreviewLineFetcher
       lineCount_(lineCount),
       fetch_(std::move(fetch)),
       pageCount_(exporter::ExportPageCount(lineCount)),
-      layout_(std::make_unique<exporter::TfmPrePDF>())
+      exporter_(std::make_unique<exporter::TextPdfExporter>())
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));
     setWindowTitle(QStringLiteral("印刷プレビュー"));
@@ -128,7 +128,7 @@ PrintPreviewWindow::PrintPreviewWindow(std::size_t lineCount, PreviewLineFetcher
     connect(pageDown, &QShortcut::activated, next, &QToolButton::click);
 
     resize(900, 760);
-    view_->SetPage(&layout_->PRPage1);
+    view_->SetPage(&exporter_->Page());
     page_ = pageCount_; // forces the first fill
     ShowPage(0);
     ApplyZoom();
@@ -150,7 +150,7 @@ void PrintPreviewWindow::ShowPage(std::size_t page)
     page_ = page;
     const exporter::ExportPageRange range = exporter::ExportPageLines(lineCount_, page);
     std::vector<std::string> lines = fetch_(range.first, range.count);
-    exporter::FillExportPage(*layout_->PRText1, lines);
+    exporter::FillExportPage(exporter_->PageText(), lines);
     const QSignalBlocker quiet(pageBox_);
     pageBox_->setValue(static_cast<int>(page + 1));
     scroll_->verticalScrollBar()->setValue(0);
@@ -172,7 +172,7 @@ void PrintPreviewWindow::ApplyZoom()
         // scroll bar shows.
         const int room = scroll_->width() - 2 * scroll_->frameWidth() -
                          scroll_->verticalScrollBar()->sizeHint().width();
-        const double pagePixels = layout_->PRPage1.Width() * view_->logicalDpiX() / 72.0;
+        const double pagePixels = exporter_->Page().Width() * view_->logicalDpiX() / 72.0;
         view_->SetZoom(std::max(0.1, room / pagePixels));
         break;
     }

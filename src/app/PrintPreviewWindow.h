@@ -7,7 +7,7 @@
 // export's save dialog. Lines are fetched page by page, so a list of
 // millions of lines opens at once.
 
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 
 #include <QDialog>
 #include <cstddef>
@@ -32,7 +32,7 @@ using PreviewLineFetcher =
     std::function<std::vector<std::string>(std::size_t first, std::size_t count)>;
 
 // The lines of a text view, read one block at a time as the preview needs them.
-PreviewLineFetcher MemoLineFetcher(const QPlainTextEdit& memo);
+PreviewLineFetcher TextViewLineFetcher(const QPlainTextEdit& view);
 
 class PrintPreviewWindow : public QDialog {
     Q_OBJECT
@@ -50,7 +50,7 @@ public:
     void SetZoomMode(ZoomMode mode);
     ReportView& View() const { return *view_; }
     // The export's page component, holding the lines of the current page.
-    report::TPRPage& Page() { return layout_->PRPage1; }
+    report::TPRPage& Page() { return exporter_->Page(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,7 +63,7 @@ private:
     std::size_t pageCount_;
     std::size_t page_ = 0;
     ZoomMode zoomMode_ = ZoomMode::FitWidth;
-    std::unique_ptr<exporter::TfmPrePDF> layout_;
+    std::unique_ptr<exporter::TextPdfExporter> exporter_;
     ReportView* view_;
     QScrollArea* scroll_;
     QSpinBox* pageBox_;

@@ -4,6 +4,7 @@
 // lines makes and which lines a page holds, so that a page can be laid out
 // on its own (for a preview) exactly as the export prints it.
 
+#include "export/TextPdfExport.h"
 #include "report/PRText.h"
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 
 namespace quillrow::exporter {
 
-inline constexpr std::size_t kExportLinesPerPage = 50;
+inline constexpr std::size_t kExportLinesPerPage = TextPdfExporter::kLinesPerPage;
 
 // max(1, ceil(lineCount / 50)): an empty list still gives one empty page.
 std::size_t ExportPageCount(std::size_t lineCount);

@@ -210,7 +210,7 @@ private Q_SLOTS:
         TTempDir dir;
         const std::vector<std::string> lines = SampleList(120);
         const std::string pdf = dir / "list.pdf";
-        exporter::TNullPdfProgress progress;
+        exporter::NullExportProgress progress;
         exporter::ExportTextToPdf(lines, pdf, progress);
 
         app::PrintPreviewWindow window(lines.size(), FetchFrom(lines));

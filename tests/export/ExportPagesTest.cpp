@@ -3,7 +3,8 @@
 
 #include "export/ExportPages.h"
 
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
+#include "report/PReport.h"
 #include "tests/report/PdfFiles.h"
 
 #include <gtest/gtest.h>
@@ -40,20 +41,21 @@ TEST(ExportPages, APageFilledAloneIsTheExportedPage)
     std::vector<std::string> lines;
     for (int i = 0; i < 120; ++i)
         lines.push_back(i == 60 ? "" : "  line " + std::to_string(i) + "  ");
-    TNullPdfProgress progress;
+    NullExportProgress progress;
     ExportTextToPdf(lines, dir / "all.pdf", progress);
     const std::vector<std::string> exported = ContentStreams(ReadFile(dir / "all.pdf"));
     ASSERT_EQ(exported.size(), ExportPageCount(lines.size()));
 
     for (std::size_t page = 0; page < exported.size(); ++page) {
-        TfmPrePDF form;
+        TextPdfExporter exporter;
         const ExportPageRange range = ExportPageLines(lines.size(), page);
-        FillExportPage(*form.PRText1,
+        FillExportPage(exporter.PageText(),
                        std::span<const std::string>(lines).subspan(range.first, range.count));
-        form.PReport1.SetFileName(dir / "one.pdf");
-        form.PReport1.OpenDocument();
-        form.PReport1.PrintPage(form.PRPage1);
-        form.PReport1.FinishDocument();
+        report::TPReport report;
+        report.SetFileName(dir / "one.pdf");
+        report.OpenDocument();
+        report.PrintPage(exporter.Page());
+        report.FinishDocument();
         EXPECT_EQ(ContentStreams(ReadFile(dir / "one.pdf")).at(0), exported[page]) << page;
     }
 }
