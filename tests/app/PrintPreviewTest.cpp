@@ -7,6 +7,7 @@
 #include "app/ReportPainter.h"
 #include "app/ReportView.h"
 #include "export/ExportPages.h"
+#include "pdf/PdfClock.h"
 #include "report/PRLayoutPanel.h"
 #include "report/PRText.h"
 #include "report/PReport.h"
@@ -355,6 +356,53 @@ private Q_SLOTS:
         QVERIFY(repainted([&] { view.SetDesignView(true); }));
         view.SetPage(nullptr);
         QVERIFY(!repainted([&] { text.SetFontBold(true); }));
+    }
+
+    // "印刷プレビュー" shows the text view's pages; "PDF出力..." goes straight on
+    // to the save dialog and writes the very bytes "出力のみ" writes, "閉じる"
+    // writes nothing; an empty view shows no preview.
+    void previewFromTheMenu()
+    {
+        TTempDir dir;
+        const pdf::TPdfClockOverride clock([] { return pdf::TPdfLocalTime{2024, 5, 6, 7, 8, 9}; });
+        AppUnderTest app;
+        app.Action("PrintPreview1")->trigger();
+        QVERIFY(app.dialogs.calls.empty());
+
+        const std::vector<std::string> lines = SampleList(120);
+        app::SetTextViewLines(*app.View(), lines);
+        QCOMPARE(app.Action("PrintPreview1")->text(), QStringLiteral("印刷プレビュー"));
+        bool seenLastPage = false;
+        app.dialogs.scripts[QStringLiteral("PrintPreviewWindow")] = [&](QDialog& window) {
+            auto& preview = static_cast<app::PrintPreviewWindow&>(window);
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_PageDown);
+            QTest::keyClick(&window, Qt::Key_PageDown);
+            auto* text = dynamic_cast<report::TPRText*>(
+                preview.Page().Controls().front()->Controls().front().get());
+            seenLastPage = preview.CurrentPage() == 2 && text->Lines().size() == 20 &&
+                           text->Lines().front() == lines[100];
+            QTest::mouseClick(Child<QPushButton>(window, "savePdf"), Qt::LeftButton);
+        };
+        app.dialogs.files = {QString::fromStdString(dir / "previewed"),
+                             QString::fromStdString(dir / "direct")};
+        app.Action("PrintPreview1")->trigger();
+        QVERIFY(seenLastPage);
+        QCOMPARE(app.dialogs.calls.size(), std::size_t{2});
+        QCOMPARE(app.dialogs.calls[0].kind, DialogCall::Modal);
+        QCOMPARE(app.dialogs.calls[1].kind, DialogCall::Save);
+        app.Action("N3")->trigger();
+        const std::string previewed = ReadBytes(dir / "previewed.pdf");
+        QVERIFY(!previewed.empty());
+        QVERIFY(previewed == ReadBytes(dir / "direct.pdf"));
+
+        app.dialogs.calls.clear();
+        app.dialogs.scripts[QStringLiteral("PrintPreviewWindow")] = [](QDialog& window) {
+            QTest::mouseClick(Child<QPushButton>(window, "closePreview"), Qt::LeftButton);
+        };
+        app.Action("PrintPreview1")->trigger();
+        QCOMPARE(app.dialogs.calls.size(), std::size_t{1});
     }
 
     // The first page of a 2,200,000-line list shows at once: pages are laid
