@@ -20,7 +20,7 @@ const QColor kGridColour(0xC8, 0xC8, 0xC8);
 const QColor kRulerColour(0x80, 0x80, 0x80);
 // Names lie under the children: grey, so that text painted over them stays
 // readable.
-const QColor kNameColour(0x60, 0x60, 0x60);
+const QColor kNameColour(0x90, 0x90, 0x90);
 const QColor kPanelFrame(Qt::darkGreen);
 const QColor kTextFrame(0x00, 0x00, 0x80); // navy
 const QColor kCellLines(Qt::blue);

@@ -19,15 +19,18 @@ bool EndsWith(std::string_view text, std::string_view tail)
 
 class Layout {
 public:
-    Layout(pdf::TPdfCanvas& canvas, TextItemLayout& out, float leading)
+    Layout(pdf::TPdfCanvas& canvas, TextItemLayout& out, float leading,
+           pdf::TPdfTextAlignment alignment)
         : canvas_(canvas),
           out_(out),
-          step_(std::round(leading))
+          step_(std::round(leading)),
+          alignment_(alignment)
     {
     }
 
     // One shown line: the part of it that fits the width, each character at
-    // the sum of the advances before it.
+    // the sum of the advances before it, the whole line moved right as its
+    // alignment asks.
     void AddLine(std::string_view line, float width)
     {
         const auto shown = static_cast<std::size_t>(canvas_.CountFittingChars(line, width));
@@ -35,7 +38,7 @@ public:
         laid.offset = static_cast<std::size_t>(line.data() - out_.text.data());
         laid.length = shown;
         laid.top = step_ * static_cast<float>(lineIndex_);
-        float x = 0;
+        float x = AlignmentOffset(line.substr(0, shown), width);
         for (std::size_t i = 0; i < shown;) {
             const std::size_t length =
                 out_.doubleByte ? platform::CharLengthAt(line.substr(0, shown), i) : 1;
@@ -49,6 +52,21 @@ public:
     void NextLine() { ++lineIndex_; }
 
 private:
+    // As the canvas places an aligned line: the room left by the shown part
+    // without its trailing blanks, all of it (right) or half (centre).
+    float AlignmentOffset(std::string_view shown, float width) const
+    {
+        if (alignment_ == pdf::taLeftJustify) {
+            return 0;
+        }
+        while (!shown.empty() &&
+               (shown.back() == ' ' || shown.back() == '\r' || shown.back() == '\n')) {
+            shown.remove_suffix(1);
+        }
+        const float room = width - canvas_.MeasureWidth(shown);
+        return alignment_ == pdf::taCenter ? room / 2 : room;
+    }
+
     // The advance after one character, spacing included, as printing adds it:
     // measured once and twice, the difference holds the character's width,
     // its character spacing and, for a space, the word spacing that a
@@ -62,6 +80,7 @@ private:
     pdf::TPdfCanvas& canvas_;
     TextItemLayout& out_;
     float step_;
+    pdf::TPdfTextAlignment alignment_;
     int lineIndex_ = 0;
 };
 
@@ -99,7 +118,7 @@ TextItemLayout LayOutTextItem(const TPRText& item, TRect rect)
         return x;
     };
 
-    Layout layout(canvas, out, item.Leading());
+    Layout layout(canvas, out, item.Leading(), item.Alignment());
     int position = 1;
     std::string_view line = pdf::TPdfCanvas::TakeWord(text, position);
     float x = advance(left, line, canvas.MeasureWidth(line));

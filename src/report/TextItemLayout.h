@@ -1,8 +1,8 @@
 #pragma once
 
 // Where a text item's characters go when it is drawn on screen: the same
-// lines as printing gives (words from TakeWord, the same wrapping, cutting
-// and bottom limit), each character at the position its PDF widths give,
+// lines as printing gives (words from TakeWord, the same wrapping, cutting,
+// alignment and bottom limit), each character at the position its PDF widths give,
 // measured on the measuring canvas of the item's page. Drawing is left to
 // the desktop program; this part decides only what goes where.
 
@@ -18,7 +18,7 @@ class TPRText;
 struct LaidOutChar {
     std::size_t offset = 0; // into TextItemLayout::text
     std::size_t length = 0; // 1, or 2 for a double-byte character
-    float x = 0;            // page units from the item's left edge
+    float x = 0;            // page units from the item's left edge, alignment included
 };
 
 struct LaidOutLine {

@@ -11,8 +11,11 @@
 #include "report/PRLayoutPanel.h"
 #include "report/PRText.h"
 #include "report/PReport.h"
-#include "report/PdfFiles.h"
 #include "report/TextItemLayout.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -89,7 +92,7 @@ QString Comparable(QString text)
     return text;
 }
 
-QImage ReaderPage(const std::string& pdf, int page, const TTempDir& dir)
+QImage ReaderPage(const std::string& pdf, int page, const TempFolder& dir)
 {
     const std::string prefix = dir / "reader";
     const std::string p = std::to_string(page);
@@ -208,7 +211,7 @@ private Q_SLOTS:
     // unit, against the written PDF's second page.
     void exportPageMatchesTheReader()
     {
-        TTempDir dir;
+        TempFolder dir;
         const std::vector<std::string> lines = SampleList(120);
         const std::string pdf = dir / "list.pdf";
         exporter::NullExportProgress progress;
@@ -229,7 +232,7 @@ private Q_SLOTS:
     // A proportional face with word wrap: lines break at the same words.
     void proportionalWrapMatchesTheReader()
     {
-        TTempDir dir;
+        TempFolder dir;
         OneItemPage layout;
         report::TPRText& text = *layout.text;
         text.SetFontName(report::fnPGothic);
@@ -363,7 +366,7 @@ private Q_SLOTS:
     // writes nothing; an empty view shows no preview.
     void previewFromTheMenu()
     {
-        TTempDir dir;
+        TempFolder dir;
         const pdf::TPdfClockOverride clock([] { return pdf::TPdfLocalTime{2024, 5, 6, 7, 8, 9}; });
         AppUnderTest app;
         app.Action("PrintPreview1")->trigger();

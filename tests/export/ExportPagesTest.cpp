@@ -5,7 +5,10 @@
 
 #include "export/TextPdfExport.h"
 #include "report/PReport.h"
-#include "tests/report/PdfFiles.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -37,7 +40,7 @@ TEST(ExportPages, PagesAndTheirLines)
 
 TEST(ExportPages, APageFilledAloneIsTheExportedPage)
 {
-    TTempDir dir;
+    TempFolder dir;
     std::vector<std::string> lines;
     for (int i = 0; i < 120; ++i)
         lines.push_back(i == 60 ? "" : "  line " + std::to_string(i) + "  ");

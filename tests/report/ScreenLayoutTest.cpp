@@ -2,15 +2,19 @@
 // observers, and text item lines laid out for the screen exactly as they
 // print.
 
-#include "PdfFiles.h"
 #include "report/PRGridPanel.h"
 #include "report/PReport.h"
 #include "report/ReportObserver.h"
 #include "report/TextItemLayout.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +23,7 @@ namespace {
 
 using testing::ContentStreams;
 using testing::ReadFile;
-using testing::TTempDir;
+using testing::TempFolder;
 
 struct RecordingObserver : ReportObserver {
     std::vector<const TControl*> changed;
@@ -176,7 +180,7 @@ TEST(TextItemLayout, LinesAreThePrintedOnes)
         {"bottom reached", fnGothic, false, 0, 0, 14, many},
     };
     for (const Case& c : cases) {
-        TTempDir dir;
+        TempFolder dir;
         Layout layout;
         TPRText& text = *layout.text;
         text.SetAlign(alClient);
@@ -236,6 +240,67 @@ TEST(TextItemLayout, CharactersAtTheirPdfPositions)
         ASSERT_EQ(chars.size(), c.x.size());
         for (std::size_t i = 0; i < chars.size(); ++i)
             EXPECT_FLOAT_EQ(chars[i].x, c.x[i]) << c.face << " " << i;
+    }
+}
+
+// Where each shown line starts in a content stream: the first Td is absolute,
+// later ones (the alignment's moves) relative; T* keeps the line's x.
+std::vector<float> LineStarts(const std::string& content)
+{
+    std::vector<float> starts;
+    float x = 0;
+    bool first = true;
+    std::istringstream lines(content);
+    std::string line;
+    std::vector<std::string> operands;
+    for (std::string token; lines >> token;) {
+        if (token == "Td") {
+            const float dx = std::stof(operands.at(operands.size() - 2));
+            x = first ? dx : x + dx;
+            first = false;
+        } else if (token == "Tj") {
+            starts.push_back(x);
+        }
+        operands.push_back(token);
+    }
+    return starts;
+}
+
+TEST(TextItemLayout, AlignedLinesStartWhereTheyPrint)
+{
+    const std::string words = "Centred and right-aligned lines of words, wrapped at the edge, "
+                              "each placed by the room it leaves: \x93\xfa\x96\x7b\x8c\xea "
+                              "\x82\xcc\x95\xb6\x8f\xcd\x82\xe0 (Japanese) trailing   ";
+    for (const pdf::TPdfTextAlignment alignment : {pdf::taCenter, pdf::taRightJustify}) {
+        for (const TPRFontName face : {fnGothic, fnPGothic, fnTimesRoman}) {
+            TempFolder dir;
+            Layout layout;
+            TPRText& text = *layout.text;
+            text.SetAlign(alClient);
+            text.SetFontName(face);
+            text.SetWordWrap(true);
+            text.SetCharSpace(0.5f);
+            text.SetWordSpace(1);
+            text.SetAlignment(alignment);
+            text.SetLines({words, words, "", "short"});
+            TPReport report;
+            report.SetFileName(dir / "page.pdf");
+            report.OpenDocument();
+            report.PrintPage(layout.page);
+            report.FinishDocument();
+
+            const TRect rect{40, 40, 440, 440};
+            const TextItemLayout laid = LayOutTextItem(text, rect);
+            const std::vector<float> starts =
+                LineStarts(ContentStreams(ReadFile(dir / "page.pdf")).at(0));
+            ASSERT_EQ(starts.size(), laid.lines.size()) << face;
+            ASSERT_GT(starts.size(), 3u) << face;
+            for (std::size_t i = 0; i < starts.size(); ++i) {
+                // The content stream holds the moves rounded to two decimals.
+                EXPECT_NEAR(rect.Left + laid.lines[i].chars.at(0).x, starts[i], 0.05)
+                    << face << " line " << i;
+            }
+        }
     }
 }
 
