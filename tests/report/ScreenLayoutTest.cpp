@@ -75,6 +75,7 @@ TEST(ReportObserver, EveryAcceptedChangeIsToldAndNothingElse)
          true},
         {"same lines", [](Layout& l) { l.text->SetLines({}); }, false},
         {"word wrap", [](Layout& l) { l.text->SetWordWrap(true); }, true},
+        {"alignment", [](Layout& l) { l.text->SetAlignment(pdf::taCenter); }, true},
         {"printable", [](Layout& l) { l.text->SetPrintable(false); }, true},
         {"bounds", [](Layout& l) { l.text->SetLeft(5); }, true},
         {"same bounds", [](Layout& l) { l.text->SetLeft(0); }, false},
