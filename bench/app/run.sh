@@ -14,3 +14,5 @@ trees="${BENCH_TREES:-${TMPDIR:-/tmp}/quillrow-bench-listing}"
 
 python3 "$here/../listing/make_trees.py" "$trees"
 QT_QPA_PLATFORM=offscreen "$bench" "$trees/big" "${BENCH_RUNS:-3}"
+# The export preview's first page of a 2,200,000-line text view.
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/app/quillrow-preview-bench" 2200000 "${BENCH_RUNS:-3}"

@@ -7,6 +7,7 @@
 #include "app/ListingProgressDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/PdfExportCommand.h"
+#include "app/PrintPreviewWindow.h"
 #include "app/TextFile.h"
 #include "app/UiTexts.h"
 #include "export/TextLines.h"
@@ -239,6 +240,8 @@ void MainWindow::MakeMenu()
                guarded(&MainWindow::LoadTextFileAndExport));
     exportAction_ = action(pdf, QStringLiteral("N3"), texts::kMenuExportOnly, Qt::CTRL | Qt::Key_N,
                            guarded(&MainWindow::ExportList));
+    action(pdf, QStringLiteral("PrintPreview1"), texts::kMenuPrintPreview, {},
+           guarded(&MainWindow::ShowPrintPreview));
 
     QMenu* option = menuBar()->addMenu(texts::kMenuOption);
     option->setObjectName(QStringLiteral("Option1"));
@@ -400,6 +403,18 @@ void MainWindow::ExportList()
         return;
     dialogs_.ShowMessage(this, texts::kAskPdfName);
     ExportLines();
+}
+
+// The export's pages before its save dialog; "PDF出力..." goes on to it.
+void MainWindow::ShowPrintPreview()
+{
+    const std::size_t count = TextViewLineCount(*listView_);
+    if (count == 0)
+        return;
+    PrintPreviewWindow preview(count, TextViewLineFetcher(*listView_), this);
+    dialogs_.ExecModal(preview);
+    if (preview.result() == QDialog::Accepted)
+        ExportLines();
 }
 
 void MainWindow::ShowOptions(OptionsDialog::Page page)

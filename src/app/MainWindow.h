@@ -61,6 +61,7 @@ private:
     void SaveListCommand();
     void LoadTextFileAndExport();
     void ExportList();
+    void ShowPrintPreview();
     void ShowOptions(OptionsDialog::Page page);
     void ShowAbout();
 

@@ -16,6 +16,7 @@ inline const QString kMenuExit = QStringLiteral("終了（&X)");
 inline const QString kMenuPdf = QStringLiteral("PDF出力(&P)");
 inline const QString kMenuLoadAndExport = QStringLiteral("ﾃｷｽﾄ読込＆出力");
 inline const QString kMenuExportOnly = QStringLiteral("出力のみ");
+inline const QString kMenuPrintPreview = QStringLiteral("印刷プレビュー");
 inline const QString kMenuOption = QStringLiteral("ｵﾌﾟｼｮﾝ(&O)");
 inline const QString kMenuOrder = QStringLiteral("出力順序指定");
 inline const QString kMenuSeparator = QStringLiteral("区切り文字指定");

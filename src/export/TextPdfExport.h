@@ -38,6 +38,11 @@ public:
     void Export(std::span<const std::string> lines, const std::string& fileName,
                 ExportProgress& progress);
 
+    // The page the export prints and its text item, for a preview that lays
+    // out the export's pages one at a time.
+    report::TPRPage& Page() { return page_; }
+    report::TPRText& PageText() { return *text_; }
+
 private:
     void Print(const LineSource& lines, const std::string& fileName, ExportProgress& progress);
 

@@ -1,5 +1,7 @@
 #include "report/Control.h"
 
+#include "report/ReportObserver.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -24,6 +26,31 @@ void TControl::SetParent(TControl& parent)
     target->InsertChild(parent_->RemoveChild(this));
 }
 
+void TControl::SetName(std::string name)
+{
+    if (name != name_) {
+        name_ = std::move(name);
+        Changed();
+    }
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible != visible_) {
+        visible_ = visible;
+        Changed();
+    }
+}
+
+void TControl::Changed() const
+{
+    for (const TControl* c = this; c != nullptr; c = c->parent_) {
+        if (c->observer_ != nullptr) {
+            c->observer_->ComponentChanged(*this);
+        }
+    }
+}
+
 std::unique_ptr<TControl> TControl::Detach()
 {
     if (parent_ == nullptr) {
@@ -45,6 +72,7 @@ void TControl::InsertChild(std::unique_ptr<TControl> child)
     child->parent_ = this;
     controls_.insert(at, std::move(child));
     Realign();
+    Changed();
 }
 
 std::unique_ptr<TControl> TControl::RemoveChild(TControl* child)
@@ -55,6 +83,7 @@ std::unique_ptr<TControl> TControl::RemoveChild(TControl* child)
     controls_.erase(it);
     owned->parent_ = nullptr;
     Realign();
+    Changed();
     return owned;
 }
 
@@ -74,6 +103,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     if (resized) {
         Realign();
     }
+    Changed();
 }
 
 void TControl::SetAlign(TAlign align)
@@ -83,6 +113,7 @@ void TControl::SetAlign(TAlign align)
     }
     align_ = align;
     ParentRealign();
+    Changed();
 }
 
 void TControl::ParentRealign()

@@ -11,6 +11,8 @@
 
 namespace quillrow::report {
 
+class ReportObserver;
+
 struct TRect {
     int Left = 0;
     int Top = 0;
@@ -59,9 +61,9 @@ public:
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     bool Visible() const { return visible_; }
-    void SetVisible(bool visible) { visible_ = visible; }
+    void SetVisible(bool visible);
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -78,6 +80,14 @@ public:
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
+
+    // Watches this control and everything below it (null stops watching).
+    // Not owned: the observer must outlive the watch or end it.
+    void SetObserver(ReportObserver* observer) { observer_ = observer; }
+    // Tells the observers of this control and of its parents that it changed.
+    // The setters call it for every accepted change; callers that change an
+    // owned list in place (TPRText::Lines) call it when they are done.
+    void Changed() const;
 
 protected:
     // The parent this control really goes to when `requested` is asked for;
@@ -98,6 +108,7 @@ private:
     void ParentRealign();
 
     TControl* parent_ = nullptr;
+    ReportObserver* observer_ = nullptr;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::string name_;
     int left_ = 0;

@@ -37,20 +37,20 @@ void TPRCustomLabel::SetFontColor(std::int32_t value)
     if (value > 0x0FFFFFFF) {
         throw pdf::EPdfInvalidValue("the color you selected is not allowed.");
     }
-    fontColor_ = value;
+    Store(fontColor_, value);
 }
 
 void TPRCustomLabel::SetFontSize(float value)
 {
     if (value > 0) {
-        fontSize_ = value;
+        Store(fontSize_, value);
     }
 }
 
 void TPRCustomLabel::SetWordSpace(float value)
 {
     if (value >= 0) {
-        wordSpace_ = value;
+        Store(wordSpace_, value);
     }
 }
 

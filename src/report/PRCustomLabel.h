@@ -24,16 +24,16 @@ public:
     // black.
     void SetFontColor(std::int32_t value);
     TPRFontName FontName() const { return fontName_; }
-    void SetFontName(TPRFontName value) { fontName_ = value; }
+    void SetFontName(TPRFontName value) { Store(fontName_, value); }
     float FontSize() const { return fontSize_; }
     // Only sizes above 0 are taken; others are ignored.
     void SetFontSize(float value);
     bool FontBold() const { return fontBold_; }
-    void SetFontBold(bool value) { fontBold_ = value; }
+    void SetFontBold(bool value) { Store(fontBold_, value); }
     bool FontItalic() const { return fontItalic_; }
-    void SetFontItalic(bool value) { fontItalic_ = value; }
+    void SetFontItalic(bool value) { Store(fontItalic_, value); }
     float CharSpace() const { return charSpace_; }
-    void SetCharSpace(float value) { charSpace_ = value; }
+    void SetCharSpace(float value) { Store(charSpace_, value); }
     float WordSpace() const { return wordSpace_; }
     // Negative values are ignored.
     void SetWordSpace(float value);

@@ -28,6 +28,7 @@ void TPRGridPanel::SetColCount(int value)
     }
     colCount_ = value;
     Realign();
+    Changed();
 }
 
 void TPRGridPanel::SetRowCount(int value)
@@ -40,6 +41,7 @@ void TPRGridPanel::SetRowCount(int value)
     }
     rowCount_ = value;
     Realign();
+    Changed();
 }
 
 TRect TPRGridPanel::AlignRect() const

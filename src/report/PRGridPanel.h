@@ -26,7 +26,13 @@ public:
     void SetColCount(int value);
     void SetRowCount(int value);
     TPrintDirection PrintDirection() const { return printDirection_; }
-    void SetPrintDirection(TPrintDirection value) { printDirection_ = value; }
+    void SetPrintDirection(TPrintDirection value)
+    {
+        if (value != printDirection_) {
+            printDirection_ = value;
+            Changed();
+        }
+    }
 
     // The designed cell: client-aligned in the first cell.
     TPRChildPanel& ChildPanel() const { return *childPanel_; }

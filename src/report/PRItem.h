@@ -26,9 +26,18 @@ public:
     TPRPage* FindPage() const;
 
     bool Printable() const { return printable_; }
-    void SetPrintable(bool value) { printable_ = value; }
+    void SetPrintable(bool value) { Store(printable_, value); }
 
 protected:
+    // Stores a property's new value; a change is told to the observers.
+    template <class T> void Store(T& field, const T& value)
+    {
+        if (!(field == value)) {
+            field = value;
+            Changed();
+        }
+    }
+
     // Only a report panel may hold an item; a grid panel takes it into its
     // cell panel; anything else raises "this component must set on TPRPanel".
     TControl* ResolveParent(TControl* requested) override;

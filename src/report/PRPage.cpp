@@ -26,6 +26,7 @@ void TPRPage::SetMargin(int& margin, int value)
     }
     margin = value;
     Realign();
+    Changed();
 }
 
 void TPRPage::PrintTo(TPRCanvas& canvas)

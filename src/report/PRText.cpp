@@ -10,7 +10,7 @@ namespace quillrow::report {
 void TPRText::SetLeading(float value)
 {
     if (value >= 0) {
-        leading_ = value;
+        Store(leading_, value);
     }
 }
 

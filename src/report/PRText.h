@@ -26,16 +26,17 @@ public:
     float Leading() const { return leading_; }
     // Negative values are ignored.
     void SetLeading(float value);
-    // The owned list itself; callers may change it directly.
+    // The owned list itself; callers may change it directly (and call
+    // Changed() to have it repainted).
     std::vector<std::string>& Lines() { return lines_; }
     const std::vector<std::string>& Lines() const { return lines_; }
-    void SetLines(const std::vector<std::string>& lines) { lines_ = lines; }
+    void SetLines(const std::vector<std::string>& lines) { Store(lines_, lines); }
     bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool value) { wordWrap_ = value; }
+    void SetWordWrap(bool value) { Store(wordWrap_, value); }
     // Where each line sits between the item's left and right edges:
     // taLeftJustify (the default), taCenter or taRightJustify.
     pdf::TPdfTextAlignment Alignment() const { return alignment_; }
-    void SetAlignment(pdf::TPdfTextAlignment value) { alignment_ = value; }
+    void SetAlignment(pdf::TPdfTextAlignment value) { Store(alignment_, value); }
 
 private:
     float leading_ = 14;

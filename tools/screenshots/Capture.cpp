@@ -12,12 +12,21 @@
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
 #include "app/PdfExportProgressWindow.h"
+#include "app/PrintPreviewWindow.h"
+#include "app/ReportView.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Startup.h"
 #include "app/UiTexts.h"
+#include "platform/CodePage.h"
+#include "report/PRGridPanel.h"
+#include "report/PRLayoutPanel.h"
+#include "report/PRPage.h"
+#include "report/PRText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -126,6 +135,79 @@ void CaptureProgress(testing::ScriptedDialogs& dialogs, const QString& name, boo
     };
 }
 
+// A report page in the design view, at 100 %: nested panels, text items in
+// a fixed and a proportional face, and a grid panel of 3 x 2 cells.
+void CaptureReportDesign()
+{
+    using namespace quillrow::report;
+    TPRPage page;
+    page.SetName("PRPage1");
+    auto* outer = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+    outer->SetName("PRLayoutPanel1");
+    outer->SetBounds(40, 60, 500, 300);
+    auto* text = TControl::Place(std::make_unique<TPRText>(), *outer);
+    text->SetName("PRText1");
+    text->SetBounds(10, 30, 230, 120);
+    text->SetLines({platform::Utf8ToCp932("検索指定ディレクトリ： /home/user"),
+                    platform::Utf8ToCp932("/home/user/2024年度_営業資料"),
+                    platform::Utf8ToCp932("\tREADME.txt\t2024/01/02 3:04:05\t812")});
+    auto* inner = TControl::Place(std::make_unique<TPRLayoutPanel>(), *outer);
+    inner->SetName("PRLayoutPanel2");
+    inner->SetBounds(260, 20, 220, 250);
+    auto* wrapped = TControl::Place(std::make_unique<TPRText>(), *inner);
+    wrapped->SetName("PRText2");
+    wrapped->SetBounds(10, 40, 200, 190);
+    wrapped->SetFontName(fnPGothic);
+    wrapped->SetFontSize(11);
+    wrapped->SetWordWrap(true);
+    wrapped->SetLines({platform::Utf8ToCp932(
+        "A proportional face with word wrap: lines break at the last space before the edge, "
+        "as the PDF breaks them. 日本語も 空白で 区切れば 折り返します。")});
+    auto* grid = TControl::Place(std::make_unique<TPRGridPanel>(), page);
+    grid->SetName("PRGridPanel1");
+    grid->SetBounds(40, 400, 480, 240);
+    grid->SetColCount(3);
+    grid->SetRowCount(2);
+    grid->ChildPanel().SetName("ChildPanel");
+    auto* cell = TControl::Place(std::make_unique<TPRText>(), *grid);
+    cell->SetName("PRText3");
+    cell->SetBounds(8, 24, 140, 80);
+    cell->SetFontName(fnArial);
+    cell->SetFontSize(10);
+    cell->SetLines({platform::Utf8ToCp932("Item"), platform::Utf8ToCp932("Quantity 12")});
+
+    app::ReportView view;
+    view.SetPage(&page);
+    view.SetDesignView(true);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        ++gFailures;
+    }
+    const QString path = gOut + QStringLiteral("/report-design.png");
+    if (!view.grab().save(path)) {
+        ++gFailures;
+    }
+    std::printf("%s\n", qPrintable(path));
+    view.SetDesignView(false);
+    const QString printed = gOut + QStringLiteral("/report-print.png");
+    if (!view.grab().save(printed)) {
+        ++gFailures;
+    }
+    std::printf("%s\n", qPrintable(printed));
+}
+
+// The export's preview of the list in the text view, as the window shows it.
+void CapturePreview(const QPlainTextEdit& memo)
+{
+    app::PrintPreviewWindow preview(app::TextViewLineCount(memo), app::TextViewLineFetcher(memo));
+    preview.resize(900, 760);
+    preview.show();
+    Capture(preview, QStringLiteral("preview"));
+    preview.findChild<QCheckBox*>(QStringLiteral("designView"))->setChecked(true);
+    preview.findChild<QComboBox*>(QStringLiteral("zoom"))->setCurrentIndex(1);
+    Capture(preview, QStringLiteral("preview-design"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -163,6 +245,7 @@ int main(int argc, char* argv[])
     CaptureProgress(dialogs, QStringLiteral("progress-complete"), false);
     QTest::mouseClick(Child<QPushButton>(form, "btnGo"), Qt::LeftButton);
     Capture(form, QStringLiteral("main-listed"));
+    CapturePreview(*Child<QPlainTextEdit>(form, "Memo1"));
 
     // Stopped at once: the stop question answered OK.
     dialogs.scripts[QStringLiteral("Form3")] = [](QDialog& window) { window.close(); };
@@ -211,6 +294,8 @@ int main(int argc, char* argv[])
     dialogs.answers = {QMessageBox::Cancel};
     Child<QPlainTextEdit>(form, "Memo1")->document()->setModified(true);
     form.close();
+
+    CaptureReportDesign();
 
     std::filesystem::remove_all(base);
     return gFailures == 0 ? 0 : 1;

@@ -1,0 +1,192 @@
+#include "app/PrintPreviewWindow.h"
+
+#include "app/CodeText.h"
+#include "app/ReportView.h"
+#include "export/ExportPages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace quillrow::app {
+
+PreviewLineFetcher TextViewLineFetcher(const QPlainTextEdit& view)
+{
+    const QTextDocument* document = view.document();
+    return [document](std::size_t first, std::size_t count) {
+        std::vector<std::string> lines;
+        lines.reserve(count);
+        QTextBlock block = document->findBlockByNumber(static_cast<int>(first));
+        for (std::size_t i = 0; i < count && block.isValid(); ++i, block = block.next()) {
+            // As the whole text reads it for the export.
+            QString text = block.text();
+            text.replace(QChar::Nbsp, QLatin1Char(' '));
+            lines.push_back(ToCp932(text));
+        }
+        return lines;
+    };
+}
+
+namespace {
+
+QToolButton* ToolButton(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    return button;
+}
+
+} // namespace
+
+PrintPreviewWindow::PrintPreviewWindow(std::size_t lineCount, PreviewLineFetcher fetch,
+                                       QWidget* parent)
+    : QDialog(parent),
+      lineCount_(lineCount),
+      fetch_(std::move(fetch)),
+      pageCount_(exporter::ExportPageCount(lineCount)),
+      exporter_(std::make_unique<exporter::TextPdfExporter>())
+{
+    setObjectName(QStringLiteral("PrintPreviewWindow"));
+    setWindowTitle(QStringLiteral("印刷プレビュー"));
+
+    auto* previous = ToolButton(QStringLiteral("previousPage"), QStringLiteral("◀"), this);
+    auto* next = ToolButton(QStringLiteral("nextPage"), QStringLiteral("▶"), this);
+    pageBox_ = new QSpinBox(this);
+    pageBox_->setObjectName(QStringLiteral("pageNumber"));
+    pageBox_->setRange(1, static_cast<int>(std::min<std::size_t>(pageCount_, INT32_MAX)));
+    pageBox_->setKeyboardTracking(false);
+    pageBox_->setMinimumWidth(90);
+    pageCountLabel_ = new QLabel(QStringLiteral("/ %1 ページ").arg(pageCount_), this);
+    pageCountLabel_->setObjectName(QStringLiteral("pageCount"));
+    zoomBox_ = new QComboBox(this);
+    zoomBox_->setObjectName(QStringLiteral("zoom"));
+    zoomBox_->addItems(
+        {QStringLiteral("幅に合わせる"), QStringLiteral("100%"), QStringLiteral("200%")});
+    designBox_ = new QCheckBox(QStringLiteral("デザイン表示"), this);
+    designBox_->setObjectName(QStringLiteral("designView"));
+    auto* save = new QPushButton(QStringLiteral("PDF出力..."), this);
+    save->setObjectName(QStringLiteral("savePdf"));
+    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    close->setObjectName(QStringLiteral("closePreview"));
+    // Enter in the page box turns to that page; it must not press a button.
+    save->setAutoDefault(false);
+    close->setAutoDefault(false);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(previous);
+    bar->addWidget(pageBox_);
+    bar->addWidget(pageCountLabel_);
+    bar->addWidget(next);
+    bar->addSpacing(16);
+    bar->addWidget(zoomBox_);
+    bar->addWidget(designBox_);
+    bar->addStretch();
+    bar->addWidget(save);
+    bar->addWidget(close);
+
+    view_ = new ReportView;
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("previewArea"));
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setWidget(view_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll_, 1);
+
+    connect(previous, &QToolButton::clicked, this, [this] {
+        if (page_ > 0)
+            ShowPage(page_ - 1);
+    });
+    connect(next, &QToolButton::clicked, this, [this] { ShowPage(page_ + 1); });
+    connect(pageBox_, &QSpinBox::valueChanged, this,
+            [this](int value) { ShowPage(static_cast<std::size_t>(value - 1)); });
+    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetZoomMode(static_cast<ZoomMode>(index)); });
+    connect(designBox_, &QCheckBox::toggled, view_, &ReportView::SetDesignView);
+    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // Page keys turn pages wherever the focus is, as in a reader.
+    auto* pageUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    connect(pageUp, &QShortcut::activated, previous, &QToolButton::click);
+    auto* pageDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    connect(pageDown, &QShortcut::activated, next, &QToolButton::click);
+
+    resize(900, 760);
+    view_->SetPage(&exporter_->Page());
+    page_ = pageCount_; // forces the first fill
+    ShowPage(0);
+    ApplyZoom();
+    save->setFocus();
+}
+
+PrintPreviewWindow::~PrintPreviewWindow()
+{
+    // The view is a child widget and outlives the components it watches.
+    view_->SetPage(nullptr);
+}
+
+void PrintPreviewWindow::ShowPage(std::size_t page)
+{
+    page = std::min(page, pageCount_ - 1);
+    if (page == page_) {
+        return;
+    }
+    page_ = page;
+    const exporter::ExportPageRange range = exporter::ExportPageLines(lineCount_, page);
+    std::vector<std::string> lines = fetch_(range.first, range.count);
+    exporter::FillExportPage(exporter_->PageText(), lines);
+    const QSignalBlocker quiet(pageBox_);
+    pageBox_->setValue(static_cast<int>(page + 1));
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+void PrintPreviewWindow::SetZoomMode(ZoomMode mode)
+{
+    zoomMode_ = mode;
+    const QSignalBlocker quiet(zoomBox_);
+    zoomBox_->setCurrentIndex(static_cast<int>(mode));
+    ApplyZoom();
+}
+
+void PrintPreviewWindow::ApplyZoom()
+{
+    switch (zoomMode_) {
+    case ZoomMode::FitWidth: {
+        // A page is taller than wide: at the width of the area, its vertical
+        // scroll bar shows.
+        const int room = scroll_->width() - 2 * scroll_->frameWidth() -
+                         scroll_->verticalScrollBar()->sizeHint().width();
+        const double pagePixels = exporter_->Page().Width() * view_->logicalDpiX() / 72.0;
+        view_->SetZoom(std::max(0.1, room / pagePixels));
+        break;
+    }
+    case ZoomMode::Actual: view_->SetZoom(1.0); break;
+    case ZoomMode::Double: view_->SetZoom(2.0); break;
+    }
+}
+
+void PrintPreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (zoomMode_ == ZoomMode::FitWidth) {
+        ApplyZoom();
+    }
+}
+
+} // namespace quillrow::app
