@@ -7,6 +7,7 @@
 #include "app/ListingProgressDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/PdfExportCommand.h"
+#include "app/PlainTextView.h"
 #include "app/TextFile.h"
 #include "app/UiTexts.h"
 #include "export/TextLines.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <sys/stat.h>
@@ -128,16 +128,11 @@ FileDialogSpec MainWindow::TextOpenDialogSpec()
     return {texts::kTextOpenFilter, texts::kTextExtension, QString(), true};
 }
 
-QPlainTextEdit* MainWindow::MakeListView()
+PlainTextView* MainWindow::MakeListView()
 {
-    listView_ = new QPlainTextEdit;
+    listView_ = new PlainTextView;
     listView_->setObjectName(QStringLiteral("Memo1"));
-    listView_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    listView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    listView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     listView_->setFont(UiFont(12));
-    // Tab stops every eight average characters keep the columns of a list close together.
-    listView_->setTabStopDistance(8 * listView_->fontMetrics().averageCharWidth());
     listView_->setToolTip(texts::kHintTextView);
     listView_->viewport()->setToolTip(texts::kHintTextView);
     listView_->installEventFilter(this);
@@ -302,9 +297,9 @@ void MainWindow::RunListing()
         progress.SetStartTexts(NativeToDisplay(folder), FromCp932(listing::texts::kWaitForCensus));
         dialogs_.ExecModal(progress);
     }
-    if (TextViewLineCount(*listView_) <= 1)
+    if (listView_->LineCount() <= 1)
         return;
-    listView_->document()->setModified(true);
+    listView_->SetModified(true);
     if (options_->Options().PdfAfterList) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
         ExportLines();
@@ -318,19 +313,19 @@ bool MainWindow::SaveList()
     const std::optional<QString> chosen = dialogs_.SaveFileName(this, spec);
     if (!chosen)
         return false;
-    const QString error = SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension),
-                                       TextViewLines(*listView_));
+    const QString error =
+        SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension), listView_->Lines());
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
     }
-    listView_->document()->setModified(false);
+    listView_->SetModified(false);
     return true;
 }
 
 void MainWindow::SaveListCommand()
 {
-    if (TextViewLineCount(*listView_) >= 1)
+    if (listView_->LineCount() >= 1)
         SaveList();
 }
 
@@ -338,7 +333,7 @@ void MainWindow::SaveListCommand()
 // is written: a cancelled or failed save keeps the window, and the list, open.
 bool MainWindow::ConfirmClose()
 {
-    if (!listView_->document()->isModified())
+    if (!listView_->IsModified())
         return true;
     switch (dialogs_.MessageDlg(this, texts::kAskSaveChanged, QMessageBox::Warning,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
@@ -364,7 +359,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::ExportLines()
 {
-    const std::vector<std::string> lines = TextViewLines(*listView_);
+    const std::vector<std::string> lines = listView_->Lines();
     PdfExportCommand command(dialogs_, this);
     try {
         command.Run(lines);
@@ -387,8 +382,8 @@ void MainWindow::LoadTextFileAndExport()
         return;
     }
     // The view now shows a file as it stands on disk: nothing to save.
-    SetTextViewLines(*listView_, lines);
-    if (TextViewLineCount(*listView_) >= 1) {
+    listView_->SetLines(lines);
+    if (listView_->LineCount() >= 1) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
         ExportLines();
     }
@@ -396,7 +391,7 @@ void MainWindow::LoadTextFileAndExport()
 
 void MainWindow::ExportList()
 {
-    if (TextViewLineCount(*listView_) == 0)
+    if (listView_->LineCount() == 0)
         return;
     dialogs_.ShowMessage(this, texts::kAskPdfName);
     ExportLines();

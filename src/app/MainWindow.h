@@ -5,8 +5,8 @@
 // commands in its menu.
 
 #include "app/Dialogs.h"
+#include "app/ListingTextView.h"
 #include "app/OptionsDialog.h"
-#include "app/TextViewLines.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -17,13 +17,13 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMimeData;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace quillrow::app {
 
 class AboutDialog;
 class FolderTree;
+class PlainTextView;
 class VolumeComboBox;
 
 class MainWindow : public QMainWindow {
@@ -50,7 +50,7 @@ protected:
 
 private:
     QWidget* MakeLeftPanel();
-    QPlainTextEdit* MakeListView();
+    PlainTextView* MakeListView();
     QWidget* MakeCountPanel();
     void MakeMenu();
     void VolumeChosen();
@@ -77,7 +77,7 @@ private:
     Dialogs& dialogs_;
     VolumeComboBox* volumeBox_;
     FolderTree* folderTree_;
-    QPlainTextEdit* listView_;
+    PlainTextView* listView_;
     QLabel* fileCount_;
     QLabel* folderCount_;
     QPushButton* listButton_;

@@ -85,17 +85,17 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, count);
-        QPlainTextEdit memo;
-        memo.setPlainText(text);
-        QCOMPARE(app::TextViewLineCount(memo), std::size_t(count));
-        QCOMPARE(app::TextViewLines(memo).size(), std::size_t(count));
+        app::PlainTextView view;
+        view.SetPlainText(text);
+        QCOMPARE(view.LineCount(), std::size_t(count));
+        QCOMPARE(view.Lines().size(), std::size_t(count));
     }
 
     // Lines appended one by one and in one operation read back the same,
     // with empty lines kept, after typed text without a line end too.
     void appendedLinesReadBack()
     {
-        QPlainTextEdit memo;
+        app::PlainTextView memo;
         QLabel files, folders;
         app::ListingTextView view(memo, files, folders);
         listing::LineList lines;
@@ -106,19 +106,19 @@ private Q_SLOTS:
 
         view.AppendLines(lines);
         QCOMPARE(view.LineCount(), std::size_t(4));
-        memo.document()->setModified(true);
+        memo.SetModified(true);
         view.AppendLine("fifth");
-        QVERIFY(memo.document()->isModified());
-        memo.moveCursor(QTextCursor::End);
-        memo.insertPlainText("typed");
+        QVERIFY(memo.IsModified());
+        memo.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        memo.insert("typed");
         view.AppendLines(lines);
         const std::vector<std::string> expected{"first",        "",      Sjis("三番目"), "last",
                                                 "fifth",        "typed", "first",        "",
                                                 Sjis("三番目"), "last"};
-        QCOMPARE(app::TextViewLines(memo), expected);
+        QCOMPARE(memo.Lines(), expected);
         view.Clear();
         QCOMPARE(view.LineCount(), std::size_t(0));
-        QVERIFY(!memo.document()->isModified());
+        QVERIFY(!memo.IsModified());
     }
 };
 

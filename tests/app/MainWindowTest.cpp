@@ -126,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(Child<QLabel>(app.window, "Label4")->font().bold());
         QCOMPARE(app.FileCount(), Q("0"));
         QCOMPARE(app.FolderCount(), Q("0"));
-        QCOMPARE(app.View()->toPlainText(), QString());
+        QCOMPARE(app.View()->PlainText(), QString());
         QVERIFY(app.window.acceptDrops());
         QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->Folder(),
                  platform::CurrentFolder());
@@ -200,12 +200,12 @@ private Q_SLOTS:
         AppUnderTest app;
         QApplication::setActiveWindow(&app.window);
         QVERIFY(QTest::qWaitForWindowActive(&app.window));
-        app.View()->setPlainText(Q("first line\nsecond line\n"));
+        app.View()->SetPlainText(Q("first line\nsecond line\n"));
         app.View()->setFocus();
         QTest::keyClick(app.View(), Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("frmOption")});
         QCOMPARE(Child<QTabWidget>(app.options, "PageControl1")->currentIndex(), page);
-        QCOMPARE(app.View()->toPlainText(), Q("first line\nsecond line\n"));
+        QCOMPARE(app.View()->PlainText(), Q("first line\nsecond line\n"));
     }
 
     void listsAFolderCompletely()
@@ -250,7 +250,7 @@ private Q_SLOTS:
         AppUnderTest app;
         app.List(small.tree.Root());
         const auto before = app.Lines();
-        app.View()->document()->setModified(false);
+        app.View()->SetModified(false);
         app.dialogs.Clear();
         app.dialogs.answers = {QMessageBox::Cancel};
         Child<QLabel>(app.window, "Label3")->setText(Q("77"));
@@ -320,8 +320,8 @@ private Q_SLOTS:
     {
         TempTree tree;
         AppUnderTest app;
-        app.View()->setPlainText(Q("old list\nline\n"));
-        app.View()->document()->setModified(true);
+        app.View()->SetPlainText(Q("old list\nline\n"));
+        app.View()->SetModified(true);
         FinalProgress progress;
         app.dialogs.scripts[Q("Form2")] = progress.Recorder();
         app.List(tree.Root());
@@ -458,8 +458,7 @@ private Q_SLOTS:
         QCOMPARE(progress.position, progress.maximum);
         QVERIFY(app.Modified());
         QVERIFY(!app.View()->isReadOnly());
-        QCOMPARE(app.View()->font(), app.View()->document()->defaultFont());
-        QVERIFY(!app.View()->document()->isUndoAvailable());
+        QVERIFY(!app.View()->isUndoAvailable());
     }
 
     void optionsShapeTheLines_data()
@@ -548,7 +547,7 @@ private Q_SLOTS:
 
         // Nothing matches: the header alone, and the view is not marked.
         Child<QLineEdit>(app.options, "edKaku")->setText("zzz");
-        app.View()->document()->setModified(false);
+        app.View()->SetModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), std::vector<std::string>{Header(small.tree.Root())});
         QCOMPARE(app.FileCount(), Q("0"));
@@ -563,7 +562,7 @@ private Q_SLOTS:
         app.List(tree.Root());
         QVERIFY(app.Modified());
         // A character typed without a code page 932 form.
-        app.View()->moveCursor(QTextCursor::End);
+        app.View()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         Type(app.View(), Q("한★"));
         app.dialogs.Clear();
         const std::string target = tree / "out";
@@ -594,8 +593,8 @@ private Q_SLOTS:
     {
         TempTree tree;
         AppUnderTest app;
-        app.View()->setPlainText("line\n");
-        app.View()->document()->setModified(true);
+        app.View()->SetPlainText("line\n");
+        app.View()->SetModified(true);
         app.dialogs.files = {QString::fromStdString(tree / "missing/list.txt")};
         app.Action("Save1")->trigger();
         const auto errors = app.dialogs.Texts(DialogCall::Error);
@@ -713,7 +712,7 @@ private Q_SLOTS:
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(app.View()->viewport(), &drop);
         QCoreApplication::processEvents();
-        QCOMPARE(app.View()->toPlainText(), Q("dropped text"));
+        QCOMPARE(app.View()->PlainText(), Q("dropped text"));
         QVERIFY(app.dialogs.calls.empty());
     }
 

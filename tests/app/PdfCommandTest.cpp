@@ -67,8 +67,8 @@ private Q_SLOTS:
     {
         TTempDir dir;
         AppUnderTest app;
-        app::SetTextViewLines(*app.View(), NumberedLines(51));
-        app.View()->document()->setModified(true);
+        app.View()->SetLines(NumberedLines(51));
+        app.View()->SetModified(true);
         app.dialogs.files = {QString::fromStdString(dir / "out")};
         ProgressWatch watch;
         app.Action("N3")->trigger();
@@ -110,7 +110,7 @@ private Q_SLOTS:
     {
         TTempDir dir;
         AppUnderTest app;
-        app::SetTextViewLines(*app.View(), NumberedLines(3));
+        app.View()->SetLines(NumberedLines(3));
         ProgressWatch watch;
         app.Action("N3")->trigger();
         QCOMPARE(watch.shown, 0);
@@ -128,7 +128,7 @@ private Q_SLOTS:
     {
         TTempDir dir;
         AppUnderTest app;
-        app::SetTextViewLines(*app.View(), NumberedLines(3));
+        app.View()->SetLines(NumberedLines(3));
         const std::string pdf = dir / "missing/out.pdf";
         app.dialogs.files = {QString::fromStdString(pdf)};
         ProgressWatch watch;
@@ -163,8 +163,8 @@ private Q_SLOTS:
         WriteFile(text, bytes.toStdString());
         AppUnderTest app;
         Child<QLabel>(app.window, "Label3")->setText("9");
-        app.View()->setPlainText("old list\n");
-        app.View()->document()->setModified(true);
+        app.View()->SetPlainText("old list\n");
+        app.View()->SetModified(true);
         app.dialogs.files = {QString::fromStdString(text), QString::fromStdString(dir / "out.pdf")};
         app.Action("N2")->trigger();
 
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(open.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
         QCOMPARE(open.spec.DefaultExtension, Q("txt"));
         // 〜 is code page 932's 0x8160, which reads back as U+FF5E.
-        QCOMPARE(app.View()->toPlainText(), Q("一行目 データ\n二行目～\n\nlast\n"));
+        QCOMPARE(app.View()->PlainText(), Q("一行目 データ\n二行目～\n\nlast\n"));
         QCOMPARE(app.Lines(), (std::vector<std::string>{Sjis("一行目 データ"),
                                                         Sjis("二行目") + "\x81\x60", "", "last"}));
         QVERIFY(!app.Modified());
@@ -188,7 +188,7 @@ private Q_SLOTS:
     {
         TTempDir dir;
         AppUnderTest app;
-        app.View()->setPlainText("kept\n");
+        app.View()->SetPlainText("kept\n");
         app.Action("N2")->trigger();
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskTextFile});
         QCOMPARE(app.Lines(), std::vector<std::string>{"kept"});
