@@ -29,6 +29,8 @@ constexpr int kValueWidth = 276;
 // The file label changes with every file line; faster than a screen shows
 // them, the names would only cost the walk its time.
 constexpr qint64 kFileTextIntervalMs = 15;
+// About one frame of a 60 Hz screen.
+constexpr qint64 kFrameMs = 16;
 
 // The stop question and the run's notices, as message boxes over the window.
 class DialogPrompter : public listing::Prompter {
@@ -71,9 +73,22 @@ private:
     std::unique_ptr<FolderSelectionDialog> window_;
 };
 
+// Lets pending events through at a check point once a frame's time has
+// passed since the last time: the window repaints and the stop button is
+// noticed as before, while a walk of millions of files no longer pays for an
+// event round per file.
 class QtEventPump : public listing::EventPump {
 public:
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void ProcessEvents() override
+    {
+        if (sinceLast_.isValid() && sinceLast_.elapsed() < kFrameMs)
+            return;
+        QCoreApplication::processEvents();
+        sinceLast_.start();
+    }
+
+private:
+    QElapsedTimer sinceLast_;
 };
 
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, QRect geometry)
@@ -228,11 +243,25 @@ void ListingProgressDialog::reject()
         QDialog::reject();
 }
 
+// The phase texts are drawn at once; the text every folder scan sets, and
+// the empty one after it, at most once a frame (the next round of events
+// draws the latest), so that a walk of many small folders does not spend
+// its time drawing.
 void ListingProgressDialog::SetStatusText(std::string_view text)
 {
     statusPanel_->setText(FromCp932(text));
-    statusPanel_->repaint();
+    const bool perFolder = text.empty() || text == listing::texts::kStatusSearching;
+    if (!perFolder || FrameDue())
+        statusPanel_->repaint();
     Q_EMIT StatusChanged(statusPanel_->text());
+}
+
+bool ListingProgressDialog::FrameDue()
+{
+    if (lastDrawn_.isValid() && lastDrawn_.elapsed() < kFrameMs)
+        return false;
+    lastDrawn_.start();
+    return true;
 }
 
 void ListingProgressDialog::SetPanelCaption(std::string_view text)
@@ -266,7 +295,8 @@ void ListingProgressDialog::SetLabelsVisible(bool visible)
 void ListingProgressDialog::SetFolderText(std::string_view text)
 {
     folderLabel_->setText(FromCp932(text));
-    folderLabel_->repaint();
+    if (FrameDue())
+        folderLabel_->repaint();
 }
 
 // Followed by the check point, which lets the repaint through. Names that

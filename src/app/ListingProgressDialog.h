@@ -67,6 +67,8 @@ private:
     void RunJob();
     // Stop; after the end, close.
     void StopOrClose();
+    // True, once a frame, when a label changed per folder may be drawn now.
+    bool FrameDue();
 
     Dialogs& dialogs_;
     listing::TextView& text_;
@@ -83,6 +85,7 @@ private:
     std::string pendingFile_;
     bool filePending_ = false;
     QElapsedTimer fileShown_;
+    QElapsedTimer lastDrawn_;
     bool started_ = false;
     bool finished_ = false;
     bool complete_ = false;

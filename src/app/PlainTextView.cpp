@@ -3,6 +3,7 @@
 #include "listing/LineList.h"
 #include "platform/CodePage.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -43,10 +44,29 @@ void SplitInto(std::string_view text, std::vector<std::string>& lines)
     }
 }
 
+// The editor's own accessibility counts the characters from the start of the
+// text on every caret move, which takes seconds on a list of millions of
+// lines. The view is announced as a plain editable text instead.
+QAccessibleInterface* PlainAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("quillrow::app::PlainTextView") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 } // namespace
 
 PlainTextView::PlainTextView(QWidget* parent) : QsciScintilla(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(PlainAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
+    // Change notifications feed only the editor's accessibility, which
+    // counts characters from the start of the text for each one.
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+
     // A document without style bytes: a plain text needs none, and they
     // would double the memory of a big list.
     const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, SC_DOCUMENTOPTION_STYLES_NONE);
@@ -104,6 +124,43 @@ void PlainTextView::AppendUtf8(std::string_view utf8)
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
 }
 
+// Room for typing after a big load: the editor would otherwise copy the whole
+// text to grow its buffer at the first typed character.
+void PlainTextView::LeaveRoomForTyping()
+{
+    const auto length = static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_ALLOCATE, length + kChunkBytes);
+}
+
+// The input method asks for the text around the caret; the editor answers
+// with the whole paragraph, which in a list is the whole text. The line is
+// enough.
+QVariant PlainTextView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor: break;
+    default: return QsciScintilla::inputMethodQuery(query);
+    }
+    const auto caret = static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS));
+    const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, caret));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const std::string_view bytes =
+        Bytes().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const auto before = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(caret - start));
+    switch (query) {
+    case Qt::ImSurroundingText: return text;
+    case Qt::ImTextBeforeCursor: return before;
+    case Qt::ImTextAfterCursor: return text.mid(before.size());
+    default: return static_cast<int>(before.size());
+    }
+}
+
 // Appended lines start on a line of their own, also after typed text that
 // has no line end.
 void PlainTextView::EndLastLine()
@@ -127,6 +184,7 @@ void PlainTextView::SetLines(const std::vector<std::string>& lines)
         }
     }
     AppendUtf8(platform::Cp932ToUtf8(chunk));
+    LeaveRoomForTyping();
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SetModified(false);
@@ -138,6 +196,7 @@ void PlainTextView::SetPlainText(const QString& text)
     const QByteArray utf8 = text.toUtf8();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     AppendUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    LeaveRoomForTyping();
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SetModified(false);
@@ -179,6 +238,7 @@ void PlainTextView::AppendLines(const listing::LineList& lines)
             chunk.clear();
         }
     }
+    LeaveRoomForTyping();
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SetModified(wasModified);

@@ -55,6 +55,8 @@ public:
     // The edit menu offered on a right click, in the desktop's language.
     QMenu* MakeContextMenu();
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -62,6 +64,7 @@ private:
     // Appends UTF-8 bytes as a programmatic step: no undo, mark unchanged.
     void AppendUtf8(std::string_view utf8);
     void EndLastLine();
+    void LeaveRoomForTyping();
     std::string_view Bytes() const;
 
     bool markedModified_ = false;

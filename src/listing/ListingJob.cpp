@@ -190,6 +190,8 @@ bool ListingJob::Output()
         }
     } else {
         text.AppendLines(lines);
+        // The view holds the list now; a second copy would double the peak.
+        state_->OutputLines.Release();
         progress.SetProgressPosition(progressMaximum_);
     }
     text.SetFileCountText(std::to_string(rootCount_ + subfolderCount_));
