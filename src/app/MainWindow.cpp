@@ -278,6 +278,15 @@ bool MainWindow::SetStartFolder(const std::string& folder)
     return false;
 }
 
+bool MainWindow::OpenFolder(const QString& folder)
+{
+    const std::string native = ToNative(folder);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return SetStartFolder(platform::AbsolutePath(native, InitialFolder()));
+}
+
 void MainWindow::ListCurrentFolder()
 {
     listing::CancelRequested.store(false);

@@ -37,6 +37,9 @@ public:
 
     // Makes a folder current in the folder tree, the volumes box following.
     bool SetStartFolder(const std::string& folder);
+    // The same for a folder named on the command line, relative to the
+    // current folder; false, and nothing changed, when it cannot be opened.
+    bool OpenFolder(const QString& folder);
 
     // The settings of the list's save dialog and of the text file's open dialog.
     static FileDialogSpec ListSaveDialogSpec();

@@ -8,6 +8,7 @@
 #include "app/UiTexts.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMenuBar>
@@ -752,6 +753,26 @@ private Q_SLOTS:
         tree->setCurrentItem(itemNamed("sub"));
         QTest::keyClick(tree, Qt::Key_Return);
         QCOMPARE(tree->Folder(), small.tree / "sub");
+    }
+
+    // quillrow FOLDER: absolute or relative to the current folder; a path
+    // that is no folder changes nothing.
+    void startFolderFromTheCommandLine()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        auto* tree = Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        QVERIFY(app.window.OpenFolder(QString::fromStdString(small.tree / "sub")));
+        QCOMPARE(tree->Folder(), small.tree / "sub");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(small.tree.Root())));
+        const bool relative = app.window.OpenFolder(Q("other/../sub/deeper"));
+        const bool missing = app.window.OpenFolder(Q("missing"));
+        const bool file = app.window.OpenFolder(Q("a.txt"));
+        QDir::setCurrent(previous);
+        QVERIFY(relative);
+        QVERIFY(!missing && !file);
+        QCOMPARE(tree->Folder(), small.tree / "sub/deeper");
     }
 
     void aboutBox()
