@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -91,7 +92,7 @@ double Worst(const std::vector<double>& values)
 class BenchDialogs : public app::Dialogs {
 public:
     QElapsedTimer clock;
-    double walkStarted = 0, writing = 0, finished = 0;
+    double walkStarted = 0, writing = 0, finished = 0, selectionShown = 0, selectionClosed = 0;
     double longestGap = 0;
     int paints = 0;
     QString saveName;
@@ -123,11 +124,15 @@ public:
         if (auto* progress = qobject_cast<app::ListingProgressDialog*>(&window))
             WatchRun(*progress);
         else if (auto* selection = qobject_cast<app::FolderSelectionDialog*>(&window))
-            QTimer::singleShot(0, selection,
-                               [selection] { Child<QPushButton>(*selection, "Button1")->click(); });
+            QTimer::singleShot(0, selection, [this, selection] {
+                selectionShown = Now();
+                Child<QPushButton>(*selection, "Button1")->click();
+            });
         else
             QTimer::singleShot(0, &window, [&window] { window.close(); });
         window.exec();
+        if (qobject_cast<app::FolderSelectionDialog*>(&window) != nullptr)
+            selectionClosed = Now();
     }
 
     double Now() const { return Ms(clock); }
@@ -148,8 +153,9 @@ private:
             *lastTick = now;
         });
         QObject::connect(&progress, &QObject::destroyed, [lastTick] { delete lastTick; });
-        auto* bar = Child<QProgressBar>(progress, "ProgressBar1");
-        bar->installEventFilter(&paintCounter_);
+        // The folder label changes with every folder and is drawn at most
+        // once a frame: its paints are the window's repaints during the walk.
+        Child<QLabel>(progress, "lbDir")->installEventFilter(&paintCounter_);
         paintCounter_.onPaint = [this] {
             if (walkStarted > 0 && writing == 0)
                 ++paints;
@@ -364,11 +370,13 @@ int main(int argc, char* argv[])
     auto* view = Child<app::PlainTextView>(window, "Memo1");
     const QString cliList = out.isEmpty() ? QStringLiteral("/dev/null") : out + "/cli-list.txt";
 
-    std::vector<double> walks, toFinish, toUsable, totals, gaps, paintRates, cliTimes;
+    std::vector<double> walks, toFinish, toUsable, totals, gaps, paintRates, cliTimes, censuses,
+        selections;
     for (int run = 0; run < runs; ++run) {
         if (!cli.isEmpty())
             cliTimes.push_back(RunCli(cli, {"list", tree, "-o", cliList}));
         dialogs.walkStarted = dialogs.writing = dialogs.finished = 0;
+        dialogs.selectionShown = dialogs.selectionClosed = 0;
         view->SetModified(false);
         dialogs.clock.start();
         Child<QPushButton>(window, "btnGo")->click();
@@ -379,12 +387,14 @@ int main(int argc, char* argv[])
         toFinish.push_back(dialogs.finished - dialogs.writing);
         toUsable.push_back(usable - dialogs.writing);
         totals.push_back(usable);
+        censuses.push_back(dialogs.selectionShown);
+        selections.push_back(dialogs.walkStarted - dialogs.selectionShown);
         gaps.push_back(dialogs.longestGap);
         paintRates.push_back(dialogs.paints * 1000.0 / std::max(1.0, walks.back()));
         std::printf(
             "run %d: %zu lines; walk %.0f ms; writing to finish %.0f ms; writing to usable "
-            "%.0f ms; list command to usable %.0f ms; longest without events %.0f ms; bar "
-            "painted %.0f/s%s\n",
+            "%.0f ms; list command to usable %.0f ms; longest without events %.0f ms; "
+            "repainted %.0f/s%s\n",
             run + 1, view->LineCount(), walks.back(), toFinish.back(), toUsable.back(), usable,
             gaps.back(), paintRates.back(),
             cli.isEmpty()
@@ -395,8 +405,11 @@ int main(int argc, char* argv[])
     std::printf("median of %d runs: walk %.0f ms; writing to finish %.0f ms; writing to usable "
                 "%.0f ms\n",
                 runs, Median(walks), Median(toFinish), Median(toUsable));
+    std::printf("list command to the selection window: median %.0f ms; selection window to the "
+                "walk: median %.0f ms\n",
+                Median(censuses), Median(selections));
     std::printf("list command to usable: median %.0f ms; longest without events during the walk "
-                "%.0f ms (worst run); progress bar painted at least %.0f times a second\n",
+                "%.0f ms (worst run); window repainted at least %.0f times a second\n",
                 Median(totals), Worst(gaps),
                 *std::min_element(paintRates.begin(), paintRates.end()));
     if (!cli.isEmpty())

@@ -67,6 +67,16 @@ std::string InitialFolder()
     }
 }
 
+bool IsEditingKey(const QKeyEvent& key)
+{
+    for (const auto standard : {QKeySequence::Copy, QKeySequence::SelectAll, QKeySequence::Cut,
+                                QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+        if (key.matches(standard))
+            return true;
+    }
+    return false;
+}
+
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -453,10 +463,13 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // The menu's shortcuts come before the text view's own keys (Ctrl+A,
-    // Ctrl+C, Ctrl+K, ...), as the menu shows them.
+    // In the text view the editing keys (copy, select all, cut, paste, undo)
+    // edit, as its context menu shows; the menu's other shortcuts (Ctrl+L,
+    // Ctrl+K, ...) come before the view's own keys, as the menu shows them.
     if (watched == listView_ && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEditingKey(*key))
+            return QMainWindow::eventFilter(watched, event);
         const QKeySequence pressed(key->keyCombination());
         for (const QAction* item :
              {loadAndExportAction_, exportAction_, orderAction_, separatorAction_, fieldsAction_,

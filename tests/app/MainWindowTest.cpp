@@ -8,6 +8,7 @@
 #include "app/UiTexts.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
@@ -181,32 +182,59 @@ private Q_SLOTS:
         }
     }
 
-    // The menu's keys reach their commands even from the text view, whose
-    // own Ctrl+A, Ctrl+C and Ctrl+K they override.
-    void shortcutsFromTheTextView_data()
+    // The menu's keys reach their commands from the text view too, before
+    // the view's own keys (Ctrl+K, Ctrl+L ...); the editing keys Ctrl+A and
+    // Ctrl+C reach the menu everywhere but in the view.
+    void shortcutsReachTheMenu_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("inView");
         QTest::addColumn<int>("page");
-        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << 0;
-        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << 1;
-        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << 2;
-        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << 3;
-        QTest::newRow("Ctrl+K") << int(Qt::Key_K) << 4;
+        QTest::newRow("Ctrl+B in the view") << int(Qt::Key_B) << true << 1;
+        QTest::newRow("Ctrl+P in the view") << int(Qt::Key_P) << true << 3;
+        QTest::newRow("Ctrl+K in the view") << int(Qt::Key_K) << true << 4;
+        QTest::newRow("Ctrl+A in the tree") << int(Qt::Key_A) << false << 0;
+        QTest::newRow("Ctrl+C in the tree") << int(Qt::Key_C) << false << 2;
     }
 
-    void shortcutsFromTheTextView()
+    void shortcutsReachTheMenu()
     {
         QFETCH(int, key);
+        QFETCH(bool, inView);
         QFETCH(int, page);
         AppUnderTest app;
         QApplication::setActiveWindow(&app.window);
         QVERIFY(QTest::qWaitForWindowActive(&app.window));
         app.View()->SetPlainText(Q("first line\nsecond line\n"));
-        app.View()->setFocus();
-        QTest::keyClick(app.View(), Qt::Key(key), Qt::ControlModifier);
+        QWidget* target = inView ? static_cast<QWidget*>(app.View())
+                                 : Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("frmOption")});
         QCOMPARE(Child<QTabWidget>(app.options, "PageControl1")->currentIndex(), page);
         QCOMPARE(app.View()->PlainText(), Q("first line\nsecond line\n"));
+    }
+
+    // In the text view the editing keys edit: select all, copy, cut, paste, undo.
+    void editingKeysWinInTheTextView()
+    {
+        AppUnderTest app;
+        QApplication::setActiveWindow(&app.window);
+        QVERIFY(QTest::qWaitForWindowActive(&app.window));
+        app.View()->SetPlainText(Q("一行目\nline two\n"));
+        app.View()->setFocus();
+        QTest::keyClick(app.View(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(app.View(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), Q("一行目\nline two\n"));
+        QTest::keyClick(app.View(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(app.View()->PlainText(), QString());
+        QVERIFY(app.Modified());
+        QTest::keyClick(app.View(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(app.View(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n一行目\nline two\n"));
+        QTest::keyClick(app.View(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n"));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
     }
 
     void listsAFolderCompletely()
