@@ -305,6 +305,8 @@ void MainWindow::ListCurrentFolder()
     if (dialogs_.MessageDlg(this, question, QMessageBox::Information,
                             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
+    if (!ConfirmDiscardChanges())
+        return;
     RunListing();
 }
 
@@ -348,9 +350,15 @@ void MainWindow::SaveListCommand()
         SaveList();
 }
 
-// Closing with an unsaved list asks first. "Yes" closes only once the list
-// is written: a cancelled or failed save keeps the window, and the list, open.
 bool MainWindow::ConfirmClose()
+{
+    return ConfirmDiscardChanges();
+}
+
+// Closing, a new run and a loaded text file ask first when the view holds
+// unsaved changes. "Yes" goes on only once the list is written: a cancelled
+// or failed save keeps the list, and the window, as they are.
+bool MainWindow::ConfirmDiscardChanges()
 {
     if (!listView_->IsModified())
         return true;
@@ -400,6 +408,8 @@ void MainWindow::LoadTextFileAndExport()
         dialogs_.ShowError(this, MessageText(error.what()));
         return;
     }
+    if (!ConfirmDiscardChanges())
+        return;
     // The view now shows a file as it stands on disk: nothing to save.
     listView_->SetLines(lines);
     if (listView_->LineCount() >= 1) {

@@ -72,6 +72,9 @@ private:
     void ListDroppedPath(const QStringList& paths);
     // Whether the window may close; asks to save a modified list.
     bool ConfirmClose();
+    // Whether the view's text may be replaced or dropped; asks to save it
+    // when it is modified.
+    bool ConfirmDiscardChanges();
 
     void RunListing();
     bool SaveList();

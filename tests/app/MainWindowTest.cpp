@@ -345,6 +345,45 @@ private Q_SLOTS:
         QCOMPARE(progress.panel, Q("☆！！Congratulations！！☆"));
     }
 
+    // A new run, or a drop, over a modified view asks first, as closing does:
+    // Cancel keeps everything, Yes saves before the run, No runs at once.
+    void newRunOverAModifiedViewAsksFirst()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        app.View()->SetPlainText(Q("typed by hand\n"));
+        app.View()->SetModified(true);
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
+        app.List(small.tree.Root());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Question).last(),
+                 Q("作成したディレクトリリストは変更されています。\r保存しますか？"));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
+        QCOMPARE(app.Lines(), std::vector<std::string>{"typed by hand"});
+        QVERIFY(app.Modified());
+
+        // Yes with a cancelled save dialog: still nothing lost.
+        app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Yes};
+        app.List(small.tree.Root());
+        QCOMPARE(app.Lines(), std::vector<std::string>{"typed by hand"});
+
+        const std::string saved = small.tree / "saved.txt";
+        app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Yes};
+        app.dialogs.files = {QString::fromStdString(saved)};
+        app.List(small.tree.Root());
+        QCOMPARE(ReadBytes(saved), std::string("typed by hand\r\n"));
+        QCOMPARE(app.Lines().front(), Header(small.tree.Root()));
+
+        app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
+        app.View()->SetPlainText(Q("edited again\n"));
+        app.View()->SetModified(true);
+        app.List(small.tree.Root());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Save), QStringList());
+        QCOMPARE(app.Lines().front(), Header(small.tree.Root()));
+    }
+
     void emptyFolderListsNothing()
     {
         TempTree tree;
@@ -353,6 +392,7 @@ private Q_SLOTS:
         app.View()->SetModified(true);
         FinalProgress progress;
         app.dialogs.scripts[Q("Form2")] = progress.Recorder();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
         app.List(tree.Root());
         QCOMPARE(app.dialogs.Texts(DialogCall::Message),
                  (QStringList{Q("検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません"),
@@ -409,6 +449,7 @@ private Q_SLOTS:
             QTest::mouseClick(Child<QPushButton>(form, "Button3"), Qt::LeftButton);
             QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
         };
+        app.View()->SetModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), small.Expected());
     }
@@ -719,6 +760,7 @@ private Q_SLOTS:
 
         // A folder: itself.
         app.dialogs.Clear();
+        app.View()->SetModified(false);
         Drop(target, {QString::fromStdString(small.tree.Root())});
         QCOMPARE(app.Lines(), small.Expected());
 

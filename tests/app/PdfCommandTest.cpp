@@ -166,7 +166,11 @@ private Q_SLOTS:
         app.View()->SetPlainText("old list\n");
         app.View()->SetModified(true);
         app.dialogs.files = {QString::fromStdString(text), QString::fromStdString(dir / "out.pdf")};
+        // The unsaved list is not replaced without a question.
+        app.dialogs.answers = {QMessageBox::No};
         app.Action("N2")->trigger();
+        QCOMPARE(app.dialogs.Texts(DialogCall::Question),
+                 QStringList{Q("作成したディレクトリリストは変更されています。\r保存しますか？")});
 
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), (QStringList{kAskTextFile, kAskPdfName}));
         const DialogCall& open = app.dialogs.calls[1];
@@ -244,6 +248,7 @@ private Q_SLOTS:
         Child<QCheckBox>(app.options, "ckbKaku")->setChecked(true);
         Child<QLineEdit>(app.options, "edKaku")->setText("none");
         app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
         app.List(tree.Root());
         QCOMPARE(app.Lines().size(), std::size_t(1));
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList());
