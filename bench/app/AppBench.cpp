@@ -66,6 +66,16 @@ double PeakMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Processor time (user and system) of this process or of its finished
+// children: a measure that holds up when other programs load the machine.
+double CpuMs(int who)
+{
+    rusage usage{};
+    ::getrusage(who, &usage);
+    return (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3) +
+           (static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
 double CurrentMb()
 {
     std::ifstream statm("/proc/self/statm");
@@ -222,8 +232,11 @@ std::vector<double> Typing(app::PlainTextView& view, int count)
     return times;
 }
 
+double lastCliCpu = 0;
+
 double RunCli(const QString& cli, const QStringList& args)
 {
+    const double cpuBefore = CpuMs(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     QProcess process;
@@ -233,6 +246,7 @@ double RunCli(const QString& cli, const QStringList& args)
                      process.readAllStandardError().constData());
         std::exit(1);
     }
+    lastCliCpu = CpuMs(RUSAGE_CHILDREN) - cpuBefore;
     return Ms(clock);
 }
 
@@ -371,10 +385,13 @@ int main(int argc, char* argv[])
     const QString cliList = out.isEmpty() ? QStringLiteral("/dev/null") : out + "/cli-list.txt";
 
     std::vector<double> walks, toFinish, toUsable, totals, gaps, paintRates, cliTimes, censuses,
-        selections;
+        selections, appCpu, cliCpu;
     for (int run = 0; run < runs; ++run) {
-        if (!cli.isEmpty())
+        if (!cli.isEmpty()) {
             cliTimes.push_back(RunCli(cli, {"list", tree, "-o", cliList}));
+            cliCpu.push_back(lastCliCpu);
+        }
+        const double cpuBefore = CpuMs(RUSAGE_SELF);
         dialogs.walkStarted = dialogs.writing = dialogs.finished = 0;
         dialogs.selectionShown = dialogs.selectionClosed = 0;
         view->SetModified(false);
@@ -383,6 +400,7 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
         window.repaint();
         const double usable = dialogs.Now();
+        appCpu.push_back(CpuMs(RUSAGE_SELF) - cpuBefore);
         walks.push_back(dialogs.writing - dialogs.walkStarted);
         toFinish.push_back(dialogs.finished - dialogs.writing);
         toUsable.push_back(usable - dialogs.writing);
@@ -413,8 +431,10 @@ int main(int argc, char* argv[])
                 Median(totals), Worst(gaps),
                 *std::min_element(paintRates.begin(), paintRates.end()));
     if (!cli.isEmpty())
-        std::printf("quillrow-cli list -o: median %.0f ms; desktop / cli %.2f\n", Median(cliTimes),
-                    Median(totals) / Median(cliTimes));
+        std::printf("quillrow-cli list -o: median %.0f ms; desktop / cli %.2f (processor time: "
+                    "desktop %.0f ms, cli %.0f ms, ratio %.2f)\n",
+                    Median(cliTimes), Median(totals) / Median(cliTimes), Median(appCpu),
+                    Median(cliCpu), Median(appCpu) / Median(cliCpu));
     std::printf("peak memory after the runs: %.0f MB\n", PeakMb());
     std::fflush(stdout);
 
@@ -430,15 +450,20 @@ int main(int argc, char* argv[])
         std::printf("save: %.0f ms; the saved list %s the cli's list -o\n", saveMs,
                     same ? "is byte for byte" : "DIFFERS FROM");
         dialogs.saveName = out + "/app.pdf";
+        const double exportCpuBefore = CpuMs(RUSAGE_SELF);
         clock.start();
         Child<QAction>(window, "N3")->trigger();
         const double exportMs = Ms(clock);
-        std::printf("pdf export from the window: %.0f ms; peak memory %.0f MB\n", exportMs,
-                    PeakMb());
+        const double exportCpu = CpuMs(RUSAGE_SELF) - exportCpuBefore;
+        std::printf(
+            "pdf export from the window: %.0f ms (processor %.0f ms); peak memory %.0f MB\n",
+            exportMs, exportCpu, PeakMb());
         if (!cli.isEmpty()) {
             const double cliPdf = RunCli(cli, {"pdf", cliList, "-o", out + "/cli.pdf"});
-            std::printf("quillrow-cli pdf of the saved list: %.0f ms; desktop / cli %.2f\n", cliPdf,
-                        exportMs / cliPdf);
+            std::printf(
+                "quillrow-cli pdf of the saved list: %.0f ms (processor %.0f ms); desktop / "
+                "cli %.2f (processor %.2f)\n",
+                cliPdf, lastCliCpu, exportMs / cliPdf, exportCpu / lastCliCpu);
         }
         std::fflush(stdout);
     }

@@ -48,6 +48,7 @@ public:
     bool AskOkCancel(std::string_view text) override
     {
         window_.ShowPendingFileText();
+        window_.ShowPendingProgress();
         return dialogs_.MessageDlg(&window_, FromCp932(text), QMessageBox::Information,
                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     }
@@ -79,15 +80,18 @@ private:
 // event round per file.
 class QtEventPump : public listing::EventPump {
 public:
+    explicit QtEventPump(ListingProgressDialog& window) : window_(window) {}
     void ProcessEvents() override
     {
         if (sinceLast_.isValid() && sinceLast_.elapsed() < kFrameMs)
             return;
+        window_.ShowPendingProgress();
         QCoreApplication::processEvents();
         sinceLast_.start();
     }
 
 private:
+    ListingProgressDialog& window_;
     QElapsedTimer sinceLast_;
 };
 
@@ -211,7 +215,7 @@ void ListingProgressDialog::RunJob()
 {
     DialogPrompter prompter(dialogs_, *this);
     SelectionChooser chooser(dialogs_, this);
-    QtEventPump events;
+    QtEventPump events(*this);
     listing::ListingJob job(startFolder_, options_, {*this, text_, prompter, chooser, events});
     try {
         complete_ = job.Run();
@@ -251,6 +255,8 @@ void ListingProgressDialog::SetStatusText(std::string_view text)
 {
     statusPanel_->setText(FromCp932(text));
     const bool perFolder = text.empty() || text == listing::texts::kStatusSearching;
+    if (!perFolder)
+        ShowPendingProgress();
     if (!perFolder || FrameDue())
         statusPanel_->repaint();
     Q_EMIT StatusChanged(statusPanel_->text());
@@ -277,6 +283,7 @@ void ListingProgressDialog::SetPanelFont(listing::FontStyle font)
 
 void ListingProgressDialog::SetButtonCaption(std::string_view text)
 {
+    ShowPendingProgress();
     button_->setText(FromCp932(text));
     button_->repaint();
 }
@@ -328,12 +335,24 @@ void ListingProgressDialog::ShowPendingFileText()
 // is what a maximum of 0 means here.
 void ListingProgressDialog::SetProgressMaximum(std::int64_t maximum)
 {
+    ShowPendingProgress();
     progressBar_->setMaximum(std::max(1, Clamped(maximum)));
 }
 
+// The bar moves with every file line: the position is kept and shown when
+// events are let through (once a frame), and at every change of phase.
 void ListingProgressDialog::SetProgressPosition(std::int64_t position)
 {
-    progressBar_->setValue(Clamped(position));
+    pendingPosition_ = Clamped(position);
+    positionPending_ = true;
+}
+
+void ListingProgressDialog::ShowPendingProgress()
+{
+    if (!positionPending_)
+        return;
+    positionPending_ = false;
+    progressBar_->setValue(pendingPosition_);
 }
 
 } // namespace quillrow::app

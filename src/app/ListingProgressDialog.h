@@ -46,6 +46,8 @@ public:
 
     // The folder and file labels' texts before the run starts.
     void SetStartTexts(const QString& folder, const QString& file);
+    // Puts a bar position held back by SetProgressPosition on the bar.
+    void ShowPendingProgress();
     // Puts a file name held back by SetFileText on the label.
     void ShowPendingFileText();
 
@@ -86,6 +88,8 @@ private:
     bool filePending_ = false;
     QElapsedTimer fileShown_;
     QElapsedTimer lastDrawn_;
+    int pendingPosition_ = 0;
+    bool positionPending_ = false;
     bool started_ = false;
     bool finished_ = false;
     bool complete_ = false;

@@ -2,9 +2,14 @@
 // file dialog filters and default extensions, lines of the text view.
 
 #include "AppFixture.h"
+#include "app/Dialogs.h"
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <sys/stat.h>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -69,6 +74,25 @@ private Q_SLOTS:
     }
 
     // A line end at the very end adds no line; an empty view has none.
+    // The file dialogs are Qt's, with icons by kind: a FIFO, which would block
+    // a reader of its contents, gets its icon at once.
+    void fileDialogsNeverReadContents()
+    {
+        QFileDialog dialog;
+        app::PlainFileIconProvider icons;
+        app::ConfigureFileDialog(dialog, icons);
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog.iconProvider(), &icons);
+        TempTree dir;
+        const std::string fifo = dir / "fifo.txt";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        QElapsedTimer clock;
+        clock.start();
+        const QIcon icon = icons.icon(QFileInfo(QString::fromStdString(fifo)));
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(icon.cacheKey(), icons.icon(QAbstractFileIconProvider::File).cacheKey());
+    }
+
     void lineCount_data()
     {
         QTest::addColumn<QString>("text");
