@@ -96,11 +96,7 @@ QStringList LocalPaths(const QMimeData& data)
     return paths;
 }
 
-MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
-      dialogs_(dialogs)
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(texts::kAppTitle);
@@ -108,7 +104,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    // The window opens at this size, which is also its smallest; the text
+    // view takes what it grows by.
+    client->setMinimumSize(kClientWidth, kClientHeight);
     auto* layout = new QHBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -118,11 +116,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     textView_ = std::make_unique<ListingTextView>(*listView_, *fileCount_, *folderCount_);
 
     MakeMenu();
-    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(volumeBox_, &VolumeComboBox::VolumeChosen, this, &MainWindow::VolumeChosen);
     if (!SetStartFolder(InitialFolder()))
         SetStartFolder("/");
+    // Centred with its own size, which it has only once laid out.
+    resize(minimumSizeHint());
     CenterOnScreen(*this);
 }
 
@@ -232,7 +231,7 @@ void MainWindow::MakeMenu()
     };
     QMenu* file = menuBar()->addMenu(texts::kMenuFile);
     file->setObjectName(QStringLiteral("File1"));
-    saveAction_ = action(file, QStringLiteral("Save1"), texts::kMenuSave, {},
+    saveAction_ = action(file, QStringLiteral("Save1"), texts::kMenuSave, QKeySequence::Save,
                          guarded(&MainWindow::SaveListCommand));
     exitAction_ = action(file, QStringLiteral("X1"), texts::kMenuExit, {}, [this] { close(); });
 

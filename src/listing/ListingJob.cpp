@@ -72,6 +72,8 @@ bool ListingJob::Census()
     hosts_.Prompts.ShowNotice(texts::kEmptyStartFolder);
     hosts_.Text.ClearModified();
     hosts_.Prompts.ShowNotice(texts::kCensusFailed);
+    // The finish's big message takes the panel, as after every other run.
+    hosts_.Progress.SetLabelsVisible(false);
     return false;
 }
 

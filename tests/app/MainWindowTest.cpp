@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QTreeWidget>
 #include <map>
 
@@ -120,6 +121,15 @@ private Q_SLOTS:
         AppUnderTest app;
         QCOMPARE(app.window.windowTitle(), Q("Quillrow"));
         QCOMPARE(app.window.centralWidget()->size(), QSize(442, 269));
+        // Resizable and maximisable, never smaller than at the start, and
+        // centred with its own size.
+        QCOMPARE(app.window.centralWidget()->minimumSize(), QSize(442, 269));
+        QVERIFY(app.window.windowFlags() & Qt::WindowMaximizeButtonHint);
+        const QPoint centre = app.window.screen()->availableGeometry().center();
+        QVERIFY((app.window.frameGeometry().center() - centre).manhattanLength() <= 4);
+        app.window.resize(900, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(app.View()->width() > 600 && app.View()->height() > 500);
         QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->toolTip(),
                  Q("ﾃﾞｨﾚｸﾄﾘを指定する場合は必ずﾀﾞﾌﾞﾙｸﾘｯｸして指定して下さい。  "));
         QCOMPARE(app.View()->toolTip(), Q("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。"));
@@ -146,7 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
-        QTest::newRow("Save1") << "Save1" << Q("ﾌｧｲﾙ(&F)") << Q("保存(&S)") << "";
+        QTest::newRow("Save1") << "Save1" << Q("ﾌｧｲﾙ(&F)") << Q("保存(&S)") << "Ctrl+S";
         QTest::newRow("X1") << "X1" << Q("ﾌｧｲﾙ(&F)") << Q("終了（&X)") << "";
         QTest::newRow("N2") << "N2" << Q("PDF出力(&P)") << Q("ﾃｷｽﾄ読込＆出力") << "Ctrl+L";
         QTest::newRow("N3") << "N3" << Q("PDF出力(&P)") << Q("出力のみ") << "Ctrl+N";
@@ -399,6 +409,7 @@ private Q_SLOTS:
                               Q("ﾌｫﾙﾀﾞ構成取得に失敗しました。")}));
         QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("Form2")});
         QCOMPARE(app.Lines(), std::vector<std::string>());
+        QVERIFY(!progress.labelsVisible);
         QVERIFY(!app.Modified());
         QCOMPARE(progress.panel, Q("☆！！Congratulations！！☆"));
         QCOMPARE(app.FileCount(), Q("0"));
