@@ -12,9 +12,9 @@
 #include "app/OptionsDialog.h"
 #include "app/PlainTextView.h"
 #include "app/Startup.h"
-#include "listing/TreeFixture.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
+#include "support/TempTree.h"
 
 #include <QAction>
 #include <QApplication>

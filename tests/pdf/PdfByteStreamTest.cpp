@@ -1,6 +1,7 @@
 #include "pdf/PdfByteStream.h"
 
 #include "pdf/PdfExceptions.h"
+#include "support/TempFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,22 +10,11 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace quillrow::pdf {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TestDir(const std::string& name)
-{
-    // The same program runs twice at once (once per locale): one folder each.
-    const fs::path dir =
-        fs::path(QUILLROW_TEST_TMP) / ("bytestream-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -44,13 +34,14 @@ TEST(PdfByteStreamTest, MemoryStreamCountsWhatItHolds)
 
 TEST(PdfByteStreamTest, FileStreamReplacesTheTargetOnlyOnCommit)
 {
-    const fs::path dir = TestDir("commit");
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     const fs::path target = dir / "out.pdf";
     {
         std::ofstream(target) << "old complete file";
     }
     {
-        TPdfFileStream stream(target);
+        PdfFileStream stream(target);
         const std::string big(200000, 'x'); // more than one internal buffer
         stream.Write("head");
         stream.Write(big);
@@ -61,7 +52,7 @@ TEST(PdfByteStreamTest, FileStreamReplacesTheTargetOnlyOnCommit)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
     {
-        TPdfFileStream stream(target);
+        PdfFileStream stream(target);
         stream.Write("%PDF");
         stream.Commit();
         EXPECT_THROW(stream.Write("more"), EPdfError);
@@ -72,17 +63,18 @@ TEST(PdfByteStreamTest, FileStreamReplacesTheTargetOnlyOnCommit)
 
 TEST(PdfByteStreamTest, FileStreamErrorsNameTheFileAndTheCause)
 {
-    const fs::path dir = TestDir("errors");
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     const fs::path missing = dir / "no such folder" / "out.pdf";
     try {
-        TPdfFileStream stream(missing);
+        PdfFileStream stream(missing);
         FAIL() << "created a file in a missing folder";
     } catch (const EPdfError& e) {
         EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos) << e.what();
     }
     try {
-        TPdfFileStream stream(dir);
+        PdfFileStream stream(dir);
         FAIL() << "wrote over a folder";
     } catch (const EPdfError& e) {
         EXPECT_NE(std::string(e.what()).find(dir.string()), std::string::npos) << e.what();
