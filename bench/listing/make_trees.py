@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Makes the folder trees of the listing benchmark under a folder given to it.
 
-  make_trees.py DEST          makes DEST/big and DEST/wide (kept when complete)
+  make_trees.py DEST [KIND...]   makes DEST/KIND for each KIND (default: big
+                                 wide), each kept once complete
 
 big:  about 200,000 files in 20,220 folders (20 x 10 x 100, ten files per leaf
       folder plus a few higher up), names mixed ASCII and Japanese, sizes and
       last-write times varied.
 wide: one folder holding 20,000 subfolders of one file each.
+scale: the big tree ten times over: about 2,000,000 files in 202,200 folders
+      (200 x 10 x 100). Its files are sparse (sized, no data blocks), so the
+      tree costs inodes rather than disk space. Made only when asked for.
 """
 import os
 import shutil
@@ -30,6 +34,12 @@ def write_file(path, size, mtime):
     os.utime(path, (mtime, mtime))
 
 
+def write_sparse_file(path, size, mtime):
+    with open(path, "wb") as f:
+        f.truncate(size)
+    os.utime(path, (mtime, mtime))
+
+
 def file_name(rng, i):
     kind = i % 10
     if kind == 0:
@@ -41,24 +51,28 @@ def file_name(rng, i):
     return f"file_{i:05d}.{rng.choice(['txt', 'c', 'h', 'md', 'exe', 'dat'])}"
 
 
-def make_big(root, rng):
+def make_big(root, rng, areas=20, write=write_file):
     n = 0
     base = 1_600_000_000
-    for a in range(20):
+    for a in range(areas):
         top = os.path.join(root, f"Area{a:02d}")
         os.makedirs(top)
         for b in range(10):
             mid = os.path.join(top, f"group-{b}")
             os.makedirs(mid)
-            write_file(os.path.join(mid, f"index{b}.html"), rng.randrange(200), base + rng.randrange(10**8))
+            write(os.path.join(mid, f"index{b}.html"), rng.randrange(200), base + rng.randrange(10**8))
             n += 1
             for c in range(100):
                 leaf = os.path.join(mid, f"Item{c:03d}" if c % 3 else f"項目{c:03d}")
                 os.makedirs(leaf)
                 for _ in range(10):
-                    write_file(os.path.join(leaf, file_name(rng, n)), rng.randrange(200), base + rng.randrange(10**8))
+                    write(os.path.join(leaf, file_name(rng, n)), rng.randrange(200), base + rng.randrange(10**8))
                     n += 1
     return n
+
+
+def make_scale(root, rng):
+    return make_big(root, rng, areas=200, write=write_sparse_file)
 
 
 def make_wide(root, rng):
@@ -84,14 +98,17 @@ def make(dest, name, maker):
     print(f"{root}: {files} files")
 
 
+KINDS = {"big": make_big, "wide": make_wide, "scale": make_scale}
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2 or any(kind not in KINDS for kind in sys.argv[2:]):
         sys.exit(__doc__)
     dest = sys.argv[1]
     refuse_repository(dest)
     os.makedirs(dest, exist_ok=True)
-    make(dest, "big", make_big)
-    make(dest, "wide", make_wide)
+    for kind in sys.argv[2:] or ["big", "wide"]:
+        make(dest, kind, KINDS[kind])
 
 
 if __name__ == "__main__":

@@ -36,6 +36,8 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& spec
                                      QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent);
+    PlainFileIconProvider icons;
+    ConfigureFileDialog(dialog, icons);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
@@ -51,6 +53,21 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& spec
 }
 
 } // namespace
+
+QIcon PlainFileIconProvider::icon(const QFileInfo& info) const
+{
+    return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+}
+
+// Qt's own dialog, not the desktop's, so that the icon provider is ours; it
+// never reads a file's contents on the window thread, where a special file
+// (a FIFO, /proc/kmsg) would block the program for good.
+void ConfigureFileDialog(QFileDialog& dialog, PlainFileIconProvider& icons)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
+}
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text)
 {

@@ -4,11 +4,13 @@
 // this interface: the program shows QMessageBox and QFileDialog, the tests
 // answer by script.
 
+#include <QAbstractFileIconProvider>
 #include <QMessageBox>
 #include <QString>
 #include <optional>
 
 class QDialog;
+class QFileDialog;
 class QUrl;
 class QWidget;
 
@@ -60,6 +62,16 @@ public:
     void ExecModal(QDialog& window) override;
     void OpenUrl(const QUrl& url) override;
 };
+
+// File icons by kind alone (folder or file): never from a file's contents.
+class PlainFileIconProvider : public QAbstractFileIconProvider {
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override;
+};
+
+// The settings every file dialog of the program gets.
+void ConfigureFileDialog(QFileDialog& dialog, PlainFileIconProvider& icons);
 
 // The filter as QFileDialog takes it: "caption (pattern)" per choice; "*.*"
 // matches every name.

@@ -29,6 +29,8 @@ constexpr int kValueWidth = 276;
 // The file label changes with every file line; faster than a screen shows
 // them, the names would only cost the walk its time.
 constexpr qint64 kFileTextIntervalMs = 15;
+// About one frame of a 60 Hz screen.
+constexpr qint64 kFrameMs = 16;
 
 // The stop question and the run's notices, as message boxes over the window.
 class DialogPrompter : public listing::Prompter {
@@ -46,6 +48,7 @@ public:
     bool AskOkCancel(std::string_view text) override
     {
         window_.ShowPendingFileText();
+        window_.ShowPendingProgress();
         return dialogs_.MessageDlg(&window_, FromCp932(text), QMessageBox::Information,
                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     }
@@ -71,9 +74,25 @@ private:
     std::unique_ptr<FolderSelectionDialog> window_;
 };
 
+// Lets pending events through at a check point once a frame's time has
+// passed since the last time: the window repaints and the stop button is
+// noticed as before, while a walk of millions of files no longer pays for an
+// event round per file.
 class QtEventPump : public listing::EventPump {
 public:
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    explicit QtEventPump(ListingProgressDialog& window) : window_(window) {}
+    void ProcessEvents() override
+    {
+        if (sinceLast_.isValid() && sinceLast_.elapsed() < kFrameMs)
+            return;
+        window_.ShowPendingProgress();
+        QCoreApplication::processEvents();
+        sinceLast_.start();
+    }
+
+private:
+    ListingProgressDialog& window_;
+    QElapsedTimer sinceLast_;
 };
 
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, QRect geometry)
@@ -196,7 +215,7 @@ void ListingProgressDialog::RunJob()
 {
     DialogPrompter prompter(dialogs_, *this);
     SelectionChooser chooser(dialogs_, this);
-    QtEventPump events;
+    QtEventPump events(*this);
     listing::ListingJob job(startFolder_, options_, {*this, text_, prompter, chooser, events});
     try {
         complete_ = job.Run();
@@ -228,11 +247,27 @@ void ListingProgressDialog::reject()
         QDialog::reject();
 }
 
+// The phase texts are drawn at once; the text every folder scan sets, and
+// the empty one after it, at most once a frame (the next round of events
+// draws the latest), so that a walk of many small folders does not spend
+// its time drawing.
 void ListingProgressDialog::SetStatusText(std::string_view text)
 {
     statusPanel_->setText(FromCp932(text));
-    statusPanel_->repaint();
+    const bool perFolder = text.empty() || text == listing::texts::kStatusSearching;
+    if (!perFolder)
+        ShowPendingProgress();
+    if (!perFolder || FrameDue())
+        statusPanel_->repaint();
     Q_EMIT StatusChanged(statusPanel_->text());
+}
+
+bool ListingProgressDialog::FrameDue()
+{
+    if (lastDrawn_.isValid() && lastDrawn_.elapsed() < kFrameMs)
+        return false;
+    lastDrawn_.start();
+    return true;
 }
 
 void ListingProgressDialog::SetPanelCaption(std::string_view text)
@@ -248,6 +283,7 @@ void ListingProgressDialog::SetPanelFont(listing::FontStyle font)
 
 void ListingProgressDialog::SetButtonCaption(std::string_view text)
 {
+    ShowPendingProgress();
     button_->setText(FromCp932(text));
     button_->repaint();
 }
@@ -266,7 +302,8 @@ void ListingProgressDialog::SetLabelsVisible(bool visible)
 void ListingProgressDialog::SetFolderText(std::string_view text)
 {
     folderLabel_->setText(FromCp932(text));
-    folderLabel_->repaint();
+    if (FrameDue())
+        folderLabel_->repaint();
 }
 
 // Followed by the check point, which lets the repaint through. Names that
@@ -298,12 +335,24 @@ void ListingProgressDialog::ShowPendingFileText()
 // is what a maximum of 0 means here.
 void ListingProgressDialog::SetProgressMaximum(std::int64_t maximum)
 {
+    ShowPendingProgress();
     progressBar_->setMaximum(std::max(1, Clamped(maximum)));
 }
 
+// The bar moves with every file line: the position is kept and shown when
+// events are let through (once a frame), and at every change of phase.
 void ListingProgressDialog::SetProgressPosition(std::int64_t position)
 {
-    progressBar_->setValue(Clamped(position));
+    pendingPosition_ = Clamped(position);
+    positionPending_ = true;
+}
+
+void ListingProgressDialog::ShowPendingProgress()
+{
+    if (!positionPending_)
+        return;
+    positionPending_ = false;
+    progressBar_->setValue(pendingPosition_);
 }
 
 } // namespace quillrow::app

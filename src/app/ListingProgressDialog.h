@@ -46,6 +46,8 @@ public:
 
     // The folder and file labels' texts before the run starts.
     void SetStartTexts(const QString& folder, const QString& file);
+    // Puts a bar position held back by SetProgressPosition on the bar.
+    void ShowPendingProgress();
     // Puts a file name held back by SetFileText on the label.
     void ShowPendingFileText();
 
@@ -67,6 +69,8 @@ private:
     void RunJob();
     // Stop; after the end, close.
     void StopOrClose();
+    // True, once a frame, when a label changed per folder may be drawn now.
+    bool FrameDue();
 
     Dialogs& dialogs_;
     listing::TextView& text_;
@@ -83,6 +87,9 @@ private:
     std::string pendingFile_;
     bool filePending_ = false;
     QElapsedTimer fileShown_;
+    QElapsedTimer lastDrawn_;
+    int pendingPosition_ = 0;
+    bool positionPending_ = false;
     bool started_ = false;
     bool finished_ = false;
     bool complete_ = false;

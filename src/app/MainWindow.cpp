@@ -7,6 +7,7 @@
 #include "app/ListingProgressDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/PdfExportCommand.h"
+#include "app/PlainTextView.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/TextFile.h"
 #include "app/UiTexts.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <sys/stat.h>
@@ -68,6 +68,16 @@ std::string InitialFolder()
     }
 }
 
+bool IsEditingKey(const QKeyEvent& key)
+{
+    for (const auto standard : {QKeySequence::Copy, QKeySequence::SelectAll, QKeySequence::Cut,
+                                QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+        if (key.matches(standard))
+            return true;
+    }
+    return false;
+}
+
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -87,11 +97,7 @@ QStringList LocalPaths(const QMimeData& data)
     return paths;
 }
 
-MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
-      dialogs_(dialogs)
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(texts::kAppTitle);
@@ -99,7 +105,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    // The window opens at this size, which is also its smallest; the text
+    // view takes what it grows by.
+    client->setMinimumSize(kClientWidth, kClientHeight);
     auto* layout = new QHBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -109,11 +117,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     textView_ = std::make_unique<ListingTextView>(*listView_, *fileCount_, *folderCount_);
 
     MakeMenu();
-    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(volumeBox_, &VolumeComboBox::VolumeChosen, this, &MainWindow::VolumeChosen);
     if (!SetStartFolder(InitialFolder()))
         SetStartFolder("/");
+    // Centred with its own size, which it has only once laid out.
+    resize(minimumSizeHint());
     CenterOnScreen(*this);
 }
 
@@ -129,16 +138,11 @@ FileDialogSpec MainWindow::TextOpenDialogSpec()
     return {texts::kTextOpenFilter, texts::kTextExtension, QString(), true};
 }
 
-QPlainTextEdit* MainWindow::MakeListView()
+PlainTextView* MainWindow::MakeListView()
 {
-    listView_ = new QPlainTextEdit;
+    listView_ = new PlainTextView;
     listView_->setObjectName(QStringLiteral("Memo1"));
-    listView_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    listView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    listView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     listView_->setFont(UiFont(12));
-    // Tab stops every eight average characters keep the columns of a list close together.
-    listView_->setTabStopDistance(8 * listView_->fontMetrics().averageCharWidth());
     listView_->setToolTip(texts::kHintTextView);
     listView_->viewport()->setToolTip(texts::kHintTextView);
     listView_->installEventFilter(this);
@@ -228,7 +232,7 @@ void MainWindow::MakeMenu()
     };
     QMenu* file = menuBar()->addMenu(texts::kMenuFile);
     file->setObjectName(QStringLiteral("File1"));
-    saveAction_ = action(file, QStringLiteral("Save1"), texts::kMenuSave, {},
+    saveAction_ = action(file, QStringLiteral("Save1"), texts::kMenuSave, QKeySequence::Save,
                          guarded(&MainWindow::SaveListCommand));
     exitAction_ = action(file, QStringLiteral("X1"), texts::kMenuExit, {}, [this] { close(); });
 
@@ -286,6 +290,15 @@ bool MainWindow::SetStartFolder(const std::string& folder)
     return false;
 }
 
+bool MainWindow::OpenFolder(const QString& folder)
+{
+    const std::string native = ToNative(folder);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return SetStartFolder(platform::AbsolutePath(native, InitialFolder()));
+}
+
 void MainWindow::ListCurrentFolder()
 {
     listing::CancelRequested.store(false);
@@ -293,6 +306,8 @@ void MainWindow::ListCurrentFolder()
     const QString question = NativeToDisplay(folder) + QLatin1Char('\r') + texts::kAskListFolder;
     if (dialogs_.MessageDlg(this, question, QMessageBox::Information,
                             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    if (!ConfirmDiscardChanges())
         return;
     RunListing();
 }
@@ -305,9 +320,9 @@ void MainWindow::RunListing()
         progress.SetStartTexts(NativeToDisplay(folder), FromCp932(listing::texts::kWaitForCensus));
         dialogs_.ExecModal(progress);
     }
-    if (TextViewLineCount(*listView_) <= 1)
+    if (listView_->LineCount() <= 1)
         return;
-    listView_->document()->setModified(true);
+    listView_->SetModified(true);
     if (options_->Options().PdfAfterList) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
         ExportLines();
@@ -321,27 +336,33 @@ bool MainWindow::SaveList()
     const std::optional<QString> chosen = dialogs_.SaveFileName(this, spec);
     if (!chosen)
         return false;
-    const QString error = SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension),
-                                       TextViewLines(*listView_));
+    const QString error =
+        SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension), listView_->Lines());
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
     }
-    listView_->document()->setModified(false);
+    listView_->SetModified(false);
     return true;
 }
 
 void MainWindow::SaveListCommand()
 {
-    if (TextViewLineCount(*listView_) >= 1)
+    if (listView_->LineCount() >= 1)
         SaveList();
 }
 
-// Closing with an unsaved list asks first. "Yes" closes only once the list
-// is written: a cancelled or failed save keeps the window, and the list, open.
 bool MainWindow::ConfirmClose()
 {
-    if (!listView_->document()->isModified())
+    return ConfirmDiscardChanges();
+}
+
+// Closing, a new run and a loaded text file ask first when the view holds
+// unsaved changes. "Yes" goes on only once the list is written: a cancelled
+// or failed save keeps the list, and the window, as they are.
+bool MainWindow::ConfirmDiscardChanges()
+{
+    if (!listView_->IsModified())
         return true;
     switch (dialogs_.MessageDlg(this, texts::kAskSaveChanged, QMessageBox::Warning,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
@@ -367,7 +388,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::ExportLines()
 {
-    const std::vector<std::string> lines = TextViewLines(*listView_);
+    const std::vector<std::string> lines = listView_->Lines();
     PdfExportCommand command(dialogs_, this);
     try {
         command.Run(lines);
@@ -389,9 +410,11 @@ void MainWindow::LoadTextFileAndExport()
         dialogs_.ShowError(this, MessageText(error.what()));
         return;
     }
+    if (!ConfirmDiscardChanges())
+        return;
     // The view now shows a file as it stands on disk: nothing to save.
-    SetTextViewLines(*listView_, lines);
-    if (TextViewLineCount(*listView_) >= 1) {
+    listView_->SetLines(lines);
+    if (listView_->LineCount() >= 1) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
         ExportLines();
     }
@@ -399,7 +422,7 @@ void MainWindow::LoadTextFileAndExport()
 
 void MainWindow::ExportList()
 {
-    if (TextViewLineCount(*listView_) == 0)
+    if (listView_->LineCount() == 0)
         return;
     dialogs_.ShowMessage(this, texts::kAskPdfName);
     ExportLines();
@@ -464,10 +487,13 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // The menu's shortcuts come before the text view's own keys (Ctrl+A,
-    // Ctrl+C, Ctrl+K, ...), as the menu shows them.
+    // In the text view the editing keys (copy, select all, cut, paste, undo)
+    // edit, as its context menu shows; the menu's other shortcuts (Ctrl+L,
+    // Ctrl+K, ...) come before the view's own keys, as the menu shows them.
     if (watched == listView_ && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEditingKey(*key))
+            return QMainWindow::eventFilter(watched, event);
         const QKeySequence pressed(key->keyCombination());
         for (const QAction* item :
              {loadAndExportAction_, exportAction_, orderAction_, separatorAction_, fieldsAction_,

@@ -5,8 +5,8 @@
 // commands in its menu.
 
 #include "app/Dialogs.h"
+#include "app/ListingTextView.h"
 #include "app/OptionsDialog.h"
-#include "app/TextViewLines.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -17,13 +17,13 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMimeData;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace quillrow::app {
 
 class AboutDialog;
 class FolderTree;
+class PlainTextView;
 class VolumeComboBox;
 
 class MainWindow : public QMainWindow {
@@ -37,6 +37,9 @@ public:
 
     // Makes a folder current in the folder tree, the volumes box following.
     bool SetStartFolder(const std::string& folder);
+    // The same for a folder named on the command line, relative to the
+    // current folder; false, and nothing changed, when it cannot be opened.
+    bool OpenFolder(const QString& folder);
 
     // The settings of the list's save dialog and of the text file's open dialog.
     static FileDialogSpec ListSaveDialogSpec();
@@ -50,7 +53,7 @@ protected:
 
 private:
     QWidget* MakeLeftPanel();
-    QPlainTextEdit* MakeListView();
+    PlainTextView* MakeListView();
     QWidget* MakeCountPanel();
     void MakeMenu();
     void VolumeChosen();
@@ -70,6 +73,9 @@ private:
     void ListDroppedPath(const QStringList& paths);
     // Whether the window may close; asks to save a modified list.
     bool ConfirmClose();
+    // Whether the view's text may be replaced or dropped; asks to save it
+    // when it is modified.
+    bool ConfirmDiscardChanges();
 
     void RunListing();
     bool SaveList();
@@ -78,7 +84,7 @@ private:
     Dialogs& dialogs_;
     VolumeComboBox* volumeBox_;
     FolderTree* folderTree_;
-    QPlainTextEdit* listView_;
+    PlainTextView* listView_;
     QLabel* fileCount_;
     QLabel* folderCount_;
     QPushButton* listButton_;

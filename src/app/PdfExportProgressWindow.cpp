@@ -85,28 +85,30 @@ void PdfExportProgressWindow::Begin()
 
 void PdfExportProgressWindow::SetMaximum(int maximum)
 {
-    gauge_->setMaximum(std::max(1, maximum));
+    maximum_ = std::max(1, maximum);
+    gauge_->setMaximum(maximum_);
 }
 
 void PdfExportProgressWindow::SetPosition(int position)
 {
-    gauge_->setValue(position);
+    position_ = position;
 }
 
-// Draws only when the percentage shown has changed: a repaint per line of a
-// long list would cost more than the export itself.
+// Draws only when the percentage shown has changed: a repaint, or even a
+// gauge update, per line of a long list would cost more than the export.
 void PdfExportProgressWindow::Refresh()
 {
-    const int percent =
-        static_cast<int>(static_cast<long long>(gauge_->value()) * 100 / gauge_->maximum());
+    const int percent = static_cast<int>(static_cast<long long>(position_) * 100 / maximum_);
     if (percent == painted_)
         return;
     painted_ = percent;
+    gauge_->setValue(position_);
     gauge_->repaint();
 }
 
 void PdfExportProgressWindow::End()
 {
+    gauge_->setValue(position_);
     close();
 }
 

@@ -25,6 +25,8 @@ public:
 
 private:
     QProgressBar* gauge_;
+    int maximum_ = 1;
+    int position_ = 0;
     int painted_ = -1; // the percentage last drawn
 };
 

@@ -75,6 +75,8 @@ bool ListingJob::Census()
     hosts_.Prompts.ShowNotice(texts::kEmptyStartFolder);
     hosts_.Text.ClearModified();
     hosts_.Prompts.ShowNotice(texts::kCensusFailed);
+    // The finish's big message takes the panel, as after every other run.
+    hosts_.Progress.SetLabelsVisible(false);
     return false;
 }
 
@@ -193,6 +195,8 @@ bool ListingJob::Output()
         }
     } else {
         text.AppendLines(lines);
+        // The view holds the list now; a second copy would double the peak.
+        state_->OutputLines.Release();
         progress.SetProgressPosition(progressMaximum_);
     }
     text.SetFileCountText(std::to_string(rootCount_ + subfolderCount_));

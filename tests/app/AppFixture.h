@@ -7,10 +7,11 @@
 #include "app/CodeText.h"
 #include "app/Controls.h"
 #include "app/ListingProgressDialog.h"
+#include "app/ListingTextView.h"
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
+#include "app/PlainTextView.h"
 #include "app/Startup.h"
-#include "app/TextViewLines.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
 #include "support/TempTree.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,11 +46,11 @@ struct AppUnderTest {
     AppUnderTest() { window.show(); }
 
     // The main window's widgets the tests use most.
-    QPlainTextEdit* View() const { return Child<QPlainTextEdit>(window, "Memo1"); }
+    app::PlainTextView* View() const { return Child<app::PlainTextView>(window, "Memo1"); }
     QAction* Action(const char* name) const { return Child<QAction>(window, name); }
 
-    std::vector<std::string> Lines() const { return app::TextViewLines(*View()); }
-    bool Modified() const { return View()->document()->isModified(); }
+    std::vector<std::string> Lines() const { return View()->Lines(); }
+    bool Modified() const { return View()->IsModified(); }
     QString FileCount() const { return Child<QLabel>(window, "Label3")->text(); }
     QString FolderCount() const { return Child<QLabel>(window, "Label4")->text(); }
 

@@ -2,9 +2,14 @@
 // file dialog filters and default extensions, lines of the text view.
 
 #include "AppFixture.h"
+#include "app/Dialogs.h"
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <sys/stat.h>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -69,6 +74,25 @@ private Q_SLOTS:
     }
 
     // A line end at the very end adds no line; an empty view has none.
+    // The file dialogs are Qt's, with icons by kind: a FIFO, which would block
+    // a reader of its contents, gets its icon at once.
+    void fileDialogsNeverReadContents()
+    {
+        QFileDialog dialog;
+        app::PlainFileIconProvider icons;
+        app::ConfigureFileDialog(dialog, icons);
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog.iconProvider(), &icons);
+        TempTree dir;
+        const std::string fifo = dir / "fifo.txt";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        QElapsedTimer clock;
+        clock.start();
+        const QIcon icon = icons.icon(QFileInfo(QString::fromStdString(fifo)));
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(icon.cacheKey(), icons.icon(QAbstractFileIconProvider::File).cacheKey());
+    }
+
     void lineCount_data()
     {
         QTest::addColumn<QString>("text");
@@ -85,17 +109,17 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, count);
-        QPlainTextEdit memo;
-        memo.setPlainText(text);
-        QCOMPARE(app::TextViewLineCount(memo), std::size_t(count));
-        QCOMPARE(app::TextViewLines(memo).size(), std::size_t(count));
+        app::PlainTextView view;
+        view.SetPlainText(text);
+        QCOMPARE(view.LineCount(), std::size_t(count));
+        QCOMPARE(view.Lines().size(), std::size_t(count));
     }
 
     // Lines appended one by one and in one operation read back the same,
     // with empty lines kept, after typed text without a line end too.
     void appendedLinesReadBack()
     {
-        QPlainTextEdit memo;
+        app::PlainTextView memo;
         QLabel files, folders;
         app::ListingTextView view(memo, files, folders);
         listing::LineList lines;
@@ -106,19 +130,19 @@ private Q_SLOTS:
 
         view.AppendLines(lines);
         QCOMPARE(view.LineCount(), std::size_t(4));
-        memo.document()->setModified(true);
+        memo.SetModified(true);
         view.AppendLine("fifth");
-        QVERIFY(memo.document()->isModified());
-        memo.moveCursor(QTextCursor::End);
-        memo.insertPlainText("typed");
+        QVERIFY(memo.IsModified());
+        memo.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        memo.insert("typed");
         view.AppendLines(lines);
         const std::vector<std::string> expected{"first",        "",      Sjis("三番目"), "last",
                                                 "fifth",        "typed", "first",        "",
                                                 Sjis("三番目"), "last"};
-        QCOMPARE(app::TextViewLines(memo), expected);
+        QCOMPARE(memo.Lines(), expected);
         view.Clear();
         QCOMPARE(view.LineCount(), std::size_t(0));
-        QVERIFY(!memo.document()->isModified());
+        QVERIFY(!memo.IsModified());
     }
 };
 

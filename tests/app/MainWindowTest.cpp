@@ -8,10 +8,13 @@
 #include "app/UiTexts.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QTreeWidget>
 #include <map>
 
@@ -118,6 +121,15 @@ private Q_SLOTS:
         AppUnderTest app;
         QCOMPARE(app.window.windowTitle(), Q("Quillrow"));
         QCOMPARE(app.window.centralWidget()->size(), QSize(442, 269));
+        // Resizable and maximisable, never smaller than at the start, and
+        // centred with its own size.
+        QCOMPARE(app.window.centralWidget()->minimumSize(), QSize(442, 269));
+        QVERIFY(app.window.windowFlags() & Qt::WindowMaximizeButtonHint);
+        const QPoint centre = app.window.screen()->availableGeometry().center();
+        QVERIFY((app.window.frameGeometry().center() - centre).manhattanLength() <= 4);
+        app.window.resize(900, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(app.View()->width() > 600 && app.View()->height() > 500);
         QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->toolTip(),
                  Q("ﾃﾞｨﾚｸﾄﾘを指定する場合は必ずﾀﾞﾌﾞﾙｸﾘｯｸして指定して下さい。  "));
         QCOMPARE(app.View()->toolTip(), Q("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。"));
@@ -126,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(Child<QLabel>(app.window, "Label4")->font().bold());
         QCOMPARE(app.FileCount(), Q("0"));
         QCOMPARE(app.FolderCount(), Q("0"));
-        QCOMPARE(app.View()->toPlainText(), QString());
+        QCOMPARE(app.View()->PlainText(), QString());
         QVERIFY(app.window.acceptDrops());
         QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->Folder(),
                  platform::CurrentFolder());
@@ -144,7 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
-        QTest::newRow("Save1") << "Save1" << Q("ﾌｧｲﾙ(&F)") << Q("保存(&S)") << "";
+        QTest::newRow("Save1") << "Save1" << Q("ﾌｧｲﾙ(&F)") << Q("保存(&S)") << "Ctrl+S";
         QTest::newRow("X1") << "X1" << Q("ﾌｧｲﾙ(&F)") << Q("終了（&X)") << "";
         QTest::newRow("N2") << "N2" << Q("PDF出力(&P)") << Q("ﾃｷｽﾄ読込＆出力") << "Ctrl+L";
         QTest::newRow("N3") << "N3" << Q("PDF出力(&P)") << Q("出力のみ") << "Ctrl+N";
@@ -180,32 +192,59 @@ private Q_SLOTS:
         }
     }
 
-    // The menu's keys reach their commands even from the text view, whose
-    // own Ctrl+A, Ctrl+C and Ctrl+K they override.
-    void shortcutsFromTheTextView_data()
+    // The menu's keys reach their commands from the text view too, before
+    // the view's own keys (Ctrl+K, Ctrl+L ...); the editing keys Ctrl+A and
+    // Ctrl+C reach the menu everywhere but in the view.
+    void shortcutsReachTheMenu_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("inView");
         QTest::addColumn<int>("page");
-        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << 0;
-        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << 1;
-        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << 2;
-        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << 3;
-        QTest::newRow("Ctrl+K") << int(Qt::Key_K) << 4;
+        QTest::newRow("Ctrl+B in the view") << int(Qt::Key_B) << true << 1;
+        QTest::newRow("Ctrl+P in the view") << int(Qt::Key_P) << true << 3;
+        QTest::newRow("Ctrl+K in the view") << int(Qt::Key_K) << true << 4;
+        QTest::newRow("Ctrl+A in the tree") << int(Qt::Key_A) << false << 0;
+        QTest::newRow("Ctrl+C in the tree") << int(Qt::Key_C) << false << 2;
     }
 
-    void shortcutsFromTheTextView()
+    void shortcutsReachTheMenu()
     {
         QFETCH(int, key);
+        QFETCH(bool, inView);
         QFETCH(int, page);
         AppUnderTest app;
         QApplication::setActiveWindow(&app.window);
         QVERIFY(QTest::qWaitForWindowActive(&app.window));
-        app.View()->setPlainText(Q("first line\nsecond line\n"));
-        app.View()->setFocus();
-        QTest::keyClick(app.View(), Qt::Key(key), Qt::ControlModifier);
+        app.View()->SetPlainText(Q("first line\nsecond line\n"));
+        QWidget* target = inView ? static_cast<QWidget*>(app.View())
+                                 : Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("frmOption")});
         QCOMPARE(Child<QTabWidget>(app.options, "PageControl1")->currentIndex(), page);
-        QCOMPARE(app.View()->toPlainText(), Q("first line\nsecond line\n"));
+        QCOMPARE(app.View()->PlainText(), Q("first line\nsecond line\n"));
+    }
+
+    // In the text view the editing keys edit: select all, copy, cut, paste, undo.
+    void editingKeysWinInTheTextView()
+    {
+        AppUnderTest app;
+        QApplication::setActiveWindow(&app.window);
+        QVERIFY(QTest::qWaitForWindowActive(&app.window));
+        app.View()->SetPlainText(Q("一行目\nline two\n"));
+        app.View()->setFocus();
+        QTest::keyClick(app.View(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(app.View(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), Q("一行目\nline two\n"));
+        QTest::keyClick(app.View(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(app.View()->PlainText(), QString());
+        QVERIFY(app.Modified());
+        QTest::keyClick(app.View(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(app.View(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n一行目\nline two\n"));
+        QTest::keyClick(app.View(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n"));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
     }
 
     void listsAFolderCompletely()
@@ -250,7 +289,7 @@ private Q_SLOTS:
         AppUnderTest app;
         app.List(small.tree.Root());
         const auto before = app.Lines();
-        app.View()->document()->setModified(false);
+        app.View()->SetModified(false);
         app.dialogs.Clear();
         app.dialogs.answers = {QMessageBox::Cancel};
         Child<QLabel>(app.window, "Label3")->setText(Q("77"));
@@ -316,20 +355,61 @@ private Q_SLOTS:
         QCOMPARE(progress.panel, Q("☆！！Congratulations！！☆"));
     }
 
+    // A new run, or a drop, over a modified view asks first, as closing does:
+    // Cancel keeps everything, Yes saves before the run, No runs at once.
+    void newRunOverAModifiedViewAsksFirst()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        app.View()->SetPlainText(Q("typed by hand\n"));
+        app.View()->SetModified(true);
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
+        app.List(small.tree.Root());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Question).last(),
+                 Q("作成したディレクトリリストは変更されています。\r保存しますか？"));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
+        QCOMPARE(app.Lines(), std::vector<std::string>{"typed by hand"});
+        QVERIFY(app.Modified());
+
+        // Yes with a cancelled save dialog: still nothing lost.
+        app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Yes};
+        app.List(small.tree.Root());
+        QCOMPARE(app.Lines(), std::vector<std::string>{"typed by hand"});
+
+        const std::string saved = small.tree / "saved.txt";
+        app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Yes};
+        app.dialogs.files = {QString::fromStdString(saved)};
+        app.List(small.tree.Root());
+        QCOMPARE(ReadBytes(saved), std::string("typed by hand\r\n"));
+        QCOMPARE(app.Lines().front(), Header(small.tree.Root()));
+
+        app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
+        app.View()->SetPlainText(Q("edited again\n"));
+        app.View()->SetModified(true);
+        app.List(small.tree.Root());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Save), QStringList());
+        QCOMPARE(app.Lines().front(), Header(small.tree.Root()));
+    }
+
     void emptyFolderListsNothing()
     {
         TempTree tree;
         AppUnderTest app;
-        app.View()->setPlainText(Q("old list\nline\n"));
-        app.View()->document()->setModified(true);
+        app.View()->SetPlainText(Q("old list\nline\n"));
+        app.View()->SetModified(true);
         FinalProgress progress;
         app.dialogs.scripts[Q("Form2")] = progress.Recorder();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
         app.List(tree.Root());
         QCOMPARE(app.dialogs.Texts(DialogCall::Message),
                  (QStringList{Q("検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません"),
                               Q("ﾌｫﾙﾀﾞ構成取得に失敗しました。")}));
         QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("Form2")});
         QCOMPARE(app.Lines(), std::vector<std::string>());
+        QVERIFY(!progress.labelsVisible);
         QVERIFY(!app.Modified());
         QCOMPARE(progress.panel, Q("☆！！Congratulations！！☆"));
         QCOMPARE(app.FileCount(), Q("0"));
@@ -380,6 +460,7 @@ private Q_SLOTS:
             QTest::mouseClick(Child<QPushButton>(form, "Button3"), Qt::LeftButton);
             QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
         };
+        app.View()->SetModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), small.Expected());
     }
@@ -458,8 +539,7 @@ private Q_SLOTS:
         QCOMPARE(progress.position, progress.maximum);
         QVERIFY(app.Modified());
         QVERIFY(!app.View()->isReadOnly());
-        QCOMPARE(app.View()->font(), app.View()->document()->defaultFont());
-        QVERIFY(!app.View()->document()->isUndoAvailable());
+        QVERIFY(!app.View()->isUndoAvailable());
     }
 
     void optionsShapeTheLines_data()
@@ -548,7 +628,7 @@ private Q_SLOTS:
 
         // Nothing matches: the header alone, and the view is not marked.
         Child<QLineEdit>(app.options, "edKaku")->setText("zzz");
-        app.View()->document()->setModified(false);
+        app.View()->SetModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), std::vector<std::string>{Header(small.tree.Root())});
         QCOMPARE(app.FileCount(), Q("0"));
@@ -563,7 +643,7 @@ private Q_SLOTS:
         app.List(tree.Root());
         QVERIFY(app.Modified());
         // A character typed without a code page 932 form.
-        app.View()->moveCursor(QTextCursor::End);
+        app.View()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         Type(app.View(), Q("한★"));
         app.dialogs.Clear();
         const std::string target = tree / "out";
@@ -594,8 +674,8 @@ private Q_SLOTS:
     {
         TempTree tree;
         AppUnderTest app;
-        app.View()->setPlainText("line\n");
-        app.View()->document()->setModified(true);
+        app.View()->SetPlainText("line\n");
+        app.View()->SetModified(true);
         app.dialogs.files = {QString::fromStdString(tree / "missing/list.txt")};
         app.Action("Save1")->trigger();
         const auto errors = app.dialogs.Texts(DialogCall::Error);
@@ -691,6 +771,7 @@ private Q_SLOTS:
 
         // A folder: itself.
         app.dialogs.Clear();
+        app.View()->SetModified(false);
         Drop(target, {QString::fromStdString(small.tree.Root())});
         QCOMPARE(app.Lines(), small.Expected());
 
@@ -713,7 +794,7 @@ private Q_SLOTS:
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(app.View()->viewport(), &drop);
         QCoreApplication::processEvents();
-        QCOMPARE(app.View()->toPlainText(), Q("dropped text"));
+        QCOMPARE(app.View()->PlainText(), Q("dropped text"));
         QVERIFY(app.dialogs.calls.empty());
     }
 
@@ -753,6 +834,26 @@ private Q_SLOTS:
         tree->setCurrentItem(itemNamed("sub"));
         QTest::keyClick(tree, Qt::Key_Return);
         QCOMPARE(tree->Folder(), small.tree / "sub");
+    }
+
+    // quillrow FOLDER: absolute or relative to the current folder; a path
+    // that is no folder changes nothing.
+    void startFolderFromTheCommandLine()
+    {
+        SmallTree small;
+        AppUnderTest app;
+        auto* tree = Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        QVERIFY(app.window.OpenFolder(QString::fromStdString(small.tree / "sub")));
+        QCOMPARE(tree->Folder(), small.tree / "sub");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(small.tree.Root())));
+        const bool relative = app.window.OpenFolder(Q("other/../sub/deeper"));
+        const bool missing = app.window.OpenFolder(Q("missing"));
+        const bool file = app.window.OpenFolder(Q("a.txt"));
+        QDir::setCurrent(previous);
+        QVERIFY(relative);
+        QVERIFY(!missing && !file);
+        QCOMPARE(tree->Folder(), small.tree / "sub/deeper");
     }
 
     void aboutBox()

@@ -69,8 +69,8 @@ private Q_SLOTS:
     {
         TempFolder dir;
         AppUnderTest app;
-        app::SetTextViewLines(*app.View(), NumberedLines(51));
-        app.View()->document()->setModified(true);
+        app.View()->SetLines(NumberedLines(51));
+        app.View()->SetModified(true);
         app.dialogs.files = {QString::fromStdString(dir / "out")};
         ProgressWatch watch;
         app.Action("N3")->trigger();
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         TempFolder dir;
         AppUnderTest app;
-        app::SetTextViewLines(*app.View(), NumberedLines(3));
+        app.View()->SetLines(NumberedLines(3));
         ProgressWatch watch;
         app.Action("N3")->trigger();
         QCOMPARE(watch.shown, 0);
@@ -130,7 +130,7 @@ private Q_SLOTS:
     {
         TempFolder dir;
         AppUnderTest app;
-        app::SetTextViewLines(*app.View(), NumberedLines(3));
+        app.View()->SetLines(NumberedLines(3));
         const std::string pdf = dir / "missing/out.pdf";
         app.dialogs.files = {QString::fromStdString(pdf)};
         ProgressWatch watch;
@@ -165,10 +165,14 @@ private Q_SLOTS:
         WriteFile(text, bytes.toStdString());
         AppUnderTest app;
         Child<QLabel>(app.window, "Label3")->setText("9");
-        app.View()->setPlainText("old list\n");
-        app.View()->document()->setModified(true);
+        app.View()->SetPlainText("old list\n");
+        app.View()->SetModified(true);
         app.dialogs.files = {QString::fromStdString(text), QString::fromStdString(dir / "out.pdf")};
+        // The unsaved list is not replaced without a question.
+        app.dialogs.answers = {QMessageBox::No};
         app.Action("N2")->trigger();
+        QCOMPARE(app.dialogs.Texts(DialogCall::Question),
+                 QStringList{Q("作成したディレクトリリストは変更されています。\r保存しますか？")});
 
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), (QStringList{kAskTextFile, kAskPdfName}));
         const DialogCall& open = app.dialogs.calls[1];
@@ -176,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(open.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
         QCOMPARE(open.spec.DefaultExtension, Q("txt"));
         // 〜 is code page 932's 0x8160, which reads back as U+FF5E.
-        QCOMPARE(app.View()->toPlainText(), Q("一行目 データ\n二行目～\n\nlast\n"));
+        QCOMPARE(app.View()->PlainText(), Q("一行目 データ\n二行目～\n\nlast\n"));
         QCOMPARE(app.Lines(), (std::vector<std::string>{Sjis("一行目 データ"),
                                                         Sjis("二行目") + "\x81\x60", "", "last"}));
         QVERIFY(!app.Modified());
@@ -190,7 +194,7 @@ private Q_SLOTS:
     {
         TempFolder dir;
         AppUnderTest app;
-        app.View()->setPlainText("kept\n");
+        app.View()->SetPlainText("kept\n");
         app.Action("N2")->trigger();
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskTextFile});
         QCOMPARE(app.Lines(), std::vector<std::string>{"kept"});
@@ -246,6 +250,7 @@ private Q_SLOTS:
         Child<QCheckBox>(app.options, "ckbKaku")->setChecked(true);
         Child<QLineEdit>(app.options, "edKaku")->setText("none");
         app.dialogs.Clear();
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
         app.List(tree.Root());
         QCOMPARE(app.Lines().size(), std::size_t(1));
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList());

@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
 #include "app/PdfExportProgressWindow.h"
+#include "app/PlainTextView.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportView.h"
 #include "app/ScriptedDialogs.h"
@@ -29,7 +30,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -292,7 +292,7 @@ int main(int argc, char* argv[])
     // The close question (the list is modified after a run).
     dialogs.captureQuestions_ << QStringLiteral("question-close");
     dialogs.answers = {QMessageBox::Cancel};
-    Child<QPlainTextEdit>(form, "Memo1")->document()->setModified(true);
+    Child<app::PlainTextView>(form, "Memo1")->SetModified(true);
     form.close();
 
     CaptureReportDesign();
