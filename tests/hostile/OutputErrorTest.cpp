@@ -336,6 +336,12 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
          [](const std::string& t, const std::string& start) {
              EXPECT_TRUE(ReadFile(t).starts_with(start));
          }},
+        {"name of 255 bytes, the longest a folder takes",
+         [](const std::string& f) { return Make(f + "/" + std::string(255, 'n'), "old", 0644); },
+         "",
+         [](const std::string& t, const std::string& start) {
+             EXPECT_TRUE(ReadFile(t).starts_with(start));
+         }},
         {"regular 0600", [](const std::string& f) { return Make(f + "/private", "old", 0600); }, "",
          [](const std::string& t, const std::string& start) {
              EXPECT_TRUE(ReadFile(t).starts_with(start));
