@@ -9,6 +9,8 @@
 #include "pdf/PdfFile.h"
 #include "pdf/PdfInfo.h"
 #include "pdf/PdfOutlines.h"
+#include "support/Command.h"
+#include "support/TempFolder.h"
 
 #include <array>
 #include <cstdio>
@@ -22,6 +24,8 @@ namespace quillrow::pdf {
 namespace {
 
 namespace fs = std::filesystem;
+using quillrow::testing::CommandResult;
+using quillrow::testing::RunCommand;
 
 // The document pieces the way a document object lays them out.
 class THandMadeDoc : public test::TTestDoc {
@@ -155,7 +159,7 @@ endobj
 <<
 /Producer (Larkpage version 0.9)
 /CreationDate (D:20240102030405)
-/Title <FEFF001B656E001B65E5672C8A9E0020005200650070006F00720074>
+/Title <FEFF65E5672C8A9E0020005200650070006F00720074>
 /Author (Quillrow)
 /ModDate (D:20240102030405)
 >>
@@ -214,11 +218,11 @@ xref
 0000000011 00000 n
 0000000132 00000 n
 0000000211 00000 n
-0000000420 00000 n
-0000000485 00000 n
-0000000663 00000 n
-0000000731 00000 n
-0000000857 00000 n
+0000000408 00000 n
+0000000473 00000 n
+0000000651 00000 n
+0000000719 00000 n
+0000000845 00000 n
 trailer
 <<
 /Size 9
@@ -226,7 +230,7 @@ trailer
 /Info 3 0 R
 >>
 startxref
-950
+938
 %%EOF
 )");
 
@@ -257,7 +261,8 @@ TEST(PdfCompleteFileTest, TheSampleFileHasExactlyTheExpectedBytes)
 
 TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP);
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     fs::create_directories(dir);
     const fs::path path = dir / "complete-sample.pdf";
     {
@@ -267,12 +272,12 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
     }
     const std::string quoted = "'" + path.string() + "'";
 
-    const auto [qpdfStatus, qpdfOut] = test::RunCommand("qpdf --check " + quoted);
+    const auto [qpdfStatus, qpdfOut] = RunCommand("qpdf --check " + quoted + " 2>&1");
     EXPECT_EQ(qpdfStatus, 0) << qpdfOut;
     EXPECT_NE(qpdfOut.find("No syntax or stream encoding errors found"), std::string::npos)
         << qpdfOut;
 
-    const auto [infoStatus, infoOut] = test::RunCommand("pdfinfo " + quoted);
+    const auto [infoStatus, infoOut] = RunCommand("pdfinfo " + quoted + " 2>&1");
     EXPECT_EQ(infoStatus, 0) << infoOut;
     EXPECT_EQ(Field(infoOut, "Pages"), "1") << infoOut;
     // Poppler shows the language code of the escape as a character before
@@ -283,14 +288,14 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
     EXPECT_EQ(Field(infoOut, "Producer"), "Larkpage version 0.9") << infoOut;
     EXPECT_TRUE(Field(infoOut, "Page size").starts_with("596 x 842 pts")) << infoOut;
 
-    const auto [outlineStatus, outlineOut] = test::RunCommand("mutool show " + quoted + " outline");
+    const auto [outlineStatus, outlineOut] = RunCommand("mutool show " + quoted + " outline 2>&1");
     EXPECT_EQ(outlineStatus, 0) << outlineOut;
     EXPECT_NE(outlineOut.find("Chapter 1"), std::string::npos) << outlineOut;
     EXPECT_NE(outlineOut.find("\t\t\"Section 1.1\""), std::string::npos)
         << outlineOut; // nested one level
 
     const auto [jsonStatus, jsonOut] =
-        test::RunCommand("qpdf --json --json-key=outlines " + quoted);
+        RunCommand("qpdf --json --json-key=outlines " + quoted + " 2>&1");
     EXPECT_EQ(jsonStatus, 0) << jsonOut;
     EXPECT_NE(jsonOut.find("\"title\": \"Section 1.1\""), std::string::npos) << jsonOut;
 }

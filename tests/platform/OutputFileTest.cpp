@@ -4,7 +4,7 @@
 
 #include "platform/OutputFile.h"
 
-#include "listing/TreeFixture.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
