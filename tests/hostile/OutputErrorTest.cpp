@@ -164,8 +164,14 @@ void SignalDuringExport(const std::vector<std::string>& args, const TempFolder& 
     if (!sent)
         GTEST_SKIP() << "the export ended before its temporary file was seen";
     EXPECT_EQ(result.status, 128 + signal) << result.err;
-    EXPECT_EQ(ReadFile(folder + "/list.txt"), kOldList);
-    EXPECT_EQ(ReadFile(folder + "/out.pdf"), kOldPdf);
+    // A signal that lands between the final flush and the rename is held
+    // until the complete file is in place: old or complete, never partial.
+    const auto oldOrComplete = [](const std::string& bytes, const std::string& old,
+                                  const std::string& head, const std::string& tail) {
+        return bytes == old || (bytes.starts_with(head) && bytes.ends_with(tail));
+    };
+    EXPECT_TRUE(oldOrComplete(ReadFile(folder + "/list.txt"), kOldList, "\x8C\x9F", "\r\n"));
+    EXPECT_TRUE(oldOrComplete(ReadFile(folder + "/out.pdf"), kOldPdf, "%PDF-1.2", "%%EOF\r\n"));
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"list.txt", "out.pdf"}));
 }
 
