@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Exports 100,000 lines of a directory list (2,000 pages) with our writer and
 # with libharu writing the same pages; prints the time ratio (ours / peer,
-# target at most 0.5) and our peak memory against 2 x output + 50 MB.
+# target at most 0.5) and our peak memory against 2 x (input + output) + 50 MB,
+# for the list and for a file of nothing but empty lines (the most pages for
+# the fewest input bytes).
 set -euo pipefail
 : "${BUILD_DIR:?BUILD_DIR must name the build folder}"
 bin="$BUILD_DIR/bench/pdf-export"
@@ -35,3 +37,18 @@ awk -v ours="$ours" -v peer="$peer" -v peak="$peak_kb" -v size="$size" -v psize=
   printf "pdf-export: output %.1f MB (peer %.1f MB), peak memory %.1f MB, limit %.1f MB %s\n",
     size / 1048576, psize / 1048576, peak / 1024, limit, (peak / 1024 <= limit ? "OK" : "OVER")
 }'
+
+# Peak memory of one export against 2 x (input + output) + 50 MB.
+memory_line() {
+  local name=$1 input=$2 output=$3
+  /usr/bin/time -f %M -o "$work/rss" "$bin/pdf_export_ours" "$input" "$output"
+  awk -v name="$name" -v peak="$(tail -1 "$work/rss")" -v in_size="$(stat -c %s "$input")" \
+      -v out_size="$(stat -c %s "$output")" 'BEGIN {
+    limit = 2 * (in_size + out_size) / 1048576 + 50
+    printf "pdf-export: %s: input %.1f MB, output %.1f MB, peak memory %.1f MB, limit %.1f MB %s\n",
+      name, in_size / 1048576, out_size / 1048576, peak / 1024, limit, (peak / 1024 <= limit ? "OK" : "OVER")
+  }'
+}
+memory_line "list" "$work/list.txt" "$work/ours.pdf"
+head -c "${EMPTY_LINES:-10000000}" /dev/zero | tr '\0' '\n' > "$work/empty.txt"
+memory_line "empty lines" "$work/empty.txt" "$work/empty.pdf"

@@ -4,6 +4,7 @@
 #include "app/Controls.h"
 #include "app/Dialogs.h"
 #include "app/FolderSelectionDialog.h"
+#include "app/UiTexts.h"
 #include "listing/Cancel.h"
 #include "listing/FolderSelection.h"
 #include "listing/ListingJob.h"
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 namespace quillrow::app {
@@ -222,7 +224,11 @@ void ListingProgressDialog::RunJob()
     } catch (const std::exception& error) {
         complete_ = false;
         dialogs_.ShowError(this, MessageText(error.what()));
+        return;
     }
+    if (const int shortage = job.ResourceFailure(); shortage != 0)
+        dialogs_.ShowError(
+            this, texts::kListIncomplete.arg(QString::fromLocal8Bit(std::strerror(shortage))));
 }
 
 void ListingProgressDialog::StopOrClose()

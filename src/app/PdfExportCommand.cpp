@@ -36,7 +36,7 @@ QString PdfErrorText(const std::exception& error)
 {
     if (const auto* create = dynamic_cast<const report::EFCreateError*>(&error))
         return FromCp932(create->what()) + QStringLiteral("\n(") +
-               QString::fromLocal8Bit(std::strerror(create->ErrorNumber())) + QLatin1Char(')');
+               QString::fromLocal8Bit(create->Cause()) + QLatin1Char(')');
     return MessageText(error.what());
 }
 

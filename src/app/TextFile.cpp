@@ -1,26 +1,28 @@
 #include "app/TextFile.h"
 
 #include "app/UiTexts.h"
+#include "platform/OutputFile.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 namespace quillrow::app {
 
 QString SaveTextFile(const QString& path, const std::vector<std::string>& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return texts::kCannotCreateFile.arg(path) + QStringLiteral("\n(") + file.errorString() +
+    try {
+        platform::OutputFile file(QFile::encodeName(path).toStdString());
+        for (const auto& line : lines) {
+            file.Write(line);
+            file.Write("\r\n");
+        }
+        file.Commit();
+    } catch (const platform::OutputFileError& error) {
+        const QString& head = error.During() == platform::OutputFileError::Stage::Create
+                                  ? texts::kCannotCreateFile
+                                  : texts::kCannotWriteFile;
+        return head.arg(path) + QStringLiteral("\n(") + QString::fromLocal8Bit(error.Cause()) +
                QLatin1Char(')');
-    std::string bytes;
-    for (const auto& line : lines) {
-        bytes.append(line);
-        bytes.append("\r\n");
     }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.commit())
-        return texts::kCannotWriteFile.arg(path) + QStringLiteral("\n(") + file.errorString() +
-               QLatin1Char(')');
     return QString();
 }
 

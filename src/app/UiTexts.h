@@ -45,6 +45,9 @@ inline const QString kTextOpenFilter = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(
 inline const QString kTextExtension = QStringLiteral("txt");
 inline const QString kCannotCreateFile = QStringLiteral("ファイル %1 を作成できません");
 inline const QString kCannotWriteFile = QStringLiteral("ファイル %1 に書き込めません");
+// A walk that ran short of file descriptors or memory; %1 is the cause.
+inline const QString kListIncomplete =
+    QStringLiteral("フォルダやファイルの一部を読み取れなかったため、リストは不完全です。\n(%1)");
 
 // PDF commands and export
 inline const QString kAskTextFile =

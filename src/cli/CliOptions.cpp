@@ -5,7 +5,6 @@
 #include <charconv>
 #include <getopt.h>
 #include <iterator>
-#include <span>
 
 namespace quillrow::cli {
 namespace {

@@ -15,12 +15,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <iostream>
 #include <memory>
 #include <new>
-#include <optional>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 

@@ -164,11 +164,10 @@ void OutputFile::Inspect()
         kind_ = st.st_nlink > 1 ? Kind::RewriteInPlace : Kind::Replace;
     }
     folder_ = FolderOf(target_);
-    if (kind_ != Kind::RewriteInPlace)
-        CheckFolder();
+    CheckFolder();
 }
 
-// The temporary file and the rename need a folder the caller may write in;
+// The temporary file (and the rename) need a folder the caller may write in;
 // find out now rather than after the work that makes the content.
 void OutputFile::CheckFolder()
 {

@@ -80,6 +80,12 @@ TEST_F(CliTest, EmptyFolderGivesEmptyListAndNotices)
     EXPECT_EQ(ReadFile(tree / "list.txt"), "");
     EXPECT_EQ(result.err,
               "検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません\nﾌｫﾙﾀﾞ構成取得に失敗しました。\n");
+    // The list file inside the listed folder: the walk never meets it, or
+    // its temporary file.
+    tree.Folder("E");
+    const CliResult inside = Cli({"list", ".", "-o", "list.txt"}, tree / "E");
+    EXPECT_EQ(inside.status, 0);
+    EXPECT_EQ(ReadFile(tree / "E/list.txt"), "");
 }
 
 TEST_F(CliTest, BadFoldersFailAndLeaveTheListFileAlone)

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace quillrow::hostile {
 namespace {
@@ -100,6 +100,8 @@ TEST(InputLimits, MemoryRunningOutIsOneLine)
 }
 #endif
 
+#if !defined(__SANITIZE_ADDRESS__)
+// (The sanitizers' runtime needs descriptors of its own.)
 // Too few descriptors for the walk: folders are lost, and the program says
 // so instead of reporting a complete list.
 TEST(InputLimits, WalkShortOfDescriptorsSaysSo)
@@ -128,6 +130,7 @@ TEST(InputLimits, WalkShortOfDescriptorsSaysSo)
     EXPECT_NE(result.err.find(std::strerror(EMFILE)), std::string::npos) << result.err;
     EXPECT_EQ(ReadFile(scratch / "list.txt"), "old");
 }
+#endif
 
 // A start folder named relative to a current folder whose path is longer
 // than PATH_MAX.

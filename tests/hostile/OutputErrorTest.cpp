@@ -164,7 +164,14 @@ void SignalDuringExport(const std::vector<std::string>& args, const TempFolder& 
     if (!sent)
         GTEST_SKIP() << "the export ended before its temporary file was seen";
     EXPECT_EQ(result.status, 128 + signal) << result.err;
-    EXPECT_EQ(ReadFile(folder + "/out.pdf"), kOldPdf);
+    // A signal that lands between the final flush and the rename is held
+    // until the complete file is in place: old or complete, never partial.
+    const auto oldOrComplete = [](const std::string& bytes, const std::string& old,
+                                  const std::string& head, const std::string& tail) {
+        return bytes == old || (bytes.starts_with(head) && bytes.ends_with(tail));
+    };
+    EXPECT_TRUE(oldOrComplete(ReadFile(folder + "/list.txt"), kOldList, "\x8C\x9F", "\r\n"));
+    EXPECT_TRUE(oldOrComplete(ReadFile(folder + "/out.pdf"), kOldPdf, "%PDF-1.2", "%%EOF\r\n"));
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"list.txt", "out.pdf"}));
 }
 
@@ -187,15 +194,20 @@ TEST(OutputErrors, SignalsDuringThePdfCommandLeaveTheOldFile)
 
 // Before: the listing's Ctrl+C handler stayed installed during the export,
 // so the export ran on to the end and replaced the file.
-TEST(OutputErrors, InterruptedExportAfterListingLeavesNoTemporaryFile)
+void MakeWideTree(const std::string& folder)
 {
-    TempFolder scratch;
-    ::mkdir((scratch / "tree").c_str(), 0755);
-    const int fd = ::open((scratch / "tree").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::mkdir(folder.c_str(), 0755);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int i = 0; i < 60000; ++i)
         ::close(::openat(fd, ("a-file-with-a-rather-long-name-" + std::to_string(i)).c_str(),
                          O_WRONLY | O_CREAT, 0644));
     ::close(fd);
+}
+
+TEST(OutputErrors, InterruptedExportAfterListingLeavesNoTemporaryFile)
+{
+    TempFolder scratch;
+    MakeWideTree(scratch / "tree");
     ::mkdir((scratch / "out").c_str(), 0755);
     MakeOldOutputs(scratch / "out");
     // The list file elsewhere: its own temporary file in "out" would be seen
@@ -203,6 +215,18 @@ TEST(OutputErrors, InterruptedExportAfterListingLeavesNoTemporaryFile)
     SignalDuringExport(
         {"list", scratch / "tree", "-o", scratch / "list.txt", "--pdf", scratch / "out/out.pdf"},
         scratch, SIGINT);
+}
+
+// The list file's own temporary file exists from the first written line to
+// the rename; a signal then must not leave it.
+TEST(OutputErrors, TerminatedWhileTheListIsWrittenLeavesTheOldList)
+{
+    TempFolder scratch;
+    MakeWideTree(scratch / "tree");
+    ::mkdir((scratch / "out").c_str(), 0755);
+    MakeOldOutputs(scratch / "out");
+    SignalDuringExport({"list", scratch / "tree", "-o", scratch / "out/list.txt"}, scratch,
+                       SIGTERM);
 }
 
 // ---- Every kind of target, through each of the three writers ----
@@ -336,10 +360,27 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
          [](const std::string& t, const std::string& start) {
              EXPECT_TRUE(ReadFile(t).starts_with(start));
          }},
-        {"regular 0600", [](const std::string& f) { return Make(f + "/private", "old", 0600); }, "",
+        {"name of 255 bytes, the longest a folder takes",
+         [](const std::string& f) { return Make(f + "/" + std::string(255, 'n'), "old", 0644); },
+         "",
          [](const std::string& t, const std::string& start) {
              EXPECT_TRUE(ReadFile(t).starts_with(start));
-             EXPECT_EQ(ModeOf(t) & 07777, 0600u);
+         }},
+        {"regular 0600 of another owner",
+         [root](const std::string& f) {
+             const std::string path = Make(f + "/private", "old", 0600);
+             if (root) { // the old owner stays, not the caller
+                 EXPECT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+             }
+             return path;
+         },
+         "",
+         [root](const std::string& t, const std::string& start) {
+             EXPECT_TRUE(ReadFile(t).starts_with(start));
+             struct stat st {};
+             ::stat(t.c_str(), &st);
+             EXPECT_EQ(st.st_mode & 07777, 0600u);
+             EXPECT_EQ(st.st_uid, root ? kNobody : ::getuid());
          }},
         {"read-only",
          [root](const std::string& f) {
