@@ -204,7 +204,7 @@ TEST(CanvasGraphicsReaders, RectanglesAndLinesRenderInTheirColours)
     canvas.Stroke();
     const fs::path pdf = dir / "graphics.pdf";
     {
-        TPdfFileStream file(pdf);
+        PdfFileStream file(pdf);
         doc.SaveToStream(file);
         file.Commit();
     }
