@@ -16,7 +16,9 @@ written; a mismatch stops the script without touching the headers.
 Usage: tools/gen_font_tables.py [--afm-dir DIR] [--cmap-dir DIR] [--out DIR] [--check]
 
 With --check nothing is written: the script exits with status 1 when a
-committed header differs from what it would generate.
+committed header differs from what it would generate. When the Debian data
+(AFM files or CMaps) cannot be found it exits with status 77, so that a test
+run can report the check as skipped.
 """
 
 import argparse
@@ -330,11 +332,16 @@ def widths_header(runs):
             f"{wrap(values)}\n}};\n\n}} // namespace quillrow::pdf\n")
 
 
+MISSING_DATA = 77
+
+
 def first_existing(dirs, name):
     for d in dirs:
         if os.path.exists(os.path.join(d, name)):
             return d
-    sys.exit(f"cannot find {name} in {dirs}")
+    print(f"cannot find {name} in {dirs}: install fonts-urw-base35 and poppler-data",
+          file=sys.stderr)
+    sys.exit(MISSING_DATA)
 
 
 def main():

@@ -11,9 +11,9 @@
 #include "app/OptionsDialog.h"
 #include "app/Startup.h"
 #include "app/TextViewLines.h"
-#include "listing/TreeFixture.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
+#include "support/TempTree.h"
 
 #include <QAction>
 #include <QApplication>

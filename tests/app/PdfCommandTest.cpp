@@ -3,7 +3,9 @@
 
 #include "AppFixture.h"
 #include "app/PdfExportProgressWindow.h"
-#include "report/PdfFiles.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <QAction>
 #include <QProgressBar>
@@ -65,7 +67,7 @@ private Q_SLOTS:
     // ".pdf"; the text view and its mark stay as they were.
     void exportOnly()
     {
-        TTempDir dir;
+        TempFolder dir;
         AppUnderTest app;
         app::SetTextViewLines(*app.View(), NumberedLines(51));
         app.View()->document()->setModified(true);
@@ -108,13 +110,13 @@ private Q_SLOTS:
     // replaced without a question.
     void cancelledAndReplaced()
     {
-        TTempDir dir;
+        TempFolder dir;
         AppUnderTest app;
         app::SetTextViewLines(*app.View(), NumberedLines(3));
         ProgressWatch watch;
         app.Action("N3")->trigger();
         QCOMPARE(watch.shown, 0);
-        QVERIFY(std::filesystem::is_empty(dir.Path()));
+        QVERIFY(std::filesystem::is_empty(dir.Root()));
 
         const std::string pdf = dir / "old.pdf";
         WriteFile(pdf, "old content");
@@ -126,7 +128,7 @@ private Q_SLOTS:
 
     void exportErrorIsReported()
     {
-        TTempDir dir;
+        TempFolder dir;
         AppUnderTest app;
         app::SetTextViewLines(*app.View(), NumberedLines(3));
         const std::string pdf = dir / "missing/out.pdf";
@@ -158,7 +160,7 @@ private Q_SLOTS:
     void loadTextAndExport()
     {
         QFETCH(QByteArray, bytes);
-        TTempDir dir;
+        TempFolder dir;
         const std::string text = dir / "input.txt";
         WriteFile(text, bytes.toStdString());
         AppUnderTest app;
@@ -186,7 +188,7 @@ private Q_SLOTS:
 
     void loadCancelledOrFailing()
     {
-        TTempDir dir;
+        TempFolder dir;
         AppUnderTest app;
         app.View()->setPlainText("kept\n");
         app.Action("N2")->trigger();
@@ -216,7 +218,7 @@ private Q_SLOTS:
     // when it holds more than the header line.
     void pdfAfterList()
     {
-        TTempDir dir;
+        TempFolder dir;
         TempTree tree;
         tree.File("a.txt", "1", Utc(2024, 5, 6, 7, 8, 10));
         tree.File("sub/b.txt", "22", Utc(2024, 5, 6, 7, 8, 10));
@@ -235,8 +237,8 @@ private Q_SLOTS:
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskPdfName});
         QVERIFY(app.Modified());
         const std::string page = PageText(dir / "list.pdf", 1);
-        // (The Japanese face's hyphen reads back as U+2011 in the paths.)
-        QVERIFY2(page.starts_with("検索指定ディレクトリ： /tmp/"), page.c_str());
+        QVERIFY2(page.starts_with("検索指定ディレクトリ： " + AsReadBack(tree.Root()) + "\n"),
+                 page.c_str());
         QVERIFY2(page.find("a.txt 2024/05/06 7:08:10 1\n") != std::string::npos, page.c_str());
         QVERIFY2(page.find("b.txt 2024/05/06 7:08:10 2\n") != std::string::npos, page.c_str());
 

@@ -1,88 +1,26 @@
 // quillrow-cli run as a program on trees made for each test.
 
-#include "listing/TreeFixture.h"
-#include "platform/CodePage.h"
+#include "support/Cli.h"
 
-#include <chrono>
-#include <fstream>
+#include "platform/CodePage.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/TempTree.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
 
 using namespace quillrow::testing;
 using quillrow::platform::Utf8ToCp932;
 
-extern char** environ;
-
 namespace {
 
-std::string ReadFile(const std::string& path)
+// Runs the program in the test's tree; cwd is its working folder.
+CliResult Cli(const std::vector<std::string>& args, const std::string& cwd = "")
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return RunCli({.args = args, .cwd = cwd});
 }
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-class Cli {
-public:
-    explicit Cli(const TempTree& tree) : tree_(tree) {}
-
-    pid_t Start(const std::vector<std::string>& args, const std::string& cwd = "")
-    {
-        std::vector<std::string> argv{QUILLROW_CLI_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> raw;
-        for (auto& arg : argv)
-            raw.push_back(arg.data());
-        raw.push_back(nullptr);
-        std::vector<std::string> env{"TZ=UTC", "PATH=/usr/bin:/bin"};
-        std::vector<char*> rawEnv;
-        for (auto& e : env)
-            rawEnv.push_back(e.data());
-        rawEnv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (tree_ / ".out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (tree_ / ".err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (!cwd.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        pid_t pid = -1;
-        EXPECT_EQ(
-            posix_spawn(&pid, QUILLROW_CLI_PATH, &actions, nullptr, raw.data(), rawEnv.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-
-    Result Wait(pid_t pid)
-    {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        Result result;
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFile(tree_ / ".out");
-        result.err = ReadFile(tree_ / ".err");
-        return result;
-    }
-
-    Result Run(const std::vector<std::string>& args, const std::string& cwd = "")
-    {
-        return Wait(Start(args, cwd));
-    }
-
-private:
-    const TempTree& tree_;
-};
 
 class CliTest : public ::testing::Test {
 protected:
@@ -94,7 +32,6 @@ protected:
     }
 
     TempTree tree;
-    Cli cli{tree};
 };
 
 } // namespace
@@ -102,7 +39,7 @@ protected:
 TEST_F(CliTest, ListFileIsShiftJisWithCrLf)
 {
     SmallTree();
-    const Result result = cli.Run({"list", tree / "R", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree / "R", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
@@ -115,8 +52,8 @@ TEST_F(CliTest, ListFileIsShiftJisWithCrLf)
 TEST_F(CliTest, StandardOutputIsUtf8WithLf)
 {
     SmallTree();
-    const Result result =
-        cli.Run({"list", "R/../R/./", "--order", "4", "--fields=2", "--sep", "::"}, tree.Root());
+    const CliResult result =
+        Cli({"list", "R/../R/./", "--order", "4", "--fields=2", "--sep", "::"}, tree.Root());
     EXPECT_EQ(result.status, 0);
     const std::string r = tree / "R";
     EXPECT_EQ(result.out,
@@ -128,7 +65,7 @@ TEST_F(CliTest, ExcludeAndExtension)
     SmallTree();
     tree.File("R/B/b.txt", "", Utc(2024, 1, 2));
     tree.File("R/B/b.dat", "", Utc(2024, 1, 2));
-    const Result result = cli.Run(
+    const CliResult result = Cli(
         {"list", tree / "R", "--exclude", "A", "--ext", "TXT", "--sep", "comma", "--fields", "1"});
     EXPECT_EQ(result.status, 0);
     const std::string r = tree / "R";
@@ -138,7 +75,7 @@ TEST_F(CliTest, ExcludeAndExtension)
 TEST_F(CliTest, EmptyFolderGivesEmptyListAndNotices)
 {
     tree.Folder("R");
-    const Result result = cli.Run({"list", tree / "R", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree / "R", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(ReadFile(tree / "list.txt"), "");
     EXPECT_EQ(result.err,
@@ -157,7 +94,7 @@ TEST_F(CliTest, BadFoldersFailAndLeaveTheListFileAlone)
         {tree / "plain", "Not a directory"},
     };
     for (const auto& c : cases) {
-        const Result result = cli.Run({"list", c.folder, "-o", tree / "list.txt"});
+        const CliResult result = Cli({"list", c.folder, "-o", tree / "list.txt"});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "quillrow-cli: " + c.folder + ": " + c.cause + "\n");
         EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
@@ -167,12 +104,12 @@ TEST_F(CliTest, BadFoldersFailAndLeaveTheListFileAlone)
 TEST_F(CliTest, UnwritableListFileFails)
 {
     SmallTree();
-    const Result missingFolder = cli.Run({"list", tree / "R", "-o", tree / "no/such/list.txt"});
+    const CliResult missingFolder = Cli({"list", tree / "R", "-o", tree / "no/such/list.txt"});
     EXPECT_EQ(missingFolder.status, 1);
     EXPECT_EQ(missingFolder.err,
               "quillrow-cli: " + (tree / "no/such/list.txt") + ": No such file or directory\n");
     tree.Folder("dir.txt");
-    const Result isFolder = cli.Run({"list", tree / "R", "-o", tree / "dir.txt"});
+    const CliResult isFolder = Cli({"list", tree / "R", "-o", tree / "dir.txt"});
     EXPECT_EQ(isFolder.status, 1);
     EXPECT_EQ(isFolder.err, "quillrow-cli: " + (tree / "dir.txt") + ": Is a directory\n");
 }
@@ -181,7 +118,7 @@ TEST_F(CliTest, ListFileIsReplacedWholeAndNoTemporaryFileStays)
 {
     SmallTree();
     tree.File("list.txt", "old");
-    ASSERT_EQ(cli.Run({"list", tree / "R", "-o", tree / "list.txt"}).status, 0);
+    ASSERT_EQ(Cli({"list", tree / "R", "-o", tree / "list.txt"}).status, 0);
     EXPECT_NE(ReadFile(tree / "list.txt"), "old");
     std::vector<std::string> names = ReaddirOrder(tree.Root());
     std::erase_if(names, [](const std::string& name) { return name.starts_with(".list.txt."); });
@@ -224,7 +161,7 @@ TEST_F(CliTest, UsageErrors)
         {{"pdf", "", "-o", "x"}, "pdf needs a text file, not an empty name"},
     };
     for (const auto& c : cases) {
-        const Result result = cli.Run(c.args);
+        const CliResult result = Cli(c.args);
         if (c.message.empty()) {
             EXPECT_EQ(result.status, 1) << result.err;
             continue;
@@ -236,14 +173,14 @@ TEST_F(CliTest, UsageErrors)
 
 TEST_F(CliTest, HelpListsEveryOption)
 {
-    const Result result = cli.Run({"--help"});
+    const CliResult result = Cli({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* option : {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf",
                                "--progress", "256 MiB"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"pdf", "--help"}, {"list", "-h"}, {"pdf", "x", "--help"}}) {
-        const Result help = cli.Run(args);
+        const CliResult help = Cli(args);
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.out, result.out);
     }
@@ -254,19 +191,13 @@ TEST_F(CliTest, HelpListsEveryOption)
 TEST_F(CliTest, ClosedStandardErrorKeepsTheListClean)
 {
     SmallTree();
-    ASSERT_EQ(cli.Run({"list", tree / "R", "-o", tree / "expected.txt"}).status, 0);
+    ASSERT_EQ(Cli({"list", tree / "R", "-o", tree / "expected.txt"}).status, 0);
     tree.Folder("E");
     for (const std::string& folder : {tree / "R", tree / "E"}) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(2);
-            ::execl(QUILLROW_CLI_PATH, QUILLROW_CLI_PATH, "list", folder.c_str(), "--progress",
-                    "-o", (tree / "list.txt").c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const CliResult result =
+            RunCli({.args = {"list", folder, "--progress", "-o", tree / "list.txt"},
+                    .beforeExec = [] { ::close(2); }});
+        EXPECT_EQ(result.status, 0);
         EXPECT_EQ(ReadFile(tree / "list.txt"),
                   folder == tree / "R" ? ReadFile(tree / "expected.txt") : "");
     }
@@ -275,7 +206,7 @@ TEST_F(CliTest, ClosedStandardErrorKeepsTheListClean)
 TEST_F(CliTest, ProgressGoesToStandardError)
 {
     SmallTree();
-    const Result result = cli.Run({"list", tree / "R", "--progress", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree / "R", "--progress", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find("☆！！Congratulations！！☆ ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成完了"), std::string::npos)
         << result.err;
@@ -288,16 +219,69 @@ TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)
             tree.File("R/d" + std::to_string(folder) + "/f" + std::to_string(file));
     }
     tree.File("list.txt", "keep me");
-    const pid_t pid = cli.Start({"list", tree / "R", "--progress", "-o", tree / "list.txt"});
     // The bar appears once the run (and its Ctrl+C handling) has started.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFile(tree / ".err").empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ::kill(pid, SIGINT);
-    const Result result = cli.Wait(pid);
-    if (result.status == 0)
+    const auto interruptOnceStarted = [](const RunningCli& cli) {
+        if (ReadFile(cli.errFile).empty())
+            return false;
+        ::kill(cli.pid, SIGINT);
+        return true;
+    };
+    const CliResult result =
+        RunCli({.args = {"list", tree / "R", "--progress", "-o", tree / "list.txt"},
+                .whileRunning = interruptOnceStarted});
+    if (result.status == 0) {
+        // A run that really finished first has replaced the list.
+        ASSERT_NE(ReadFile(tree / "list.txt"), "keep me") << "interrupted, yet status 0";
         GTEST_SKIP() << "the run ended before the interrupt arrived";
+    }
     EXPECT_EQ(result.status, 3);
     EXPECT_NE(result.err.find("未完成のまま終了"), std::string::npos);
     EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
+}
+
+// The text of the first "..." in a line of strace's log.
+std::string FirstQuoted(const std::string& call)
+{
+    const std::size_t open = call.find('"');
+    const std::size_t close = call.find('"', open + 1);
+    return open == std::string::npos ? "" : call.substr(open + 1, close - open - 1);
+}
+
+// A crash right after the rename must not leave an empty or partial list:
+// the temporary file's data reaches the disk before it takes the list's name.
+TEST_F(CliTest, ListIsSyncedBeforeItIsRenamedIntoPlace)
+{
+    if (RunCommand("strace -V >/dev/null 2>&1").status != 0)
+        GTEST_SKIP() << "strace is not installed";
+    SmallTree();
+    const std::string log = tree / "strace.log";
+    const CliResult result = RunCli(
+        {.args = {"list", tree / "R", "-o", tree / "list.txt"},
+         .runUnder = {"strace", "-f", "-o", log, "-e",
+                      "trace=openat,write,pwrite64,fsync,fdatasync,rename,renameat,renameat2"}});
+    const std::vector<std::string> calls = Lines(ReadFile(log));
+    if (result.status != 0 && calls.empty())
+        GTEST_SKIP() << "strace cannot trace here: " << result.err;
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const auto rename = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.find("rename") != std::string::npos &&
+               call.find("list.txt\") = ") != std::string::npos;
+    });
+    ASSERT_NE(rename, calls.end()) << "no rename onto list.txt";
+    const std::string temporary = FirstQuoted(*rename);
+    const auto open = std::find_if(calls.begin(), rename, [&](const std::string& call) {
+        return call.find("openat(") != std::string::npos &&
+               call.find(temporary.substr(temporary.rfind('/') + 1) + "\"") != std::string::npos;
+    });
+    ASSERT_NE(open, rename) << "the temporary file " << temporary << " was not opened";
+    const std::string fd = open->substr(open->rfind("= ") + 2);
+    bool synced = false;
+    for (auto call = open + 1; call != rename; ++call) {
+        if (call->find("write(" + fd + ",") != std::string::npos)
+            synced = false;
+        if (call->find("sync(" + fd + ")") != std::string::npos)
+            synced = true;
+    }
+    EXPECT_TRUE(synced) << "the list was renamed into place without an fsync after its last write";
 }

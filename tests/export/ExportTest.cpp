@@ -4,7 +4,10 @@
 #include "export/TextLines.h"
 #include "export/TextPdfExport.h"
 #include "pdf/PdfClock.h"
-#include "tests/report/PdfFiles.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,7 +56,7 @@ std::string ExpectedPageText(int first, int last)
 
 TEST(Export, PagesOfFiftyLinesReadBack)
 {
-    TTempDir dir;
+    TempFolder dir;
     for (int count : {0, 1, 49, 50, 51, 100, 101}) {
         SCOPED_TRACE(count);
         const std::string file = dir / ("p" + std::to_string(count) + ".pdf");
@@ -80,7 +83,7 @@ TEST(Export, PagesOfFiftyLinesReadBack)
 
 TEST(Export, JapaneseLinesAreCutAtTheRightMargin)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::string file = dir / "jp.pdf";
     // 100 ASCII digits (88 fit in 530 points at 6 points each), 50 kanji (44
     // fit at 12 points each), half-width katakana and leading spaces.
@@ -106,7 +109,7 @@ TEST(Export, JapaneseLinesAreCutAtTheRightMargin)
 
 TEST(Export, RendersWithPopplerAndMupdf)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::string file = dir / "render.pdf";
     auto lines = NumberedLines(60);
     lines[0] = "\x8C\x9F\x8D\xF5\x8E\x77\x92\xE8\x83\x66\x83\x42\x83\x8C\x83\x4E\x83\x67\x83\x8A"
@@ -193,7 +196,7 @@ std::string WordsAndLeftEdges(const std::string& file)
 // nothing drawn between, in poppler and in MuPDF alike.
 TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::string file = dir / "blank.pdf";
     NullExportProgress progress;
     const std::vector<std::string> lines = {"A\t\t\t\tB", "A    B"};
@@ -232,7 +235,7 @@ TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf)
 TEST(Export, SameInputAndClockGiveTheSameBytes)
 {
     const pdf::TPdfClockOverride clock([] { return pdf::TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
-    TTempDir dir;
+    TempFolder dir;
     auto lines = NumberedLines(120);
     lines[3] = "\t(tab) and \\ backslash";
     NullExportProgress progress;
@@ -296,7 +299,7 @@ ET
 
 TEST(Export, UncreatableFileFailsWithProgressEnded)
 {
-    TTempDir dir;
+    TempFolder dir;
     WriteFile(dir / "file", "");
     RecordingProgress progress;
     try {
@@ -310,7 +313,7 @@ TEST(Export, UncreatableFileFailsWithProgressEnded)
 
 TEST(Export, MissingFolderFailsWithTheFileName)
 {
-    TTempDir dir;
+    TempFolder dir;
     RecordingProgress progress;
     try {
         ExportTextToPdf(NumberedLines(3), dir / "no/such.pdf", progress);

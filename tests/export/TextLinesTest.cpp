@@ -3,7 +3,9 @@
 #include "export/TextLines.h"
 
 #include "export/TextPdfExport.h"
-#include "tests/report/PdfFiles.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -39,7 +41,7 @@ TEST(TextLines, LineEnds)
 
 TEST(TextLines, FilesAreLoadedAsCodePage932)
 {
-    TTempDir dir;
+    TempFolder dir;
     struct Case {
         std::string bytes;
         Lines lines;
@@ -59,12 +61,12 @@ TEST(TextLines, FilesAreLoadedAsCodePage932)
     } catch (const ETextFileError& e) {
         EXPECT_EQ(std::string(e.what()), dir / "missing.txt" + ": No such file or directory");
     }
-    EXPECT_THROW(LoadTextFileLines(dir.Path().string()), ETextFileError);
+    EXPECT_THROW(LoadTextFileLines(dir.Root()), ETextFileError);
 }
 
 TEST(TextLines, OddInputsExportToValidFiles)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::string longLine(1 << 20, 'x');
     std::string longJapanese;
     for (int i = 0; i < (1 << 19); ++i) {

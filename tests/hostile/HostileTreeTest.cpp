@@ -1,25 +1,32 @@
 // Trees nobody planned for, listed by quillrow-cli: each gives the complete,
 // correct list, without a hang or a crash.
 
-#include "HostileSupport.h"
-#include "listing/JobFakes.h"
-#include "listing/ListingJob.h"
-#include "platform/CodePage.h"
+#include "support/Cli.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/TempTree.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
-#include <functional>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 namespace quillrow::hostile {
 namespace {
 
+using namespace quillrow::testing;
+
 // Names only, tab-separated, UTF-8 lines on standard output.
-CliResult ListNames(const ScratchDir& scratch, const std::string& folder, bool asNobody = false)
+CliResult ListNames(const std::string& folder, bool asNobody = false)
 {
-    return RunCli(scratch,
-                  {{"list", folder, "--fields", "1"}, asNobody, std::chrono::seconds(300), {}});
+    return RunCli({.args = {"list", folder, "--fields", "1"},
+                   .asNobody = asNobody,
+                   .limit = std::chrono::seconds(300)});
 }
 
 std::string Header(const std::string& folder)
@@ -52,7 +59,7 @@ void MakeFileAt(int fd, const std::string& name)
 // bottom.
 TEST(HostileTree, FolderDeeperThanPathMaxIsListedCompletely)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     const std::string root = scratch / "tree";
     const std::string level(15, 'd');
     constexpr int kLevels = 330; // 16 bytes a level: over 5000 bytes deep
@@ -81,7 +88,7 @@ TEST(HostileTree, FolderDeeperThanPathMaxIsListedCompletely)
     ASSERT_GT(path.size(), static_cast<std::size_t>(PATH_MAX));
     expected.insert(expected.end(), tail.begin(), tail.end());
 
-    const CliResult result = ListNames(scratch, root);
+    const CliResult result = ListNames(root);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Lines(result.out), expected);
@@ -91,7 +98,7 @@ TEST(HostileTree, FolderDeeperThanPathMaxIsListedCompletely)
 // sockets are listed without being opened, so nothing blocks.
 TEST(HostileTree, LinkLoopsPipesAndSocketsAreListedAsFiles)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     const std::string root = scratch / "tree";
     ::mkdir(root.c_str(), 0755);
     ::mkdir((root + "/sub").c_str(), 0755);
@@ -109,7 +116,7 @@ TEST(HostileTree, LinkLoopsPipesAndSocketsAreListedAsFiles)
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
     const CliResult result =
-        RunCli(scratch, {{"list", root, "--fields", "2"}, false, std::chrono::seconds(60), {}});
+        RunCli({.args = {"list", root, "--fields", "2"}, .limit = std::chrono::seconds(60)});
     ::close(sock);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 0) << result.err;
@@ -132,7 +139,7 @@ TEST(HostileTree, LinkLoopsPipesAndSocketsAreListedAsFiles)
 // Run as an unprivileged user: root reads everything, whatever the modes.
 TEST(HostileTree, FoldersWithoutPermissionsDoNotStopTheList)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     const std::string root = scratch / "tree";
     for (const char* folder :
          {"", "/a-noexec", "/a-noexec/inner", "/b-noread", "/b-noread/hidden", "/c-open"})
@@ -143,10 +150,12 @@ TEST(HostileTree, FoldersWithoutPermissionsDoNotStopTheList)
     ::chmod((root + "/c-open/locked").c_str(), 0);
     ::chmod((root + "/a-noexec").c_str(), 0644); // readable, not searchable
     ::chmod((root + "/b-noread").c_str(), 0311); // searchable, not readable
+    if (const std::string why = WhyNobodyCannotRun(root); !why.empty())
+        GTEST_SKIP() << why;
 
-    const CliResult result = RunCli(scratch, {{"list", root}, true, std::chrono::seconds(60), {}});
+    const CliResult result =
+        RunCli({.args = {"list", root}, .asNobody = true, .limit = std::chrono::seconds(60)});
     ASSERT_FALSE(result.timedOut);
-    ASSERT_NE(result.status, 125) << "cannot drop privileges to nobody";
     EXPECT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = Lines(result.out);
     const std::string unavailable = "使用中（取得不可）";
@@ -171,7 +180,7 @@ TEST(HostileTree, FoldersWithoutPermissionsDoNotStopTheList)
 // a folder whose name is not valid UTF-8 is still reached by its native name.
 TEST(HostileTree, NamesWithLineEndsTabsAndInvalidBytes)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     const std::string root = scratch / "tree";
     ::mkdir(root.c_str(), 0755);
     const struct {
@@ -197,7 +206,7 @@ TEST(HostileTree, NamesWithLineEndsTabsAndInvalidBytes)
     ::mkdir(badFolder.c_str(), 0755);
     WriteFile(badFolder + "/inside", "");
 
-    const CliResult result = ListNames(scratch, root);
+    const CliResult result = ListNames(root);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 0) << result.err;
     std::vector<std::string> lines = Lines(result.out);
@@ -212,7 +221,7 @@ TEST(HostileTree, NamesWithLineEndsTabsAndInvalidBytes)
 
 TEST(HostileTree, HundredThousandEntriesInOneFolder)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     const std::string root = scratch / "tree";
     ::mkdir(root.c_str(), 0755);
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -221,7 +230,7 @@ TEST(HostileTree, HundredThousandEntriesInOneFolder)
         MakeFileAt(fd, "file-" + std::to_string(i));
     ::close(fd);
 
-    const CliResult result = ListNames(scratch, root);
+    const CliResult result = ListNames(root);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 0) << result.err;
     std::vector<std::string> lines = Lines(result.out);
@@ -232,36 +241,6 @@ TEST(HostileTree, HundredThousandEntriesInOneFolder)
         expected.push_back("\tfile-" + std::to_string(i));
     std::sort(expected.begin(), expected.end());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), lines.begin() + 1));
-}
-
-// Between the census and the walk (while the folder selection is shown)
-// a file and a whole folder disappear and a file appears: the list shows the
-// tree as the walk finds it.
-TEST(HostileTree, TreeChangedBetweenCensusAndWalk)
-{
-    ScratchDir scratch;
-    const std::string root = scratch / "tree";
-    for (const char* folder : {"", "/keep", "/gone"})
-        ::mkdir((root + folder).c_str(), 0755);
-    for (const char* file : {"/keep/a", "/keep/deleted", "/gone/b"})
-        WriteFile(root + file, "");
-    testing::JobRig rig;
-    rig.chooser.choose = [&](listing::FolderSelection&) {
-        ::unlink((root + "/keep/deleted").c_str());
-        ::unlink((root + "/gone/b").c_str());
-        ::rmdir((root + "/gone").c_str());
-        WriteFile(root + "/keep/new", "");
-    };
-    listing::ListingOptions options;
-    options.Fields = listing::ListFields::NameOnly;
-    ASSERT_TRUE(rig.Run(root, options));
-    ASSERT_EQ(rig.chooser.shown, 1);
-    std::vector<std::string> lines = rig.text.lines;
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1], platform::Utf8ToCp932(root + "/keep"));
-    std::sort(lines.begin() + 2, lines.end());
-    EXPECT_EQ(lines[2], "\ta");
-    EXPECT_EQ(lines[3], "\tnew");
 }
 
 } // namespace

@@ -3,16 +3,24 @@
 // out, and a current folder deeper than PATH_MAX. Each ends in one line
 // naming the file and the cause, or works, never in a hang or an abort.
 
-#include "HostileSupport.h"
+#include "support/Cli.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/TempTree.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace quillrow::hostile {
 namespace {
+
+using namespace quillrow::testing;
 
 void Limit(int resource, rlim_t value)
 {
@@ -22,7 +30,7 @@ void Limit(int resource, rlim_t value)
 
 TEST(InputLimits, TextFilesThatAreNotTextEndInOneLine)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     // Sparse: 300 MiB that take no room on disk.
     const int fd = ::open((scratch / "huge.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::ftruncate(fd, 300 << 20), 0);
@@ -48,7 +56,6 @@ TEST(InputLimits, TextFilesThatAreNotTextEndInOneLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         const CliResult result = RunCli(
-            scratch,
             {{"pdf", c.input, "-o", scratch / "out.pdf"}, false, std::chrono::seconds(60), {}});
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.status, 1);
@@ -60,13 +67,13 @@ TEST(InputLimits, TextFilesThatAreNotTextEndInOneLine)
 
 TEST(InputLimits, TextFromAPipeIsReadToItsEnd)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     ::mkfifo((scratch / "pipe").c_str(), 0644);
     std::thread writer([&] { WriteFile(scratch / "pipe", "first\nsecond\n"); });
-    const CliResult result = RunCli(scratch, {{"pdf", scratch / "pipe", "-o", scratch / "out.pdf"},
-                                              false,
-                                              std::chrono::seconds(60),
-                                              {}});
+    const CliResult result = RunCli({{"pdf", scratch / "pipe", "-o", scratch / "out.pdf"},
+                                     false,
+                                     std::chrono::seconds(60),
+                                     {}});
     writer.join();
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(ReadFile(scratch / "out.pdf").starts_with("%PDF-1.2"));
@@ -76,17 +83,16 @@ TEST(InputLimits, TextFromAPipeIsReadToItsEnd)
 // Address space too small for the text: a message, not std::bad_alloc's abort.
 TEST(InputLimits, MemoryRunningOutIsOneLine)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     std::string text;
     for (int i = 0; i < 2000000; ++i)
         text += "line " + std::to_string(i) + "\n";
     WriteFile(scratch / "text.txt", text);
-    const CliResult result =
-        RunCli(scratch, {{"pdf", scratch / "text.txt", "-o", scratch / "out.pdf"},
-                         false,
-                         std::chrono::seconds(60),
-                         {},
-                         [] { Limit(RLIMIT_AS, 64 << 20); }});
+    const CliResult result = RunCli({{"pdf", scratch / "text.txt", "-o", scratch / "out.pdf"},
+                                     false,
+                                     std::chrono::seconds(60),
+                                     {},
+                                     [] { Limit(RLIMIT_AS, 64 << 20); }});
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
     EXPECT_NE(result.err.find(std::strerror(ENOMEM)), std::string::npos) << result.err;
@@ -98,7 +104,7 @@ TEST(InputLimits, MemoryRunningOutIsOneLine)
 // so instead of reporting a complete list.
 TEST(InputLimits, WalkShortOfDescriptorsSaysSo)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     // Wide: the census keeps every folder whose children wait in its queue open.
     ::mkdir((scratch / "tree").c_str(), 0755);
     for (int i = 0; i < 20; ++i) {
@@ -108,17 +114,16 @@ TEST(InputLimits, WalkShortOfDescriptorsSaysSo)
         WriteFile(folder + "/sub/file", "x");
     }
     WriteFile(scratch / "list.txt", "old");
-    const CliResult result =
-        RunCli(scratch, {{"list", scratch / "tree", "-o", scratch / "list.txt"},
-                         false,
-                         std::chrono::seconds(60),
-                         {},
-                         [] {
-                             // Only 0, 1 and 2 inherited (a test runner leaves more).
-                             for (int fd = 3; fd < 1024; ++fd)
-                                 ::close(fd);
-                             Limit(RLIMIT_NOFILE, 8);
-                         }});
+    const CliResult result = RunCli({{"list", scratch / "tree", "-o", scratch / "list.txt"},
+                                     false,
+                                     std::chrono::seconds(60),
+                                     {},
+                                     [] {
+                                         // Only 0, 1 and 2 inherited (a test runner leaves more).
+                                         for (int fd = 3; fd < 1024; ++fd)
+                                             ::close(fd);
+                                         Limit(RLIMIT_NOFILE, 8);
+                                     }});
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_NE(result.err.find(std::strerror(EMFILE)), std::string::npos) << result.err;
     EXPECT_EQ(ReadFile(scratch / "list.txt"), "old");
@@ -128,7 +133,7 @@ TEST(InputLimits, WalkShortOfDescriptorsSaysSo)
 // than PATH_MAX.
 TEST(InputLimits, RelativeStartFolderBelowPathMax)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     const std::string name(200, 'd');
     const auto goDeep = [&name] {
         for (int i = 0; i < 25; ++i) {
@@ -138,12 +143,11 @@ TEST(InputLimits, RelativeStartFolderBelowPathMax)
         }
         WriteFile("here.txt", "x");
     };
-    const CliResult result =
-        RunCli(scratch, {{"list", "."}, false, std::chrono::seconds(60), {}, [&] {
-                             if (::chdir(scratch.Root().c_str()) != 0)
-                                 ::_exit(124);
-                             goDeep();
-                         }});
+    const CliResult result = RunCli({{"list", "."}, false, std::chrono::seconds(60), {}, [&] {
+                                         if (::chdir(scratch.Root().c_str()) != 0)
+                                             ::_exit(124);
+                                         goDeep();
+                                     }});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("here.txt"), std::string::npos) << result.err;
 }

@@ -2,10 +2,12 @@
 // work ended by Ctrl+C: the error names the file and the cause, and a file
 // that stood at the path before is left as it was, with nothing beside it.
 
-#include "HostileSupport.h"
 #include "export/TextPdfExport.h"
-#include "listing/TreeFixture.h"
 #include "report/ReportErrors.h"
+#include "support/Cli.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/TempTree.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,19 +20,21 @@
 namespace quillrow::hostile {
 namespace {
 
+using namespace quillrow::testing;
+
 constexpr char kOldList[] = "the list that was there before\r\n";
 constexpr char kOldPdf[] = "%PDF-1.2 the file that was there before";
 
 // The names in a folder, sorted.
 std::vector<std::string> Entries(const std::string& folder)
 {
-    std::vector<std::string> names = testing::ReaddirOrder(folder);
+    std::vector<std::string> names = ReaddirOrder(folder);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // A small tree and a text file to export.
-void MakeInputs(const ScratchDir& scratch)
+void MakeInputs(const TempFolder& scratch)
 {
     ::mkdir((scratch / "tree").c_str(), 0755);
     for (int i = 0; i < 50; ++i)
@@ -48,7 +52,7 @@ void MakeOldOutputs(const std::string& folder)
 }
 
 // The three ways a file is written, each expected to fail with the cause.
-void ExpectEveryWriteFails(const ScratchDir& scratch, const std::string& folder,
+void ExpectEveryWriteFails(const TempFolder& scratch, const std::string& folder,
                            const std::string& cause, bool asNobody)
 {
     const struct {
@@ -61,8 +65,7 @@ void ExpectEveryWriteFails(const ScratchDir& scratch, const std::string& folder,
     };
     const std::vector<std::string> before = Entries(folder);
     for (const auto& run : runs) {
-        const CliResult result =
-            RunCli(scratch, {run.args, asNobody, std::chrono::seconds(120), {}, {}});
+        const CliResult result = RunCli({run.args, asNobody, std::chrono::seconds(120), {}, {}});
         ASSERT_NE(result.status, 125) << "cannot drop privileges to nobody";
         EXPECT_EQ(result.status, 1) << run.args[0] << ": " << result.err;
         EXPECT_NE(result.err.find(run.named), std::string::npos) << result.err;
@@ -113,7 +116,7 @@ private:
 
 TEST(OutputErrors, FullDiskReportsTheFileAndLeavesTheOldOne)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     MakeInputs(scratch);
     FullDisk disk(scratch / "full");
     if (!disk.Mounted())
@@ -124,7 +127,7 @@ TEST(OutputErrors, FullDiskReportsTheFileAndLeavesTheOldOne)
 // Run as "nobody" when the tests run as root, who may write anywhere.
 TEST(OutputErrors, ReadOnlyFolderReportsTheFileAndLeavesTheOldOne)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     MakeInputs(scratch);
     const std::string folder = scratch / "read-only";
     ::mkdir(folder.c_str(), 0755);
@@ -142,22 +145,21 @@ bool IsTemporaryName(const std::string& name)
 // Sends the signal as soon as the export's temporary file shows beside the
 // target; the program must end by it and take the file with it, leaving the
 // old output byte for byte.
-void SignalDuringExport(const std::vector<std::string>& args, const ScratchDir& scratch, int signal)
+void SignalDuringExport(const std::vector<std::string>& args, const TempFolder& scratch, int signal)
 {
     const std::string folder = scratch / "out";
     bool sent = false;
-    const auto whileRunning = [&](pid_t pid) {
-        for (const std::string& name : testing::ReaddirOrder(folder)) {
+    const auto whileRunning = [&](const RunningCli& cli) {
+        for (const std::string& name : ReaddirOrder(folder)) {
             if (IsTemporaryName(name)) {
-                ::kill(pid, signal);
+                ::kill(cli.pid, signal);
                 sent = true;
                 return true;
             }
         }
         return false;
     };
-    const CliResult result =
-        RunCli(scratch, {args, false, std::chrono::seconds(300), whileRunning, {}});
+    const CliResult result = RunCli({args, false, std::chrono::seconds(300), whileRunning, {}});
     ASSERT_FALSE(result.timedOut);
     if (!sent)
         GTEST_SKIP() << "the export ended before its temporary file was seen";
@@ -169,7 +171,7 @@ void SignalDuringExport(const std::vector<std::string>& args, const ScratchDir& 
 // Every ending signal, while the PDF is being written.
 TEST(OutputErrors, SignalsDuringThePdfCommandLeaveTheOldFile)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     std::string text;
     for (int i = 0; i < 200000; ++i)
         text += "line " + std::to_string(i) + " of a text long enough to take a while to write\n";
@@ -187,7 +189,7 @@ TEST(OutputErrors, SignalsDuringThePdfCommandLeaveTheOldFile)
 // so the export ran on to the end and replaced the file.
 TEST(OutputErrors, InterruptedExportAfterListingLeavesNoTemporaryFile)
 {
-    ScratchDir scratch;
+    TempFolder scratch;
     ::mkdir((scratch / "tree").c_str(), 0755);
     const int fd = ::open((scratch / "tree").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int i = 0; i < 60000; ++i)
@@ -227,25 +229,23 @@ std::string OutputStart(Writer writer)
 // Runs one writer onto target in a child process (as "nobody" when asked
 // and possible): the list and the PDF by quillrow-cli, the report by the
 // export in the child itself. The status is 0, or 1 with the cause on err.
-CliResult Write(Writer writer, const ScratchDir& scratch, const std::string& target, bool asNobody)
+CliResult Write(Writer writer, const TempFolder& scratch, const std::string& target, bool asNobody)
 {
     if (writer == Writer::List)
         return RunCli(
-            scratch,
             {{"list", scratch / "tree", "-o", target}, asNobody, std::chrono::seconds(30), {}, {}});
     if (writer == Writer::Pdf)
-        return RunCli(scratch, {{"pdf", scratch / "text.txt", "-o", target},
-                                asNobody,
-                                std::chrono::seconds(30),
-                                {},
-                                {}});
+        return RunCli({{"pdf", scratch / "text.txt", "-o", target},
+                       asNobody,
+                       std::chrono::seconds(30),
+                       {},
+                       {}});
     const std::string errPath = scratch / ".report-err";
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Opened before privileges are dropped, as the shell would.
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (asNobody && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (asNobody && ::geteuid() == 0 && !BecomeNobody())
             ::_exit(125);
         std::string cause;
         try {
@@ -416,7 +416,7 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
          },
          "Is a directory", stillKind(S_IFDIR)},
     };
-    ScratchDir scratch;
+    TempFolder scratch;
     ::mkdir((scratch / "tree").c_str(), 0755);
     WriteFile(scratch / "tree/file", "x");
     WriteFile(scratch / "text.txt", "a line\n");
@@ -449,7 +449,7 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
                 EXPECT_TRUE(reader->Join().starts_with(OutputStart(writer)));
             }
             kind.check(target, OutputStart(writer));
-            const auto names = testing::ReaddirOrder(folder);
+            const auto names = ReaddirOrder(folder);
             EXPECT_TRUE(std::none_of(names.begin(), names.end(), IsTemporaryName));
         }
     }

@@ -1,8 +1,9 @@
 #include "listing/JobFakes.h"
 #include "listing/ListingTexts.h"
-#include "listing/TreeFixture.h"
 #include "platform/CodePage.h"
+#include "support/TempTree.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -73,8 +74,10 @@ TEST_F(ListingJobTest, CompleteRunWalksFoldersInPathOrder)
     EXPECT_EQ(rig.text.fileCount, "5");
     EXPECT_EQ(rig.text.folderCount, "3");
     EXPECT_EQ(rig.chooser.shown, 1);
-    EXPECT_EQ(rig.chooser.items, (std::vector<std::string>{"B", "A", "X"}))
-        << "census order may differ";
+    // Breadth first: the subfolders of R in the order R gives them, then X.
+    std::vector<std::string> census = InFolderOrder(tree / "R", {{"A", "A"}, {"B", "B"}});
+    census.push_back("X");
+    EXPECT_EQ(rig.chooser.items, census);
     EXPECT_EQ(rig.progress.status, texts::kStatusComplete);
     EXPECT_EQ(rig.progress.panel, texts::kPanelComplete);
     EXPECT_EQ(rig.progress.button, texts::kButtonDone);
@@ -253,4 +256,26 @@ TEST_F(ListingJobTest, FolderLabelShowsShortenedPaths)
     rig.Run(tree / "R");
     // The last folder scanned stays shown.
     EXPECT_EQ(rig.progress.folder, "/.../with-a-rather-long-folder-name-here");
+}
+
+// Between the census and the walk (while the folder selection is shown)
+// a file and a whole folder disappear and a file appears: the list shows the
+// tree as the walk finds it.
+TEST_F(ListingJobTest, TreeChangedBetweenCensusAndWalk)
+{
+    tree.File("R/keep/a");
+    tree.File("R/keep/deleted");
+    tree.File("R/gone/b");
+    rig.chooser.choose = [&](FolderSelection&) {
+        std::filesystem::remove_all(tree / "R/gone");
+        std::filesystem::remove(tree / "R/keep/deleted");
+        tree.File("R/keep/new");
+    };
+    ListingOptions options;
+    options.Fields = ListFields::NameOnly;
+    ASSERT_TRUE(rig.Run(tree / "R", options));
+    ASSERT_EQ(rig.chooser.shown, 1);
+    std::vector<std::string> expected{kHeader + (tree / "R"), tree / "R/keep"};
+    Add(expected, InFolderOrder(tree / "R/keep", {{"a", "\ta"}, {"new", "\tnew"}}));
+    EXPECT_EQ(rig.text.lines, expected);
 }

@@ -2,9 +2,9 @@
 
 #include "listing/JobFakes.h"
 #include "listing/ListingTexts.h"
-#include "listing/TreeFixture.h"
 #include "listing/TreeWalk.h"
 #include "platform/CodePage.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 #include <map>

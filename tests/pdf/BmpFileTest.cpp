@@ -5,6 +5,7 @@
 #include "pdf/BmpFile.h"
 
 #include "pdf/PdfImages.h"
+#include "support/TempFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -244,7 +245,8 @@ TPdfBitmap Sample(TPixelFormat format)
 
 TEST(BmpWrite, EveryFormatReadsBackUnchangedFromAFile)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / "bmp";
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     fs::create_directories(dir);
     for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
         const TPdfBitmap bitmap = Sample(format);
@@ -384,7 +386,8 @@ template <class E, class F> std::string FailureOf(F f)
 
 TEST(BmpFile, FailuresNameTheFileAndTheCause)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / "bmp-broken";
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     fs::create_directories(dir);
     const fs::path truncated = dir / "truncated.bmp";
     WriteFile(truncated, Cut(Valid24(), 60));
@@ -415,7 +418,8 @@ TEST(BmpFile, FailuresNameTheFileAndTheCause)
 TEST(BmpFile, ReadsOnlyWhatTheHeadersClaimOfALargerFile)
 {
     // Trailing bytes after the pixels (some writers add them) are not needed.
-    const fs::path path = fs::path(QUILLROW_TEST_TMP) / "bmp-trailing.bmp";
+    const quillrow::testing::TempFolder scratch;
+    const fs::path path = scratch / "bmp-trailing.bmp";
     Bytes bytes = Valid24();
     bytes.resize(bytes.size() + 5000, 0xEE);
     WriteFile(path, bytes);

@@ -7,6 +7,8 @@
 #include "PdfTestSupport.h"
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfFile.h"
+#include "support/Command.h"
+#include "support/TempFolder.h"
 
 #include <array>
 #include <cstdio>
@@ -19,6 +21,8 @@ namespace quillrow::pdf::test {
 namespace {
 
 namespace fs = std::filesystem;
+using quillrow::testing::CommandResult;
+using quillrow::testing::RunCommand;
 
 // One page whose font resources hold the given fonts under their "Name".
 void WriteSample(const fs::path& path)
@@ -58,23 +62,24 @@ void WriteSample(const fs::path& path)
 
 TEST(FontFileTest, ReadersFindTheFontsAndDecodeTheText)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP);
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     fs::create_directories(dir);
     const fs::path path = dir / "fonts-sample.pdf";
     WriteSample(path);
     const std::string quoted = "'" + path.string() + "'";
 
-    const auto [checkStatus, checkOut] = RunCommand("qpdf --check " + quoted);
+    const auto [checkStatus, checkOut] = RunCommand("qpdf --check " + quoted + " 2>&1");
     EXPECT_EQ(checkStatus, 0) << checkOut;
 
-    const auto [fontsStatus, fontsOut] = RunCommand("pdffonts " + quoted);
+    const auto [fontsStatus, fontsOut] = RunCommand("pdffonts " + quoted + " 2>&1");
     ASSERT_EQ(fontsStatus, 0) << fontsOut;
     EXPECT_NE(fontsOut.find("Helvetica "), std::string::npos) << fontsOut;
     EXPECT_NE(fontsOut.find("Gothic "), std::string::npos) << fontsOut;
     EXPECT_NE(fontsOut.find("PMincyo,Bold "), std::string::npos) << fontsOut;
     EXPECT_NE(fontsOut.find("CID TrueType"), std::string::npos) << fontsOut;
 
-    const auto [textStatus, textOut] = RunCommand("pdftotext -enc UTF-8 " + quoted + " -");
+    const auto [textStatus, textOut] = RunCommand("pdftotext -enc UTF-8 " + quoted + " - 2>&1");
     ASSERT_EQ(textStatus, 0) << textOut;
     EXPECT_NE(textOut.find("Quillrow"), std::string::npos) << textOut;
     EXPECT_NE(textOut.find("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), std::string::npos)

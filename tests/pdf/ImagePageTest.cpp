@@ -6,6 +6,8 @@
 #include "pdf/BmpFile.h"
 #include "pdf/PdfImages.h"
 #include "pdf/PdfXref.h"
+#include "support/Command.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,6 +22,8 @@ namespace quillrow::pdf::test {
 namespace {
 
 namespace fs = std::filesystem;
+using quillrow::testing::CommandResult;
+using quillrow::testing::RunCommand;
 
 std::unique_ptr<TPdfImage> SmallImage()
 {
@@ -124,7 +128,8 @@ std::string Text(TRgb c)
 
 TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / "image-page";
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     fs::create_directories(dir);
     const TRgb red{0xFF, 0, 0}, green{0, 0xFF, 0}, blue{0, 0, 0xFF}, black{},
         white{0xFF, 0xFF, 0xFF};
@@ -156,14 +161,14 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
         file.Commit();
     }
 
-    const CommandResult check = RunCommand("qpdf --check '" + pdf.string() + "'");
+    const CommandResult check = RunCommand("qpdf --check '" + pdf.string() + "' 2>&1");
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
         << check.output;
 
     const fs::path prefix = dir / "images";
-    const CommandResult render =
-        RunCommand("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "'");
+    const CommandResult render = RunCommand("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" +
+                                            prefix.string() + "' 2>&1");
     ASSERT_EQ(render.status, 0) << render.output;
     const TPpm page(prefix.string() + ".ppm");
     ASSERT_TRUE(page.Valid());

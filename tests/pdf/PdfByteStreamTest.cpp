@@ -1,6 +1,7 @@
 #include "pdf/PdfByteStream.h"
 
 #include "pdf/PdfExceptions.h"
+#include "support/TempFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,22 +10,11 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace quillrow::pdf {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TestDir(const std::string& name)
-{
-    // The same program runs twice at once (once per locale): one folder each.
-    const fs::path dir =
-        fs::path(QUILLROW_TEST_TMP) / ("bytestream-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -44,7 +34,8 @@ TEST(PdfByteStreamTest, MemoryStreamCountsWhatItHolds)
 
 TEST(PdfByteStreamTest, FileStreamReplacesTheTargetOnlyOnCommit)
 {
-    const fs::path dir = TestDir("commit");
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     const fs::path target = dir / "out.pdf";
     {
         std::ofstream(target) << "old complete file";
@@ -72,7 +63,8 @@ TEST(PdfByteStreamTest, FileStreamReplacesTheTargetOnlyOnCommit)
 
 TEST(PdfByteStreamTest, FileStreamErrorsNameTheFileAndTheCause)
 {
-    const fs::path dir = TestDir("errors");
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     const fs::path missing = dir / "no such folder" / "out.pdf";
     try {
         PdfFileStream stream(missing);

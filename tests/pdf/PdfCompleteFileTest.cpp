@@ -9,6 +9,8 @@
 #include "pdf/PdfFile.h"
 #include "pdf/PdfInfo.h"
 #include "pdf/PdfOutlines.h"
+#include "support/Command.h"
+#include "support/TempFolder.h"
 
 #include <array>
 #include <cstdio>
@@ -22,6 +24,8 @@ namespace quillrow::pdf {
 namespace {
 
 namespace fs = std::filesystem;
+using quillrow::testing::CommandResult;
+using quillrow::testing::RunCommand;
 
 // The document pieces the way a document object lays them out.
 class THandMadeDoc : public test::TTestDoc {
@@ -257,7 +261,8 @@ TEST(PdfCompleteFileTest, TheSampleFileHasExactlyTheExpectedBytes)
 
 TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP);
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     fs::create_directories(dir);
     const fs::path path = dir / "complete-sample.pdf";
     {
@@ -267,12 +272,12 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
     }
     const std::string quoted = "'" + path.string() + "'";
 
-    const auto [qpdfStatus, qpdfOut] = test::RunCommand("qpdf --check " + quoted);
+    const auto [qpdfStatus, qpdfOut] = RunCommand("qpdf --check " + quoted + " 2>&1");
     EXPECT_EQ(qpdfStatus, 0) << qpdfOut;
     EXPECT_NE(qpdfOut.find("No syntax or stream encoding errors found"), std::string::npos)
         << qpdfOut;
 
-    const auto [infoStatus, infoOut] = test::RunCommand("pdfinfo " + quoted);
+    const auto [infoStatus, infoOut] = RunCommand("pdfinfo " + quoted + " 2>&1");
     EXPECT_EQ(infoStatus, 0) << infoOut;
     EXPECT_EQ(Field(infoOut, "Pages"), "1") << infoOut;
     // Poppler shows the language code of the escape as a character before
@@ -283,14 +288,14 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
     EXPECT_EQ(Field(infoOut, "Producer"), "Larkpage version 0.9") << infoOut;
     EXPECT_TRUE(Field(infoOut, "Page size").starts_with("596 x 842 pts")) << infoOut;
 
-    const auto [outlineStatus, outlineOut] = test::RunCommand("mutool show " + quoted + " outline");
+    const auto [outlineStatus, outlineOut] = RunCommand("mutool show " + quoted + " outline 2>&1");
     EXPECT_EQ(outlineStatus, 0) << outlineOut;
     EXPECT_NE(outlineOut.find("Chapter 1"), std::string::npos) << outlineOut;
     EXPECT_NE(outlineOut.find("\t\t\"Section 1.1\""), std::string::npos)
         << outlineOut; // nested one level
 
     const auto [jsonStatus, jsonOut] =
-        test::RunCommand("qpdf --json --json-key=outlines " + quoted);
+        RunCommand("qpdf --json --json-key=outlines " + quoted + " 2>&1");
     EXPECT_EQ(jsonStatus, 0) << jsonOut;
     EXPECT_NE(jsonOut.find("\"title\": \"Section 1.1\""), std::string::npos) << jsonOut;
 }

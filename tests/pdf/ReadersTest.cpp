@@ -4,6 +4,8 @@
 #include "DocTestSupport.h"
 #include "PdfTestSupport.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+#include "support/Command.h"
+#include "support/TempFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -16,13 +18,8 @@ namespace quillrow::pdf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir()
-{
-    const fs::path dir = QUILLROW_TEST_TMP;
-    fs::create_directories(dir);
-    return dir;
-}
+using quillrow::testing::CommandResult;
+using quillrow::testing::RunCommand;
 
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
@@ -67,13 +64,14 @@ TEST(Readers, EveryRegisteredFontReadsBack)
         y -= 28;
     }
     ASSERT_EQ(doc.FontList().size(), 28u);
-    const fs::path pdf = TempDir() / "all-fonts.pdf";
+    const quillrow::testing::TempFolder scratch;
+    const fs::path pdf = scratch / "all-fonts.pdf";
     WriteFile(pdf, SaveToString(doc));
 
-    const CommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
+    const CommandResult check = RunCommand("qpdf --check " + Quoted(pdf) + " 2>&1");
     EXPECT_EQ(check.status, 0) << check.output;
 
-    const CommandResult text = RunCommand("pdftotext -layout " + Quoted(pdf) + " -");
+    const CommandResult text = RunCommand("pdftotext -layout " + Quoted(pdf) + " - 2>&1");
     ASSERT_EQ(text.status, 0) << text.output;
     for (const TPdfFontRegistration& font : RegisteredFonts()) {
         const std::string expected = platform::Cp932ToUtf8(SampleLine(font.Name));
@@ -82,9 +80,9 @@ TEST(Readers, EveryRegisteredFontReadsBack)
             << text.output;
     }
 
-    const fs::path image = TempDir() / "all-fonts";
-    const CommandResult render =
-        RunCommand("pdftoppm -r 60 -png -singlefile " + Quoted(pdf) + " " + Quoted(image));
+    const fs::path image = scratch / "all-fonts";
+    const CommandResult render = RunCommand("pdftoppm -r 60 -png -singlefile " + Quoted(pdf) + " " +
+                                            Quoted(image) + " 2>&1");
     EXPECT_EQ(render.status, 0) << render.output;
     EXPECT_GT(fs::file_size(image.string() + ".png"), 5000u);
 }
@@ -112,18 +110,19 @@ TEST(Readers, WrappedPagesReadBackLineByLine)
         canvas.SetTextLeading(14);
         canvas.WrapTextInRect(PdfRectangle(33, 738, 563, 33), text, false);
     }
-    const fs::path pdf = TempDir() / "wrapped.pdf";
+    const quillrow::testing::TempFolder scratch;
+    const fs::path pdf = scratch / "wrapped.pdf";
     WriteFile(pdf, SaveToString(doc));
 
-    const CommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
+    const CommandResult check = RunCommand("qpdf --check " + Quoted(pdf) + " 2>&1");
     EXPECT_EQ(check.status, 0) << check.output;
-    const CommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
+    const CommandResult info = RunCommand("pdfinfo " + Quoted(pdf) + " 2>&1");
     EXPECT_NE(info.output.find("Pages:           2\n"), std::string::npos) << info.output;
     EXPECT_NE(info.output.find("596 x 771 pts"), std::string::npos) << info.output;
     for (int page = 1; page <= 2; ++page) {
         const CommandResult text =
             RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " +
-                       std::to_string(page) + " " + Quoted(pdf) + " -");
+                       std::to_string(page) + " " + Quoted(pdf) + " - 2>&1");
         ASSERT_EQ(text.status, 0) << text.output;
         std::string expected;
         for (int i = page == 1 ? 1 : 51; i <= (page == 1 ? 50 : 60); ++i)

@@ -1,6 +1,6 @@
 #include "platform/Directory.h"
 
-#include "listing/TreeFixture.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 #include <set>

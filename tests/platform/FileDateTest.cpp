@@ -1,6 +1,6 @@
 #include "platform/FileDate.h"
 
-#include "listing/TreeFixture.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,8 @@ TEST(FileDate, TwoSecondResolutionAndMidnight)
         {Utc(2024, 1, 2), "2024/01/02"}, // midnight: the date alone
         {Utc(2024, 1, 2, 0, 0, 1), "2024/01/02"},
         {Utc(2024, 1, 2, 0, 0, 2), "2024/01/02 0:00:02"},
+        {Utc(2024, 1, 2, 0, 30, 0), "2024/01/02 0:30:00"}, // only 0:00:00 is midnight
+        {Utc(2024, 1, 2, 5, 0, 0), "2024/01/02 5:00:00"},
         {Utc(1975, 6, 1, 12, 0, 0), "1975/06/01 12:00:00"}, // before 1980: still a date
         {Utc(2200, 3, 4, 5, 6, 7), "2200/03/04 5:06:06"},
     };

@@ -6,7 +6,10 @@
 #include "pdf/canvas/PdfCanvas.h"
 #include "platform/CodePage.h"
 #include "report/PReport.h"
-#include "tests/report/PdfFiles.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -19,7 +22,7 @@ namespace {
 using quillrow::testing::Quote;
 using quillrow::testing::ReadFile;
 using quillrow::testing::RunCommand;
-using quillrow::testing::TTempDir;
+using quillrow::testing::TempFolder;
 
 std::string Sjis(std::string_view utf8)
 {
@@ -43,7 +46,7 @@ struct TTextPage {
 
 TEST(ReportBookmarks, NestedBookmarksOpenTheirPagesInEveryReader)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout;
     TPReport report;
     report.SetFileName(dir / "b.pdf");
@@ -105,7 +108,7 @@ TEST(ReportBookmarks, NeedAnOpenDocumentWithOutlinesAndAPage)
 
 TEST(ReportEvents, PrintEventsKnowThePageSize)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout(771);
     int seen = 0;
     layout.panel->BeforePrint = [&](TControl&, TPRCanvas& canvas, TRect rect) {
@@ -147,7 +150,7 @@ std::vector<TWord> Words(const std::string& file)
 
 TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout; // the item spans x 33 to 563
     layout.text->SetFontName(fnPGothic);
     layout.text->Lines() = {"Wide", "mid", Sjis("日本語 ")};
@@ -186,7 +189,7 @@ TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
 // and the tabs between the fields print blank, half an em wide.
 TEST(ReportGhostscript, ALongListPrintsWithTheCidFont)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout(771);
     TPReport report;
     report.SetFileName(dir / "list.pdf");

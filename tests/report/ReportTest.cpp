@@ -2,7 +2,9 @@
 
 #include "pdf/PdfClock.h"
 #include "report/PReport.h"
-#include "tests/report/PdfFiles.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ namespace {
 
 using quillrow::testing::ContentStreams;
 using quillrow::testing::ReadFile;
-using quillrow::testing::TTempDir;
+using quillrow::testing::TempFolder;
 
 pdf::TPdfClockOverride FixedClock()
 {
@@ -109,7 +111,7 @@ TEST(Report, UnguardedSettingsAndDefaults)
 
 TEST(Report, FinishDocumentNeedsAnOpenDocument)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout;
     TPReport report;
     report.SetFileName(dir / "a.pdf");
@@ -131,7 +133,7 @@ TEST(Report, FinishDocumentNeedsAnOpenDocument)
 
 TEST(Report, SecondOpenDocumentDropsTheFirstAndItsOutlineRoot)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout;
     TPReport report;
     report.SetUseOutlines(true);
@@ -162,7 +164,7 @@ TEST(Report, SecondOpenDocumentDropsTheFirstAndItsOutlineRoot)
 TEST(Report, WritesCatalogAndInformationFromTheSettings)
 {
     const auto clock = FixedClock();
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout;
     TPReport report;
     report.SetFileName(dir / "r.pdf");
@@ -187,7 +189,7 @@ TEST(Report, WritesCatalogAndInformationFromTheSettings)
 
 TEST(Report, ExportStyleSettingsInTheCatalog)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout;
     TPReport report;
     report.SetFileName(dir / "r.pdf");
@@ -206,7 +208,7 @@ TEST(Report, ExportStyleSettingsInTheCatalog)
 
 TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::string target = dir / "keep.pdf";
     quillrow::testing::WriteFile(target, "old");
     TTextPage layout;
@@ -239,14 +241,14 @@ TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
     report.SetFileName(target);
     report.FinishDocument();
     EXPECT_EQ(ReadFile(target).rfind("%PDF-1.2", 0), 0u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()),
                             std::filesystem::directory_iterator()),
               1); // no temporary file left behind
 }
 
 TEST(Report, TextItemContentStream)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout;
     TPReport report;
     report.SetFileName(dir / "t.pdf");
@@ -283,7 +285,7 @@ ET
 
 TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout;
     for (int i = 1; i <= 60; ++i) {
         layout.text->Lines().push_back("L" + std::to_string(i));
@@ -315,7 +317,7 @@ TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
 
 TEST(Report, WordWrapMovesWordsToTheNextLineOtherwiseLinesAreCut)
 {
-    TTempDir dir;
+    TempFolder dir;
     TTextPage layout;
     layout.text->SetFontName(fnFixedWidth); // Courier: 6 points a byte at size 10
     layout.text->SetFontSize(10);
