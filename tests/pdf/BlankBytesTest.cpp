@@ -7,6 +7,7 @@
 #include "PdfTestSupport.h"
 #include "ReaderOutput.h"
 #include "pdf/fonts/PdfJpFonts.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <filesystem>
@@ -23,11 +24,11 @@ namespace fs = std::filesystem;
 constexpr unsigned char kProbeBytes[] = {0x09, 0x01, 0x7F, 0x80, 0xFD, 0xFF, 0x7E};
 constexpr float kLeft = 50;
 
+// One scratch folder for the whole program run, removed at its end.
 fs::path TempPath(const std::string& name)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / "blank-bytes";
-    fs::create_directories(dir);
-    return dir / name;
+    static const quillrow::testing::TempFolder scratch;
+    return fs::path(scratch.Root()) / name;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes)
@@ -173,7 +174,7 @@ TEST(BlankBytesRenderTest, EveryRendererLeavesThePageWhite)
          gs},
     };
     for (const auto& render : renders) {
-        const CommandResult result = RunCommand(render.command);
+        const CommandResult result = RunCommand(render.command + " 2>&1");
         EXPECT_EQ(result.status, 0) << render.reader << ": " << result.output;
         EXPECT_TRUE(GreyMapIsBlank(render.image)) << render.reader << " drew something";
     }

@@ -190,8 +190,8 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
 // A filled rectangle with a stroked frame and a rule, as a report draws them.
 TEST(CanvasGraphicsReaders, RectanglesAndLinesRenderInTheirColours)
 {
-    const fs::path dir = fs::path(QUILLROW_TEST_TMP) / "graphics-page";
-    fs::create_directories(dir);
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
     TPdfDoc doc;
     doc.NewDoc();
     doc.AddPage();

@@ -4,7 +4,7 @@
 // from poppler (pdftotext -bbox), MuPDF (mutool draw -F stext) and
 // Ghostscript (txtwrite), and whether a page renders without any ink.
 
-#include "PdfTestSupport.h"
+#include "support/Command.h"
 
 #include <charconv>
 #include <cstdio>
@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace quillrow::pdf::test {
+
+using quillrow::testing::CommandResult;
+using quillrow::testing::RunCommand;
 
 // One word (poppler) or one character (MuPDF, Ghostscript) on a page.
 struct ReaderText {

@@ -81,7 +81,7 @@ TEST(ReportBookmarks, NestedBookmarksOpenTheirPagesInEveryReader)
          {"-\t\"第1章 概要\"\t#page=1&", "\t\t\"1.1 詳細\"\t#page=2&zoom=100,0,400",
           "\t\"Appendix\"\t#page=2&"})
         EXPECT_NE(outline.output.find(line), std::string::npos) << line << "\n" << outline.output;
-    const auto info = RunCommand("pdfinfo " + Quote(file));
+    const auto info = RunCommand("pdfinfo " + Quote(file) + " 2>&1");
     EXPECT_NE(info.output.find("Title:           2024年度 報告書\n"), std::string::npos)
         << info.output;
 }
