@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 constexpr unsigned char kProbeBytes[] = {0x09, 0x01, 0x7F, 0x80, 0xFD, 0xFF, 0x7E};
 constexpr float kLeft = 50;
 
+// One scratch folder for the whole program run, removed at its end.
 fs::path TempPath(const std::string& name)
 {
-    // One folder of its own per test process, removed when the process ends.
-    static const quillrow::testing::TempFolder dir;
-    return fs::path(dir.Root()) / name;
+    static const quillrow::testing::TempFolder scratch;
+    return fs::path(scratch.Root()) / name;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes)
@@ -174,7 +174,7 @@ TEST(BlankBytesRenderTest, EveryRendererLeavesThePageWhite)
          gs},
     };
     for (const auto& render : renders) {
-        const CommandResult result = RunCommand(render.command);
+        const CommandResult result = RunCommand(render.command + " 2>&1");
         EXPECT_EQ(result.status, 0) << render.reader << ": " << result.output;
         EXPECT_TRUE(GreyMapIsBlank(render.image)) << render.reader << " drew something";
     }

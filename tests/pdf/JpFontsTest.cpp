@@ -223,8 +223,9 @@ TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
         EXPECT_EQ(cmap->Attributes().ValueByName("Filter"), nullptr);
         EXPECT_EQ(cmap->Stream().Data(),
                   IsFixedPitch(row) ? kFixedBlankCMap : ProportionalBlankCMap());
-        if (IsFixedPitch(row))
+        if (IsFixedPitch(row)) {
             EXPECT_EQ(ValueBytes(*cidFont->ValueByName("W")), "[1 1 500 231 631 500 ]");
+        }
         EXPECT_EQ(descriptor->PdfNumberByName("Flags")->Value(), row.flags);
         EXPECT_EQ(descriptor->PdfNumberByName("ItalicAngle")->Value(), row.italicAngle);
         EXPECT_EQ(descriptor->PdfNumberByName("StemV")->Value(), row.stemV);

@@ -4,7 +4,6 @@
 // from poppler (pdftotext -bbox), MuPDF (mutool draw -F stext) and
 // Ghostscript (txtwrite), and whether a page renders without any ink.
 
-#include "PdfTestSupport.h"
 #include "support/Command.h"
 
 #include <charconv>
@@ -12,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillrow::pdf::test {
@@ -33,26 +32,47 @@ inline std::string QuotedPath(const std::filesystem::path& path)
     return "'" + path.string() + "'";
 }
 
-// Items found by a pattern whose first group is the x position and second
-// the text, counting pages by the page tag.
-inline std::vector<ReaderText> ParseItems(const std::string& xml, const std::regex& item,
+// The value of an attribute in one XML tag; empty when the tag has none.
+inline std::string Attribute(std::string_view tag, std::string_view name)
+{
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = tag.find(key);
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t begin = at + key.size();
+    return std::string(tag.substr(begin, tag.find('"', begin) - begin));
+}
+
+inline double Number(const std::string& text)
+{
+    double value = 0; // from_chars: the tests also run under a comma locale
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The items of an XML text that begin with itemTag, counting pages by the
+// page tag. x is read from the attribute xName (its first number), the text
+// from the attribute textName, or from the element's body when textName is
+// empty.
+inline std::vector<ReaderText> ParseItems(const std::string& xml, const std::string& itemTag,
+                                          const std::string& xName, const std::string& textName,
                                           const std::string& pageTag)
 {
     std::vector<ReaderText> items;
     int page = 0;
-    // Walk the text once: page tags and items in document order.
     std::size_t nextPage = xml.find(pageTag);
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), item); it != std::sregex_iterator();
-         ++it) {
-        const auto at = static_cast<std::size_t>(it->position());
+    for (std::size_t at = xml.find(itemTag); at != std::string::npos;
+         at = xml.find(itemTag, at + 1)) {
         while (nextPage != std::string::npos && nextPage < at) {
             ++page;
             nextPage = xml.find(pageTag, nextPage + 1);
         }
-        const std::string x = (*it)[1].str();
-        double value = 0; // from_chars: the tests also run under a comma locale
-        std::from_chars(x.data(), x.data() + x.size(), value);
-        items.push_back({page, (*it)[2].str(), value});
+        const std::size_t close = xml.find('>', at);
+        const std::string_view tag = std::string_view(xml).substr(at, close - at);
+        std::string text = Attribute(tag, textName);
+        if (textName.empty())
+            text = xml.substr(close + 1, xml.find('<', close) - close - 1);
+        items.push_back({page, text, Number(Attribute(tag, xName))});
     }
     return items;
 }
@@ -62,8 +82,7 @@ inline std::vector<ReaderText> PopplerWords(const std::filesystem::path& pdf, st
 {
     const CommandResult r = RunCommand("pdftotext -bbox " + QuotedPath(pdf) + " -");
     log = r.output;
-    static const std::regex word(R"re(<word xMin="([-0-9.]+)"[^>]*>([^<]*)</word>)re");
-    return ParseItems(r.output, word, "<page ");
+    return ParseItems(r.output, "<word ", "xMin", "", "<page ");
 }
 
 // MuPDF's characters with their origins.
@@ -71,8 +90,7 @@ inline std::vector<ReaderText> MupdfChars(const std::filesystem::path& pdf, std:
 {
     const CommandResult r = RunCommand("mutool draw -F stext -o - " + QuotedPath(pdf));
     log = r.output;
-    static const std::regex ch(R"re(<char quad="[^"]*" x="([-0-9.]+)"[^>]* c="([^"]*)"/>)re");
-    return ParseItems(r.output, ch, "<page ");
+    return ParseItems(r.output, "<char ", "x", "c", "<page ");
 }
 
 // Ghostscript's characters with their left edges (whole points).
@@ -82,8 +100,7 @@ inline std::vector<ReaderText> GhostscriptChars(const std::filesystem::path& pdf
                                        "-dTextFormat=0 -sOutputFile=- " +
                                        QuotedPath(pdf));
     log = r.output;
-    static const std::regex ch(R"re(<char bbox="([-0-9.]+) [^"]*" c="([^"]*)"/>)re");
-    return ParseItems(r.output, ch, "<page>");
+    return ParseItems(r.output, "<char ", "bbox", "c", "<page>");
 }
 
 // Whether a binary grey map (P5, 8 bits) holds only white pixels; false when

@@ -13,7 +13,6 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,20 +71,17 @@ TEST(ReportBookmarks, NestedBookmarksOpenTheirPagesInEveryReader)
     const std::string pdf = ReadFile(file);
     EXPECT_EQ(pdf.find("<FEFF001B"), std::string::npos); // no language escape
     EXPECT_NE(pdf.find("/Title <FEFF7B2C00317AE0"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/Dest \[\d+ 0 R /XYZ 0 842 0 \])")));
-    EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/Dest \[\d+ 0 R /XYZ 0 442 0 \])")));
+    EXPECT_NE(pdf.find(" 0 R /XYZ 0 842 0 ]"), std::string::npos);
+    EXPECT_NE(pdf.find(" 0 R /XYZ 0 442 0 ]"), std::string::npos);
     // MuPDF lists the tree with each entry's page; poppler reads the title
     // without a junk prefix.
     const auto outline = RunCommand("mutool show " + Quote(file) + " outline 2>&1");
     EXPECT_EQ(outline.status, 0);
-    EXPECT_TRUE(std::regex_search(outline.output, std::regex("^-\t\"第1章 概要\"\t#page=1&")))
-        << outline.output;
-    EXPECT_TRUE(
-        std::regex_search(outline.output, std::regex("\t\t\"1\\.1 詳細\"\t#page=2&zoom=100,0,400")))
-        << outline.output;
-    EXPECT_TRUE(std::regex_search(outline.output, std::regex("\t\"Appendix\"\t#page=2&")))
-        << outline.output;
-    const auto info = RunCommand("pdfinfo " + Quote(file));
+    for (const char* line :
+         {"-\t\"第1章 概要\"\t#page=1&", "\t\t\"1.1 詳細\"\t#page=2&zoom=100,0,400",
+          "\t\"Appendix\"\t#page=2&"})
+        EXPECT_NE(outline.output.find(line), std::string::npos) << line << "\n" << outline.output;
+    const auto info = RunCommand("pdfinfo " + Quote(file) + " 2>&1");
     EXPECT_NE(info.output.find("Title:           2024年度 報告書\n"), std::string::npos)
         << info.output;
 }
@@ -139,12 +135,15 @@ std::vector<TWord> Words(const std::string& file)
 {
     const std::string xml = RunCommand("pdftotext -bbox " + Quote(file) + " -").output;
     std::vector<TWord> words;
-    static const std::regex word(
-        R"re(<word xMin="([-0-9.]+)" yMin="[-0-9.]+" xMax="([-0-9.]+)"[^>]*>([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
-         ++it) {
-        words.push_back({(*it)[3].str(), std::strtod((*it)[1].str().c_str(), nullptr),
-                         std::strtod((*it)[2].str().c_str(), nullptr)});
+    const auto attribute = [&xml](std::size_t at, const std::string& name) {
+        const std::size_t begin = xml.find(" " + name + "=\"", at) + name.size() + 3;
+        return std::strtod(xml.substr(begin, xml.find('"', begin) - begin).c_str(), nullptr);
+    };
+    for (std::size_t at = xml.find("<word "); at != std::string::npos;
+         at = xml.find("<word ", at + 1)) {
+        const std::size_t body = xml.find('>', at) + 1;
+        words.push_back({xml.substr(body, xml.find('<', body) - body), attribute(at, "xMin"),
+                         attribute(at, "xMax")});
     }
     return words;
 }
@@ -177,12 +176,10 @@ TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
         ASSERT_EQ(words.size(), 3u) << page;
         for (const TWord& w : words) {
             SCOPED_TRACE("page " + std::to_string(page) + ": " + w.text);
-            if (page == 1)
-                EXPECT_NEAR(w.xMin, 33, 0.01);
-            if (page == 2)
-                EXPECT_NEAR((w.xMin + w.xMax) / 2, (33 + 563) / 2.0, 0.01);
-            if (page == 3) // the trailing space does not count
-                EXPECT_NEAR(w.xMax, 563, 0.01);
+            // Left edge, middle, right edge (the trailing space does not count).
+            const double at[] = {w.xMin, (w.xMin + w.xMax) / 2, w.xMax};
+            const double expected[] = {33, (33 + 563) / 2.0, 563};
+            EXPECT_NEAR(at[page - 1], expected[page - 1], 0.01);
         }
     }
 }
@@ -228,11 +225,13 @@ TEST(ReportGhostscript, ALongListPrintsWithTheCidFont)
         RunCommand(gs + "-sDEVICE=txtwrite -dTextFormat=0 -sOutputFile=- " + Quote(file) + " 2>&1")
             .output;
     // The first character of a line, フ, with its left edge.
-    const std::regex first(R"re(<char bbox="([0-9]+) [^"]*" c="&#x30d5;"/>)re");
+    const std::string firstChar = "\" c=\"&#x30d5;\"/>";
     int atTabStop = 0;
-    for (auto it = std::sregex_iterator(chars.begin(), chars.end(), first);
-         it != std::sregex_iterator(); ++it)
-        atTabStop += std::abs(std::atoi((*it)[1].str().c_str()) - 39) <= 1 ? 1 : 0;
+    for (std::size_t at = chars.find(firstChar); at != std::string::npos;
+         at = chars.find(firstChar, at + 1)) {
+        const std::size_t bbox = chars.rfind("<char bbox=\"", at) + 12;
+        atTabStop += std::abs(std::atoi(chars.c_str() + bbox) - 39) <= 1 ? 1 : 0;
+    }
     EXPECT_EQ(atTabStop, 49) << chars.substr(0, 3000);
 }
 
