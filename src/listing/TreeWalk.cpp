@@ -1,5 +1,6 @@
 #include "listing/TreeWalk.h"
 
+#include "listing/ListText.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileDate.h"
@@ -82,22 +83,84 @@ PendingFolder ChildOf(const PendingFolder& parent, std::string_view nativeName,
 // last text is kept.
 class DateTexts {
 public:
+    explicit DateTexts(std::string_view unavailable = texts::kDateUnavailable)
+        : unavailable_(unavailable)
+    {
+    }
+
     std::string_view For(const platform::FileFacts& facts)
     {
         if (!facts.HasDate)
-            return texts::kDateUnavailable;
+            return unavailable_;
         if (!valid_ || facts.Modified != last_) {
             text_.clear();
             valid_ = platform::AppendFileTime(text_, facts.Modified);
             last_ = facts.Modified;
         }
-        return valid_ ? std::string_view(text_) : texts::kDateUnavailable;
+        return valid_ ? std::string_view(text_) : unavailable_;
     }
 
 private:
+    std::string_view unavailable_;
     std::string text_;
     std::time_t last_ = 0;
     bool valid_ = false;
+};
+
+// Where the files of one folder go: straight to the state's lists, or, when
+// files are sorted, first into a buffer put in order at the end. Files are
+// ordered as folder names are: by folded code page 932 text, then by native
+// bytes.
+class FolderFiles {
+public:
+    FolderFiles(ListingState& state, const ListingOptions& options)
+        : state_(state),
+          sorted_(options.SortFiles)
+    {
+    }
+
+    // Where the caller writes the next file's line before Add().
+    std::string& LineBuffer()
+    {
+        if (!sorted_)
+            return state_.FolderLines.Pending();
+        line_.clear();
+        return line_;
+    }
+
+    // name: the code page 932 text of the name.
+    void Add(std::string_view nativeName, const std::string& name)
+    {
+        if (!sorted_) {
+            state_.FolderLines.Commit();
+            state_.FolderFileNames.Append(name);
+            return;
+        }
+        files_.push_back({platform::FoldAsciiCase(name), std::string(nativeName), name, line_});
+    }
+
+    void Finish()
+    {
+        if (!sorted_)
+            return;
+        std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) {
+            return platform::CompareFolderNames(a.Folded, a.Native, b.Folded, b.Native) < 0;
+        });
+        for (const File& file : files_) {
+            state_.FolderLines.Append(file.Line);
+            state_.FolderFileNames.Append(file.Name);
+        }
+    }
+
+private:
+    struct File {
+        std::string Folded, Native, Name, Line;
+    };
+
+    ListingState& state_;
+    bool sorted_;
+    std::string line_;
+    std::vector<File> files_;
 };
 
 } // namespace
@@ -162,7 +225,9 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
         std::string pattern;
         if (options.FilterByExtension)
             pattern = "*." + options.Extension;
-        DateTexts dates;
+        const std::string unavailable = ListTextOf(texts::kDateUnavailable, options.Encoding);
+        DateTexts dates(unavailable);
+        FolderFiles files(state, options);
         platform::EntryReader reader(fd);
         platform::EntryClassifier classifier(fd);
         platform::DirEntry entry;
@@ -183,10 +248,12 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
             const platform::FileFacts facts = platform::ReadFileFacts(fd, nativeName, entry.Type);
             if (facts.Gone)
                 continue;
-            layout.Append(state.FolderLines.Pending(), name, facts.Size, dates.For(facts));
-            state.FolderLines.Commit();
-            state.FolderFileNames.Append(name);
+            const bool utf8 = options.Encoding == ListEncoding::Utf8;
+            const std::string utf8Name = utf8 ? platform::NameToUtf8(entry.Name) : std::string();
+            layout.Append(files.LineBuffer(), utf8 ? utf8Name : name, facts.Size, dates.For(facts));
+            files.Add(entry.Name, name);
         }
+        files.Finish();
     }
     state.PendingFolders.Sort();
 }

@@ -16,6 +16,11 @@ std::string Utf8ToCp932(std::string_view utf8);
 // as Utf8ToCp932, and a CR or LF byte becomes '?' so that a name stays one line.
 std::string NameToCp932(std::string_view nativeName);
 
+// A file name's native bytes as a UTF-8 list shows them: valid UTF-8 as it
+// is, each byte that is not part of valid UTF-8 as U+FFFD, and a CR or LF
+// byte as '?' so that a name stays one line.
+std::string NameToUtf8(std::string_view nativeName);
+
 // Code page 932 to UTF-8; a byte that does not decode becomes U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
 
