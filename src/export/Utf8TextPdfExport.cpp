@@ -1,0 +1,137 @@
+#include "export/Utf8TextPdfExport.h"
+
+#include "pdf/PdfDoc.h"
+#include "pdf/canvas/PdfCanvas.h"
+#include "pdf/canvas/PdfUtf8Text.h"
+#include "pdf/fonts/PdfUnicodeFonts.h"
+#include "platform/CodePage.h"
+
+#include <memory>
+
+namespace quillrow::exporter {
+
+using namespace quillrow::report;
+
+// The fonts and the text path of the document being written.
+class Utf8TextPdfExporter::PageText {
+public:
+    explicit PageText(pdf::TPdfDoc& document)
+        : fonts(document.GetXref()),
+          text(document.GetCanvas(), fonts, kFontSize)
+    {
+    }
+    pdf::PdfUnicodeFonts fonts;
+    pdf::PdfUtf8Text text;
+};
+
+namespace {
+
+// The page's lines joined by CR LF, without blanks and control bytes at
+// either end, as the text item prints them.
+std::string PrintText(const std::vector<std::string_view>& lines)
+{
+    std::string text;
+    for (const auto line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t first = 0;
+    while (first < text.size() && blank(text[first]))
+        ++first;
+    std::size_t last = text.size();
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+} // namespace
+
+Utf8TextPdfExporter::Utf8TextPdfExporter()
+{
+    Page.SetName("PRPage1");
+    Page.SetBounds(0, 0, 596, 771);
+    Page.SetMarginTop(32);
+    Page.SetMarginLeft(32);
+    Page.SetMarginRight(32);
+    Page.SetMarginBottom(32);
+    Page.OnPrintPage = [this](TControl&, TPRCanvas& canvas) { PrintLines(canvas); };
+    Report.SetUseOutlines(true);
+    Report.SetViewerPreference(
+        pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpCenterWindow});
+}
+
+void Utf8TextPdfExporter::PrintLines(TPRCanvas& canvas)
+{
+    pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
+    c.SetFillColor(0);
+    c.SetCharSpacing(0);
+    c.SetWordSpacing(0);
+    c.SetTextLeading(kLeading);
+    const TRect rect = Page.ContentRect();
+    const auto height = static_cast<float>(Page.Height());
+    const pdf::TPdfRectangle pdfRect =
+        pdf::PdfRectangle(static_cast<float>(rect.Left), height - static_cast<float>(rect.Top),
+                          static_cast<float>(rect.Right), height - static_cast<float>(rect.Bottom));
+    text_->text.WrapTextInRect(pdfRect, PrintText(pageLines_), false);
+}
+
+std::size_t Utf8TextPdfExporter::Export(std::span<const std::string> lines,
+                                        const std::string& fileName, IPdfProgress& progress)
+{
+    progress.Show();
+    std::size_t missing = 0;
+    try {
+        missing = Print(lines, fileName, progress);
+    } catch (...) {
+        progress.Close();
+        Report.DiscardDocument();
+        throw;
+    }
+    progress.Close();
+    return missing;
+}
+
+std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
+                                       const std::string& fileName, IPdfProgress& progress)
+{
+    progress.SetMaximum(static_cast<int>(lines.size()));
+    Report.SetFileName(fileName);
+    Report.OpenDocument();
+    const auto text = std::make_unique<PageText>(*Report.Document());
+    text_ = text.get();
+    struct Reset {
+        PageText*& text;
+        ~Reset() { text = nullptr; }
+    } reset{text_};
+    pageLines_.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && i % kLinesPerPage == 0) {
+            Report.PrintPage(Page);
+            pageLines_.clear();
+        }
+        pageLines_.push_back(lines[i]);
+        progress.SetPosition(static_cast<int>(i));
+        progress.Repaint();
+    }
+    Report.PrintPage(Page);
+    text->fonts.Finish();
+    Report.FinishDocument();
+    return text->text.MissingShown();
+}
+
+std::size_t ExportUtf8TextToPdf(std::span<const std::string> lines, const std::string& fileName,
+                                IPdfProgress& progress)
+{
+    Utf8TextPdfExporter exporter;
+    return exporter.Export(lines, fileName, progress);
+}
+
+std::string MissingCharactersNotice(std::size_t count)
+{
+    return platform::Utf8ToCp932(std::to_string(count) +
+                                 " 文字はインストールされているフォントにないため □ "
+                                 "で表示しました。");
+}
+
+} // namespace quillrow::exporter

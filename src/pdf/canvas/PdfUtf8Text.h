@@ -1,0 +1,59 @@
+#pragma once
+
+// The canvas's path for UTF-8 text: measuring, cutting and showing text in
+// the embedded fonts of PdfUnicodeFonts, and laying text into a rectangle the
+// same way WrapTextInRect lays code page 932 text. A line can take glyphs from
+// several fonts; each run of one font is shown with its own "Tf" and a
+// hexadecimal string of two-byte CIDs. Character and word spacing and the
+// leading come from the canvas's text state; the size is this object's own.
+
+#include "pdf/PdfRectangle.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillrow::pdf {
+
+class PdfEmbeddedFont;
+class PdfUnicodeFonts;
+class TPdfCanvas;
+class TPdfDictionary;
+
+class PdfUtf8Text {
+public:
+    PdfUtf8Text(TPdfCanvas& canvas, PdfUnicodeFonts& fonts, float fontSize);
+
+    float FontSize() const { return fontSize_; }
+
+    // The advance of the text, as TPdfCanvas::MeasureWidth counts it, with
+    // one character per UTF-8 sequence.
+    float MeasureWidth(std::string_view text);
+    // How many leading bytes of the text fit in width; never splits a character.
+    std::size_t CountFittingBytes(std::string_view text, float width);
+    // Shows the text at the current position (inside a text object).
+    void ShowText(std::string_view text);
+    // One text object with the text's lines laid into the rectangle; see
+    // TPdfCanvas::WrapTextInRect.
+    void WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap);
+
+    // How many characters were shown as a box, as no installed font has them.
+    std::size_t MissingShown() const { return missingShown_; }
+
+private:
+    float CharAdvance(char32_t c, bool last);
+    void SelectEmbedded(PdfEmbeddedFont& font);
+
+    TPdfCanvas& canvas_;
+    PdfUnicodeFonts& fonts_;
+    float fontSize_;
+    const TPdfDictionary* page_ = nullptr; // the page current font_ was selected on
+    PdfEmbeddedFont* font_ = nullptr;
+    std::size_t missingShown_ = 0;
+};
+
+// Decodes the UTF-8 sequence at pos and advances pos past it; a byte that is
+// not part of a valid sequence decodes as U+FFFD and advances by one.
+char32_t NextUtf8Char(std::string_view text, std::size_t& pos);
+
+} // namespace quillrow::pdf
