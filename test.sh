@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in an optimised
-# build, once under AddressSanitizer/LeakSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the code style, builds, and runs every test:
+# once in an optimised build, once under AddressSanitizer/LeakSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
+
+# One code style: stop before building when clang-format would change a file.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#ifdef QUILLROW_CLI
-
 namespace quillrow::cli {
 namespace {
 
@@ -82,5 +80,3 @@ TEST(CliPdf, ListWithPdf)
 
 } // namespace
 } // namespace quillrow::cli
-
-#endif
