@@ -2,6 +2,7 @@
 
 #include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
+#include "pdf/canvas/PdfDeflatedStream.h"
 #include "pdf/canvas/PdfUtf8Text.h"
 #include "pdf/fonts/PdfUnicodeFonts.h"
 #include "platform/CodePage.h"
@@ -20,6 +21,18 @@ public:
           text(document.GetCanvas(), fonts, kFontSize)
     {
     }
+
+    // Starts compressing the content of the page just printed.
+    void PageDone(pdf::TPdfDoc& document)
+    {
+        const pdf::TPdfDictionary* page = document.GetCanvas().CurrentPage();
+        if (page == nullptr)
+            return;
+        if (auto* contents = dynamic_cast<pdf::PdfDeflatedStream*>(page->ValueByName("Contents")))
+            contents->DeflateAhead(worker);
+    }
+
+    pdf::PdfDeflateWorker worker; // first in, last out: it reads the pages' streams
     pdf::PdfUnicodeFonts fonts;
     pdf::PdfUtf8Text text;
 };
@@ -98,7 +111,12 @@ std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
     progress.SetMaximum(static_cast<int>(lines.size()));
     Report.SetFileName(fileName);
     Report.OpenDocument();
-    const auto text = std::make_unique<PageText>(*Report.Document());
+    pdf::TPdfDoc& document = *Report.Document();
+    document.SetContentStreamMaker(
+        [](pdf::TPdfObjectMgr* objects) -> std::unique_ptr<pdf::TPdfStream> {
+            return std::make_unique<pdf::PdfDeflatedStream>(objects);
+        });
+    const auto text = std::make_unique<PageText>(document);
     text_ = text.get();
     struct Reset {
         PageText*& text;
@@ -108,6 +126,7 @@ std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0 && i % kLinesPerPage == 0) {
             Report.PrintPage(Page);
+            text->PageDone(document);
             pageLines_.clear();
         }
         pageLines_.push_back(lines[i]);
@@ -115,6 +134,7 @@ std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
         progress.Repaint();
     }
     Report.PrintPage(Page);
+    text->PageDone(document);
     text->fonts.Finish();
     Report.FinishDocument();
     return text->text.MissingShown();

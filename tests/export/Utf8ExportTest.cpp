@@ -121,9 +121,15 @@ TEST(Utf8Export, PagesAndCutAsTheCodePage932Export)
     EXPECT_EQ(PageText(file, 1).substr(0, first.size()), first);
     EXPECT_EQ(PageText(file, 3), "line 101\n");
 
-    const std::string pdf = ReadFile(file);
-    EXPECT_NE(pdf.find("/MediaBox [0 0 596 771 ]"), std::string::npos);
-    EXPECT_NE(pdf.find("BT\n33 727.8 Td\n/U0 12 Tf\n"), std::string::npos);
+    // The page text is a compressed stream after the canvas's own.
+    const std::string plain = dir / "plain.pdf";
+    ASSERT_EQ(
+        RunCommand("qpdf --stream-data=uncompress " + Quote(file) + " " + Quote(plain)).status, 0);
+    const std::string pdf = ReadFile(plain);
+    EXPECT_NE(ReadFile(file).find("/MediaBox [0 0 596 771 ]"), std::string::npos);
+    EXPECT_NE(pdf.find("0 0 0 rg\n14 TL\n"), std::string::npos);
+    EXPECT_NE(pdf.find(std::string_view("BT\n33 727.8 Td\n/U0 12 Tf\n(\0\1\0\2", 30)),
+              std::string::npos);
 }
 
 TEST(Utf8Export, CharacterWithoutFontIsABoxThatCopiesOut)

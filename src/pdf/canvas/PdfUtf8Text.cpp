@@ -1,20 +1,35 @@
 #include "pdf/canvas/PdfUtf8Text.h"
 
 #include "pdf/PdfDoc.h"
+#include "pdf/PdfText.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfEmbeddedFont.h"
 #include "pdf/fonts/PdfUnicodeFonts.h"
+
+#include <limits>
 
 namespace quillrow::pdf {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendHex4(std::string& out, unsigned value)
+// One byte of a literal string: the delimiters and the backslash escaped,
+// and CR and LF too, which a reader would otherwise take as a line end.
+void AppendStringByte(std::string& out, unsigned char b)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out.push_back(kDigits[(value >> shift) & 0xF]);
+    if (b > '\\' || (b > ')' && b != '\\') || (b > '\r' && b < '(')) {
+        out.push_back(static_cast<char>(b));
+        return;
+    }
+    switch (b) {
+    case '(':
+    case ')':
+    case '\\': out.push_back('\\'); break;
+    case '\r': out += "\\r"; return;
+    case '\n': out += "\\n"; return;
+    default: break;
+    }
+    out.push_back(static_cast<char>(b));
 }
 
 bool EndsWith(std::string_view text, std::string_view tail)
@@ -74,14 +89,19 @@ PdfUtf8Text::PdfUtf8Text(TPdfCanvas& canvas, PdfUnicodeFonts& fonts, float fontS
 // As the canvas counts a byte: the width at the size, the character spacing
 // after every character that has a width, the word spacing after a space
 // that is not the last character.
-float PdfUtf8Text::CharAdvance(char32_t c, bool last)
+float PdfUtf8Text::Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last) const
 {
     const TPdfCanvasAttribute& state = canvas_.TextState();
-    const float w = static_cast<float>(fonts_.GlyphOf(c).Width) * fontSize_ / 1000;
+    const float w = static_cast<float>(glyph.Width) * fontSize_ / 1000;
     float e = w > 0 ? w + state.CharSpace() : 0;
     if (c == U' ' && state.WordSpace() > 0 && !last)
         e = e + state.WordSpace();
     return e;
+}
+
+float PdfUtf8Text::CharAdvance(char32_t c, bool last)
+{
+    return Advance(fonts_.GlyphOf(c), c, last);
 }
 
 float PdfUtf8Text::MeasureWidth(std::string_view text)
@@ -107,6 +127,11 @@ std::size_t PdfUtf8Text::CountFittingBytes(std::string_view text, float width)
     return text.size();
 }
 
+void PdfUtf8Text::Write(std::string_view bytes)
+{
+    canvas_.WriteContent(bytes);
+}
+
 void PdfUtf8Text::SelectEmbedded(PdfEmbeddedFont& font)
 {
     TPdfDictionary& page = canvas_.GetPage();
@@ -115,7 +140,7 @@ void PdfUtf8Text::SelectEmbedded(PdfEmbeddedFont& font)
     TPdfDictionary* resources = TPdfDoc::GetPageResource(page, "Font");
     if (resources != nullptr && resources->ValueByName(font.ResourceName()) == nullptr)
         resources->AddItem(font.ResourceName(), font.Data());
-    canvas_.WriteFontOperator("/" + font.ResourceName(), fontSize_);
+    Write("/" + font.ResourceName() + " " + FormatReal(fontSize_) + " Tf\n");
     // The canvas's own fonts must write their operator again when chosen next.
     canvas_.TextState().SetFont(nullptr);
     font_ = &font;
@@ -124,30 +149,80 @@ void PdfUtf8Text::SelectEmbedded(PdfEmbeddedFont& font)
 
 void PdfUtf8Text::ShowText(std::string_view text)
 {
-    std::string run;
+    ShowFittingText(text, std::numeric_limits<float>::infinity());
+}
+
+// Shows the characters of the text that fit in width, counted as
+// CountFittingBytes counts them, in one pass.
+void PdfUtf8Text::ShowFittingText(std::string_view text, float width)
+{
+    // On a new page, or after the canvas chose a font of its own, the
+    // embedded font must be chosen again.
+    if (&canvas_.GetPage() != page_ || canvas_.TextState().Font() != nullptr)
+        font_ = nullptr;
+    std::string& run = run_;
+    run.assign(1, '(');
     const auto flush = [this, &run] {
-        if (run.empty())
+        if (run.size() == 1)
             return;
-        canvas_.WriteContent("<" + run + "> Tj\n");
-        run.clear();
+        run += ") Tj\n";
+        Write(run);
+        run.assign(1, '(');
     };
-    if (text.empty()) {
-        canvas_.WriteContent("<> Tj\n");
-        return;
-    }
+    float sum = 0;
+    bool shown = false;
     for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = NextUtf8Char(text, pos);
-        const PdfUnicodeFonts::Glyph& glyph = fonts_.GlyphOf(c);
-        PdfEmbeddedFont& font = fonts_.FontFor(glyph);
-        if (&font != font_ || &canvas_.GetPage() != page_) {
+        const auto b = static_cast<unsigned char>(text[pos]);
+        char32_t c = b;
+        if (b < 0x80)
+            ++pos;
+        else
+            c = NextUtf8Char(text, pos);
+        PdfUnicodeFonts::Glyph& glyph = fonts_.GlyphOf(c);
+        sum = sum + Advance(glyph, c, pos == text.size());
+        if (sum > width)
+            break;
+        if (glyph.Pdf == nullptr)
+            fonts_.Prepare(glyph, c);
+        if (glyph.Pdf != font_) {
             flush();
-            SelectEmbedded(font);
+            SelectEmbedded(*glyph.Pdf);
         }
-        AppendHex4(run, fonts_.CodeFor(glyph, c));
+        AppendStringByte(run, static_cast<unsigned char>(glyph.Cid >> 8));
+        AppendStringByte(run, static_cast<unsigned char>(glyph.Cid & 0xFF));
+        shown = true;
         if (glyph.Missing)
             ++missingShown_;
     }
+    if (!shown) {
+        Write("() Tj\n");
+        return;
+    }
     flush();
+}
+
+// Without word wrap, the steps of WrapTextInRect come down to this: lines
+// end at CR LF, each is cut at the width, and a text ending in CR LF shows its
+// last line with the CR LF. No word needs measuring.
+void PdfUtf8Text::ShowLines(TPdfRectangle rect, std::string_view text)
+{
+    const float width = rect.Right - rect.Left;
+    const float leading = canvas_.TextState().Leading();
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos || end + 2 == text.size()) {
+            if (start < text.size())
+                ShowFittingText(text.substr(start), width);
+            return;
+        }
+        if (end > start)
+            ShowFittingText(text.substr(start, end - start), width);
+        Write("T*\n");
+        rect.Top = rect.Top - leading;
+        if (static_cast<double>(rect.Bottom) + fontSize_ > rect.Top)
+            return;
+        start = end + 2;
+    }
 }
 
 // The same steps as TPdfCanvas::WrapTextInRect, measured in the embedded fonts.
@@ -162,12 +237,14 @@ void PdfUtf8Text::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool
             x = x + state.WordSpace();
         return x;
     };
-    const auto showFitting = [this, width](std::string_view line) {
-        ShowText(line.substr(0, CountFittingBytes(line, width)));
-    };
+    const auto showFitting = [this, width](std::string_view line) { ShowFittingText(line, width); };
 
-    canvas_.BeginTextObject();
-    canvas_.MoveTextPosition(rect.Left, y0);
+    Write("BT\n" + FormatReal(rect.Left) + " " + FormatReal(y0) + " Td\n");
+    if (!wordWrap) {
+        ShowLines(rect, text);
+        Write("ET\n");
+        return;
+    }
     int position = 1;
     std::string_view line = TPdfCanvas::TakeWord(text, position);
     float x = advance(rect.Left, line, MeasureWidth(line));
@@ -179,11 +256,11 @@ void PdfUtf8Text::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool
         }
         const std::string_view word = TPdfCanvas::TakeWord(text, position);
         const float w = MeasureWidth(word);
-        if ((wordWrap && static_cast<double>(x) + w > rect.Right) || lineEnd) {
+        if (static_cast<double>(x) + w > rect.Right || lineEnd) {
             if (!line.empty())
                 showFitting(line);
             line = {};
-            canvas_.NextTextLine();
+            Write("T*\n");
             rect.Top = rect.Top - state.Leading();
             if (static_cast<double>(rect.Bottom) + fontSize_ > rect.Top)
                 break;
@@ -194,7 +271,7 @@ void PdfUtf8Text::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool
     }
     if (!line.empty())
         showFitting(line);
-    canvas_.EndTextObject();
+    Write("ET\n");
 }
 
 } // namespace quillrow::pdf

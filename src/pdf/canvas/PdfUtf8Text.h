@@ -3,11 +3,14 @@
 // The canvas's path for UTF-8 text: measuring, cutting and showing text in
 // the embedded fonts of PdfUnicodeFonts, and laying text into a rectangle the
 // same way WrapTextInRect lays code page 932 text. A line can take glyphs from
-// several fonts; each run of one font is shown with its own "Tf" and a
-// hexadecimal string of two-byte CIDs. Character and word spacing and the
-// leading come from the canvas's text state; the size is this object's own.
+// several fonts; each run of one font is shown with its own "Tf" and a string
+// of two-byte CIDs. Character and word spacing and the leading come from the
+// canvas's text state; the size is this object's own. Choosing an embedded
+// font leaves the canvas without a current font, so the canvas writes its
+// own "Tf" again when one of its fonts is chosen next.
 
 #include "pdf/PdfRectangle.h"
+#include "pdf/fonts/PdfUnicodeFonts.h"
 
 #include <cstddef>
 #include <string>
@@ -16,7 +19,6 @@
 namespace quillrow::pdf {
 
 class PdfEmbeddedFont;
-class PdfUnicodeFonts;
 class TPdfCanvas;
 class TPdfDictionary;
 
@@ -33,6 +35,8 @@ public:
     std::size_t CountFittingBytes(std::string_view text, float width);
     // Shows the text at the current position (inside a text object).
     void ShowText(std::string_view text);
+    // Shows the leading characters of the text that fit in width.
+    void ShowFittingText(std::string_view text, float width);
     // One text object with the text's lines laid into the rectangle; see
     // TPdfCanvas::WrapTextInRect.
     void WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap);
@@ -42,13 +46,17 @@ public:
 
 private:
     float CharAdvance(char32_t c, bool last);
+    float Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last) const;
     void SelectEmbedded(PdfEmbeddedFont& font);
+    void ShowLines(TPdfRectangle rect, std::string_view text);
+    void Write(std::string_view bytes);
 
     TPdfCanvas& canvas_;
     PdfUnicodeFonts& fonts_;
     float fontSize_;
-    const TPdfDictionary* page_ = nullptr; // the page current font_ was selected on
+    const TPdfDictionary* page_ = nullptr; // the page font_ was chosen on
     PdfEmbeddedFont* font_ = nullptr;
+    std::string run_; // the string operand being built, kept for its memory
     std::size_t missingShown_ = 0;
 };
 

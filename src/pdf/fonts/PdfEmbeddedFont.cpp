@@ -1,5 +1,6 @@
 #include "pdf/fonts/PdfEmbeddedFont.h"
 
+#include "pdf/canvas/PdfDeflatedStream.h"
 #include "pdf/fonts/PdfFontSubset.h"
 
 #include <array>
@@ -122,7 +123,7 @@ std::string PdfEmbeddedFont::BaseFontName() const
 
 TPdfStream& PdfEmbeddedFont::NewStream()
 {
-    return objects_.AddObject(std::make_unique<TPdfStream>(&objects_));
+    return objects_.AddObject(std::make_unique<PdfDeflatedStream>(&objects_));
 }
 
 void PdfEmbeddedFont::Finish()

@@ -26,8 +26,7 @@ bool IsControl(char32_t c)
 PdfUnicodeFonts::PdfUnicodeFonts(TPdfObjectMgr& objects, const FontCoverage& coverage)
     : objects_(objects),
       coverage_(coverage),
-      basic_(kBasicLimit),
-      basicKnown_(kBasicLimit, false)
+      basic_(kBasicLimit)
 {
     // The box: from the first font that has one, else that font's .notdef.
     for (std::size_t i = coverage_.FirstWith(kBox); i != FontCoverage::kNone;
@@ -79,6 +78,8 @@ PdfUnicodeFonts::Glyph PdfUnicodeFonts::Find(char32_t c)
     if (IsControl(c)) {
         Glyph blank = GlyphOf(U' ');
         blank.StandIn = true;
+        blank.Pdf = nullptr;
+        blank.Cid = 0;
         return blank;
     }
     for (std::size_t i = coverage_.FirstWith(c); i != FontCoverage::kNone;
@@ -92,34 +93,33 @@ PdfUnicodeFonts::Glyph PdfUnicodeFonts::Find(char32_t c)
     return box_;
 }
 
-const PdfUnicodeFonts::Glyph& PdfUnicodeFonts::GlyphOf(char32_t c)
+PdfUnicodeFonts::Glyph& PdfUnicodeFonts::LookUp(char32_t c)
 {
     if (c < kBasicLimit) {
-        if (!basicKnown_[c]) {
-            basic_[c] = Find(c);
-            basicKnown_[c] = true;
+        Glyph& glyph = basic_[c];
+        if (!glyph.Known) {
+            glyph = Find(c);
+            glyph.Known = true;
         }
-        return basic_[c];
+        return glyph;
     }
     const auto found = supplementary_.find(c);
     if (found != supplementary_.end())
         return found->second;
-    return supplementary_.emplace(c, Find(c)).first->second;
+    Glyph glyph = Find(c);
+    glyph.Known = true;
+    return supplementary_.emplace(c, glyph).first->second;
 }
 
-PdfEmbeddedFont& PdfUnicodeFonts::FontFor(const Glyph& glyph)
+void PdfUnicodeFonts::Prepare(Glyph& glyph, char32_t c)
 {
     Loaded& loaded = *loaded_[glyph.Font];
     if (!loaded.pdf) {
         loaded.pdf = std::make_unique<PdfEmbeddedFont>(
             objects_, "U" + std::to_string(embeddedCount_++), *loaded.subset);
     }
-    return *loaded.pdf;
-}
-
-std::uint16_t PdfUnicodeFonts::CodeFor(const Glyph& glyph, char32_t c)
-{
-    return loaded_[glyph.Font]->subset->Use(glyph.Id, c, glyph.StandIn);
+    glyph.Cid = loaded.subset->Use(glyph.Id, c, glyph.StandIn);
+    glyph.Pdf = loaded.pdf.get();
 }
 
 void PdfUnicodeFonts::Finish()

@@ -28,6 +28,10 @@ public:
         std::uint16_t Width = 0; // thousandths of the font size
         bool StandIn = false;    // a blank or a box in place of the character
         bool Missing = false;    // no installed font has the character
+        bool Known = false;      // looked up already
+        // Set by Prepare when the glyph is first shown.
+        PdfEmbeddedFont* Pdf = nullptr;
+        std::uint16_t Cid = 0;
     };
 
     // objects: the document's object manager; it owns the PDF objects made.
@@ -38,12 +42,17 @@ public:
     PdfUnicodeFonts(const PdfUnicodeFonts&) = delete;
     PdfUnicodeFonts& operator=(const PdfUnicodeFonts&) = delete;
 
-    const Glyph& GlyphOf(char32_t c);
+    // The glyph of the character, looked up on first use and kept.
+    Glyph& GlyphOf(char32_t c)
+    {
+        if (c < basic_.size() && basic_[c].Known)
+            return basic_[c];
+        return LookUp(c);
+    }
 
-    // The font that shows the glyph, its PDF objects made on first use, and
-    // the glyph's code (CID) in it.
-    PdfEmbeddedFont& FontFor(const Glyph& glyph);
-    std::uint16_t CodeFor(const Glyph& glyph, char32_t c);
+    // Makes a glyph of c ready to show: sets Pdf, the font that shows it
+    // (its PDF objects made on its first use), and Cid, its code there.
+    void Prepare(Glyph& glyph, char32_t c);
 
     // Writes the subsets of every font used. Once, before the document is saved.
     void Finish();
@@ -51,6 +60,7 @@ public:
 private:
     struct Loaded;
     Glyph Find(char32_t c);
+    Glyph& LookUp(char32_t c);
     Loaded* LoadedFont(std::size_t coverageIndex);
     std::uint32_t IndexOf(const Loaded* loaded) const;
 
@@ -59,7 +69,6 @@ private:
     std::vector<std::unique_ptr<Loaded>> loaded_;         // in order of loading
     std::unordered_map<std::size_t, Loaded*> byCoverage_; // null: cannot be loaded
     std::vector<Glyph> basic_; // the Basic Multilingual Plane, found on demand
-    std::vector<bool> basicKnown_;
     std::unordered_map<char32_t, Glyph> supplementary_;
     Glyph box_;
     std::size_t embeddedCount_ = 0;
