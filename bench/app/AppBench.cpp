@@ -10,11 +10,11 @@
 
 #include "app/CodeText.h"
 #include "app/Dialogs.h"
-#include "app/Main.h"
-#include "app/MemoLines.h"
-#include "app/PrgBar.h"
-#include "app/SelDir.h"
+#include "app/FolderSelectionDialog.h"
+#include "app/ListingProgressDialog.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/TextViewLines.h"
 #include "listing/ListingTexts.h"
 
 #include <QApplication>
@@ -34,6 +34,11 @@ using namespace quillrow;
 namespace {
 
 constexpr double kLimitMs = 3000;
+
+template <typename T> T* Child(const QObject& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
 
 // Answers every question with OK, closes every window once it is done.
 class BenchDialogs : public app::Dialogs {
@@ -63,22 +68,26 @@ public:
 
     void ExecModal(QDialog& window) override
     {
-        if (auto* progress = qobject_cast<app::TForm2*>(&window)) {
+        if (auto* progress = qobject_cast<app::ListingProgressDialog*>(&window)) {
             const QString walking = app::FromCp932(listing::texts::kStatusWalking);
             const QString writingText = app::FromCp932(listing::texts::kStatusWriting);
-            QObject::connect(progress, &app::TForm2::StatusChanged, progress,
+            QObject::connect(progress, &app::ListingProgressDialog::StatusChanged, progress,
                              [=, this](const QString& text) {
                                  if (text == walking)
                                      walkStarted = Now();
                                  else if (text == writingText)
                                      writing = Now();
                              });
-            QObject::connect(progress, &app::TForm2::JobFinished, progress, [this, progress] {
-                finished = Now();
-                QTimer::singleShot(0, progress, [progress] { progress->Button1->click(); });
-            });
-        } else if (auto* selection = qobject_cast<app::TForm3*>(&window)) {
-            QTimer::singleShot(0, selection, [selection] { selection->Button1->click(); });
+            QObject::connect(progress, &app::ListingProgressDialog::JobFinished, progress,
+                             [this, progress] {
+                                 finished = Now();
+                                 QTimer::singleShot(0, progress, [progress] {
+                                     Child<QPushButton>(*progress, "Button1")->click();
+                                 });
+                             });
+        } else if (auto* selection = qobject_cast<app::FolderSelectionDialog*>(&window)) {
+            QTimer::singleShot(0, selection,
+                               [selection] { Child<QPushButton>(*selection, "Button1")->click(); });
         } else {
             QTimer::singleShot(0, &window, [&window] { window.close(); });
         }
@@ -126,7 +135,7 @@ int main(int argc, char* argv[])
 
     BenchDialogs dialogs;
     app::Program program(dialogs);
-    app::TForm1& form = program.Form1();
+    app::MainWindow& form = program.Main();
     form.show();
     if (!form.SetStartFolder(QFile::encodeName(QString::fromLocal8Bit(argv[1])).toStdString())) {
         std::fprintf(stderr, "%s: cannot open\n", argv[1]);
@@ -136,7 +145,7 @@ int main(int argc, char* argv[])
     std::vector<double> walks, toFinish, toUsable;
     for (int run = 0; run < runs; ++run) {
         dialogs.clock.start();
-        form.btnGo->click();
+        Child<QPushButton>(form, "btnGo")->click();
         QCoreApplication::processEvents();
         form.repaint();
         const double usable = dialogs.Now();
@@ -145,22 +154,22 @@ int main(int argc, char* argv[])
         toUsable.push_back(usable - dialogs.writing);
         std::printf("run %d: %zu lines; walk %.0f ms; writing to finish %.0f ms; writing to usable "
                     "%.0f ms\n",
-                    run + 1, app::MemoLineCount(*form.Memo1), walks.back(), toFinish.back(),
-                    toUsable.back());
+                    run + 1, app::TextViewLineCount(*Child<QPlainTextEdit>(form, "Memo1")),
+                    walks.back(), toFinish.back(), toUsable.back());
         std::fflush(stdout);
     }
 
-    const std::vector<double> frames = ScrollFrames(*form.Memo1, 200);
+    const std::vector<double> frames = ScrollFrames(*Child<QPlainTextEdit>(form, "Memo1"), 200);
     const double worstFrame = *std::max_element(frames.begin(), frames.end());
 
     // The peer: the same text given to a bare text view in one call.
-    const QString text = form.Memo1->toPlainText();
+    const QString text = Child<QPlainTextEdit>(form, "Memo1")->toPlainText();
     std::vector<double> peer;
     for (int run = 0; run < runs; ++run) {
         QPlainTextEdit bare;
-        bare.setFont(form.Memo1->font());
+        bare.setFont(Child<QPlainTextEdit>(form, "Memo1")->font());
         bare.setLineWrapMode(QPlainTextEdit::NoWrap);
-        bare.resize(form.Memo1->size());
+        bare.resize(Child<QPlainTextEdit>(form, "Memo1")->size());
         bare.show();
         QCoreApplication::processEvents();
         QElapsedTimer clock;

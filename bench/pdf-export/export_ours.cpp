@@ -2,7 +2,7 @@
 // command does.
 
 #include "export/TextLines.h"
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 
 #include <iostream>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     }
     try {
         const auto lines = quillrow::exporter::LoadTextFileLines(argv[1]);
-        quillrow::exporter::TNullPdfProgress progress;
+        quillrow::exporter::NullExportProgress progress;
         quillrow::exporter::ExportTextToPdf(lines, argv[2], progress);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

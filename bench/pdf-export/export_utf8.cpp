@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     }
     try {
         const auto lines = ReadLines(argv[1]);
-        quillrow::exporter::TNullPdfProgress progress;
+        quillrow::exporter::NullExportProgress progress;
         quillrow::exporter::ExportUtf8TextToPdf(lines, argv[2], progress);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

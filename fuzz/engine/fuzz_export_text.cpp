@@ -5,7 +5,7 @@
 
 #include "FuzzInput.h"
 #include "export/TextLines.h"
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path pdf = ScratchDir().Dir / "out.pdf";
     WriteFile(text, data, size);
     const auto lines = quillrow::exporter::LoadTextFileLines(text.string());
-    quillrow::exporter::TNullPdfProgress progress;
+    quillrow::exporter::NullExportProgress progress;
     quillrow::exporter::ExportTextToPdf(lines, pdf.string(), progress);
     std::ifstream in(pdf, std::ios::binary);
     CheckStructure(std::string(std::istreambuf_iterator<char>(in), {}));

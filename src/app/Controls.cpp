@@ -12,7 +12,7 @@
 
 namespace quillrow::app {
 
-TRadioGroup::TRadioGroup(const QString& title, const std::vector<QString>& items, QWidget* parent)
+RadioGroup::RadioGroup(const QString& title, const std::vector<QString>& items, QWidget* parent)
     : QGroupBox(title, parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -20,7 +20,7 @@ TRadioGroup::TRadioGroup(const QString& title, const std::vector<QString>& items
     layout->setContentsMargins(8, 2, 8, 4);
     auto* group = new QButtonGroup(this);
     for (const QString& text : items) {
-        auto* button = new TRadioItem(text, this);
+        auto* button = new RadioItem(text, this);
         group->addButton(button, static_cast<int>(buttons_.size()));
         layout->addWidget(button);
         buttons_.push_back(button);
@@ -28,7 +28,7 @@ TRadioGroup::TRadioGroup(const QString& title, const std::vector<QString>& items
     SetItemIndex(0);
 }
 
-int TRadioGroup::ItemIndex() const
+int RadioGroup::ItemIndex() const
 {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         if (buttons_[i]->isChecked())
@@ -37,13 +37,13 @@ int TRadioGroup::ItemIndex() const
     return -1;
 }
 
-void TRadioGroup::SetItemIndex(int index)
+void RadioGroup::SetItemIndex(int index)
 {
     if (index >= 0 && index < Count())
         Button(index)->setChecked(true);
 }
 
-void TRadioGroup::SetItemOverlay(int index, QWidget* overlay, int blanks)
+void RadioGroup::SetItemOverlay(int index, QWidget* overlay, int blanks)
 {
     overlay_ = overlay;
     overlayIndex_ = index;
@@ -52,13 +52,13 @@ void TRadioGroup::SetItemOverlay(int index, QWidget* overlay, int blanks)
     PlaceOverlay();
 }
 
-void TRadioGroup::resizeEvent(QResizeEvent* event)
+void RadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
     PlaceOverlay();
 }
 
-void TRadioGroup::PlaceOverlay()
+void RadioGroup::PlaceOverlay()
 {
     if (overlay_ == nullptr)
         return;
@@ -76,13 +76,13 @@ void TRadioGroup::PlaceOverlay()
     overlay_->raise();
 }
 
-void TRadioGroup::AlignSuffix(const QString& suffix)
+void RadioGroup::AlignSuffix(const QString& suffix)
 {
-    for (TRadioItem* button : buttons_)
+    for (RadioItem* button : buttons_)
         button->SetAlignedSuffix(suffix);
 }
 
-void TRadioItem::SetAlignedSuffix(const QString& suffix)
+void RadioItem::SetAlignedSuffix(const QString& suffix)
 {
     suffix_ = text().endsWith(suffix) ? suffix : QString();
     updateGeometry();
@@ -90,7 +90,7 @@ void TRadioItem::SetAlignedSuffix(const QString& suffix)
 }
 
 // The caption without its end word and the blanks before it.
-QString TRadioItem::Lead() const
+QString RadioItem::Lead() const
 {
     QString lead = text().left(text().size() - suffix_.size());
     while (!lead.isEmpty() && lead.back().isSpace())
@@ -98,7 +98,7 @@ QString TRadioItem::Lead() const
     return lead;
 }
 
-QSize TRadioItem::sizeHint() const
+QSize RadioItem::sizeHint() const
 {
     if (suffix_.isEmpty())
         return QRadioButton::sizeHint();
@@ -109,7 +109,7 @@ QSize TRadioItem::sizeHint() const
     return style()->sizeFromContents(QStyle::CT_RadioButton, &option, text, this);
 }
 
-void TRadioItem::paintEvent(QPaintEvent* event)
+void RadioItem::paintEvent(QPaintEvent* event)
 {
     if (suffix_.isEmpty()) {
         QRadioButton::paintEvent(event);

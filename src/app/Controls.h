@@ -15,10 +15,10 @@ namespace quillrow::app {
 // A radio item whose caption ends in a word set in a column at its right
 // end: the blanks before the word stand for a gap whose width depends on the
 // face, so the word is placed, not spaced.
-class TRadioItem : public QRadioButton {
+class RadioItem : public QRadioButton {
     Q_OBJECT
 public:
-    TRadioItem(const QString& caption, QWidget* parent = nullptr) : QRadioButton(caption, parent) {}
+    RadioItem(const QString& caption, QWidget* parent = nullptr) : QRadioButton(caption, parent) {}
 
     // Draws `suffix` (the caption's end) right-aligned; empty draws plainly.
     void SetAlignedSuffix(const QString& suffix);
@@ -35,14 +35,14 @@ private:
 };
 
 // A titled group of radio items, one of which is selected.
-class TRadioGroup : public QGroupBox {
+class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    TRadioGroup(const QString& title, const std::vector<QString>& items, QWidget* parent = nullptr);
+    RadioGroup(const QString& title, const std::vector<QString>& items, QWidget* parent = nullptr);
 
     int ItemIndex() const;
     void SetItemIndex(int index);
-    TRadioItem* Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
+    RadioItem* Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
     int Count() const { return static_cast<int>(buttons_.size()); }
 
     // Keeps a widget over the start of an item's text, as wide as the
@@ -57,7 +57,7 @@ protected:
 private:
     void PlaceOverlay();
 
-    std::vector<TRadioItem*> buttons_;
+    std::vector<RadioItem*> buttons_;
     QWidget* overlay_ = nullptr;
     int overlayIndex_ = -1;
     int overlayBlanks_ = 0;

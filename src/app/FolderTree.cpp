@@ -99,15 +99,15 @@ std::vector<std::string> SubfolderNames(const std::string& folder)
     return result;
 }
 
-TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent)
+VolumeComboBox::VolumeComboBox(QWidget* parent) : QComboBox(parent)
 {
     Refresh();
-    connect(this, &QComboBox::activated, this, &TDriveComboBox::DriveChosen);
+    connect(this, &QComboBox::activated, this, &VolumeComboBox::VolumeChosen);
 }
 
-void TDriveComboBox::Refresh()
+void VolumeComboBox::Refresh()
 {
-    const std::string current = count() > 0 ? Drive() : std::string("/");
+    const std::string current = count() > 0 ? Volume() : std::string("/");
     clear();
     for (const std::string& root : VolumeRoots())
         addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), NativeToDisplay(root),
@@ -116,12 +116,12 @@ void TDriveComboBox::Refresh()
     setCurrentIndex(index >= 0 ? index : 0);
 }
 
-std::string TDriveComboBox::Drive() const
+std::string VolumeComboBox::Volume() const
 {
     return currentData().toByteArray().toStdString();
 }
 
-void TDriveComboBox::FollowFolder(std::string_view folder)
+void VolumeComboBox::FollowFolder(std::string_view folder)
 {
     int best = 0;
     std::size_t bestLength = 0;
@@ -135,7 +135,7 @@ void TDriveComboBox::FollowFolder(std::string_view folder)
     setCurrentIndex(best);
 }
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent)
+FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -149,24 +149,24 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent)
             [this](QTreeWidgetItem* item) { Activate(item); });
 }
 
-bool TDirectoryListBox::SetDirectory(const std::string& folder, const std::string& root)
+bool FolderTree::SetFolder(const std::string& folder, const std::string& root)
 {
     if (!platform::Folder::Open(folder.c_str()).IsOpen())
         return false;
-    directory_ = folder;
+    folder_ = folder;
     root_ = IsWithin(folder, root) ? root : std::string("/");
     Populate();
-    Q_EMIT DirectoryChanged();
+    Q_EMIT FolderChanged();
     return true;
 }
 
-void TDirectoryListBox::Activate(QTreeWidgetItem* item)
+void FolderTree::Activate(QTreeWidgetItem* item)
 {
-    if (item != nullptr && PathOf(*item) != directory_)
-        SetDirectory(PathOf(*item), root_);
+    if (item != nullptr && PathOf(*item) != folder_)
+        SetFolder(PathOf(*item), root_);
 }
 
-void TDirectoryListBox::Populate()
+void FolderTree::Populate()
 {
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -176,20 +176,20 @@ void TDirectoryListBox::Populate()
     item->setIcon(0, open);
     item->setData(0, kPathRole, ToBytes(root_));
     std::size_t done = root_.size();
-    while (done < directory_.size()) {
-        const std::size_t start = directory_[done] == '/' ? done + 1 : done;
-        const std::size_t end = std::min(directory_.find('/', start), directory_.size());
+    while (done < folder_.size()) {
+        const std::size_t start = folder_[done] == '/' ? done + 1 : done;
+        const std::size_t end = std::min(folder_.find('/', start), folder_.size());
         auto* child = new QTreeWidgetItem(
-            item, QStringList(NativeToDisplay(directory_.substr(start, end - start))));
+            item, QStringList(NativeToDisplay(folder_.substr(start, end - start))));
         child->setIcon(0, open);
-        child->setData(0, kPathRole, ToBytes(directory_.substr(0, end)));
+        child->setData(0, kPathRole, ToBytes(folder_.substr(0, end)));
         item = child;
         done = end;
     }
-    for (const std::string& name : SubfolderNames(directory_)) {
+    for (const std::string& name : SubfolderNames(folder_)) {
         auto* child = new QTreeWidgetItem(item, QStringList(NativeToDisplay(name)));
         child->setIcon(0, closed);
-        child->setData(0, kPathRole, ToBytes(platform::ChildPath(directory_, name)));
+        child->setData(0, kPathRole, ToBytes(platform::ChildPath(folder_, name)));
     }
     expandAll();
     setCurrentItem(item);

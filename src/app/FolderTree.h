@@ -12,45 +12,45 @@
 namespace quillrow::app {
 
 // The mounted volumes (real file systems, root first).
-class TDriveComboBox : public QComboBox {
+class VolumeComboBox : public QComboBox {
     Q_OBJECT
 public:
-    explicit TDriveComboBox(QWidget* parent = nullptr);
+    explicit VolumeComboBox(QWidget* parent = nullptr);
 
     // Reads the mounted volumes again, keeping the current one if it is still there.
     void Refresh();
     // The root of the volume chosen.
-    std::string Drive() const;
+    std::string Volume() const;
     // Selects the volume that holds the folder (the deepest one).
     void FollowFolder(std::string_view folder);
 
 Q_SIGNALS:
     // The user chose another volume.
-    void DriveChosen();
+    void VolumeChosen();
 };
 
 // The folders from the volume root down to the current folder, expanded, and
 // the subfolders of the current folder below it. A folder becomes current by
 // double-click or Enter.
-class TDirectoryListBox : public QTreeWidget {
+class FolderTree : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit TDirectoryListBox(QWidget* parent = nullptr);
+    explicit FolderTree(QWidget* parent = nullptr);
 
-    const std::string& Directory() const { return directory_; }
+    const std::string& Folder() const { return folder_; }
     const std::string& Root() const { return root_; }
     // Makes folder current, shown below root (its volume's root). False, and
     // nothing changed, when the folder cannot be opened.
-    bool SetDirectory(const std::string& folder, const std::string& root);
+    bool SetFolder(const std::string& folder, const std::string& root);
 
 Q_SIGNALS:
-    void DirectoryChanged();
+    void FolderChanged();
 
 private:
     void Populate();
     void Activate(QTreeWidgetItem* item);
 
-    std::string directory_;
+    std::string folder_;
     std::string root_;
 };
 

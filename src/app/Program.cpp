@@ -1,7 +1,7 @@
 // quillrow: the desktop program.
 
 #include "app/Dialogs.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -14,6 +14,6 @@ int main(int argc, char* argv[])
     PrepareApplication(application);
     QtDialogs dialogs;
     Program program(dialogs);
-    program.Form1().show();
+    program.Main().show();
     return QApplication::exec();
 }

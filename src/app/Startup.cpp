@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "app/Main.h"
-#include "app/Option.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "app/OptionsDialog.h"
 #include "app/UiTexts.h"
-#include "app/Ver.h"
 #include "pdf/fonts/PdfFontRegistry.h"
 
 #include <QApplication>
@@ -57,11 +57,11 @@ void PrepareApplication(QApplication& application)
 }
 
 Program::Program(Dialogs& dialogs)
-    : form1_(std::make_unique<TForm1>(dialogs)),
-      frmOption_(std::make_unique<TfrmOption>(dialogs, form1_.get())),
-      aboutBox_(std::make_unique<TAboutBox>(dialogs, form1_.get()))
+    : main_(std::make_unique<MainWindow>(dialogs)),
+      options_(std::make_unique<OptionsDialog>(dialogs, main_.get())),
+      about_(std::make_unique<AboutDialog>(dialogs, main_.get()))
 {
-    form1_->Attach(*frmOption_, *aboutBox_);
+    main_->Attach(*options_, *about_);
 }
 
 Program::~Program() = default;

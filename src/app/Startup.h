@@ -12,9 +12,9 @@ class QApplication;
 namespace quillrow::app {
 
 class Dialogs;
-class TAboutBox;
-class TForm1;
-class TfrmOption;
+class AboutDialog;
+class MainWindow;
+class OptionsDialog;
 
 // The PDF writer's process-wide registries, filled before any window exists
 // and kept until the program ends: the fonts (checked whole) and the bitmap
@@ -39,14 +39,14 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    TForm1& Form1() { return *form1_; }
-    TfrmOption& frmOption() { return *frmOption_; }
-    TAboutBox& AboutBox() { return *aboutBox_; }
+    MainWindow& Main() { return *main_; }
+    OptionsDialog& Options() { return *options_; }
+    AboutDialog& About() { return *about_; }
 
 private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TfrmOption> frmOption_;
-    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<OptionsDialog> options_;
+    std::unique_ptr<AboutDialog> about_;
 };
 
 } // namespace quillrow::app

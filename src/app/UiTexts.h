@@ -26,7 +26,8 @@ inline const QString kMenuAbout = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&V
 
 inline const QString kHintFolderTree =
     QStringLiteral("ﾃﾞｨﾚｸﾄﾘを指定する場合は必ずﾀﾞﾌﾞﾙｸﾘｯｸして指定して下さい。  ");
-inline const QString kHintMemo = QStringLiteral("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。");
+inline const QString kHintTextView =
+    QStringLiteral("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。");
 inline const QString kFileCountCaption = QStringLiteral("ファイル数：");
 inline const QString kFolderCountCaption = QStringLiteral("フォルダ数：");
 inline const QString kCountUnit = QStringLiteral("個");

@@ -2,7 +2,7 @@
 
 #include "cli/Interrupts.h"
 #include "export/TextLines.h"
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 #include "listing/LineList.h"
 #include "platform/CodePage.h"
 
@@ -18,14 +18,14 @@ constexpr int kBarWidth = 30;
 
 } // namespace
 
-void TTextPdfProgress::Show()
+void TTextPdfProgress::Begin()
 {
     shown_ = true;
     drawn_ = -1;
     Draw(0);
 }
 
-void TTextPdfProgress::Repaint()
+void TTextPdfProgress::Refresh()
 {
     const int percent =
         maximum_ > 0 ? static_cast<int>(static_cast<long long>(position_) * 100 / maximum_) : 0;
@@ -43,7 +43,7 @@ void TTextPdfProgress::Draw(int percent)
     drawn_ = percent;
 }
 
-void TTextPdfProgress::Close()
+void TTextPdfProgress::End()
 {
     if (shown_) {
         out_ << "\n" << std::flush;
@@ -55,11 +55,11 @@ int ExportLinesToPdf(std::span<const std::string> lines, const std::string& file
                      std::ostream& err)
 {
     TTextPdfProgress bar(err);
-    exporter::TNullPdfProgress none;
+    exporter::NullExportProgress none;
     const InterruptGuard guard(InterruptGuard::Mode::EndAtOnce);
     try {
         exporter::ExportTextToPdf(lines, fileName,
-                                  progress ? static_cast<exporter::IPdfProgress&>(bar) : none);
+                                  progress ? static_cast<exporter::ExportProgress&>(bar) : none);
         return 0;
     } catch (const report::EFCreateError& e) {
         err << "quillrow-cli: " << platform::Cp932ToUtf8(e.what()) << ": "

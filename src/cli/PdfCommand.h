@@ -3,7 +3,7 @@
 // The PDF side of quillrow-cli: the `pdf` subcommand, the `--pdf` option of
 // `list`, and the progress bar both draw on standard error.
 
-#include "export/PdfPrgBar.h"
+#include "export/ExportProgress.h"
 #include "listing/Hosts.h"
 
 #include <iosfwd>
@@ -25,14 +25,14 @@ int ExportLinesToPdf(std::span<const std::string> lines, const std::string& file
                      std::ostream& err);
 
 // A text progress bar that redraws one line whenever the percentage changes.
-class TTextPdfProgress : public exporter::IPdfProgress {
+class TTextPdfProgress : public exporter::ExportProgress {
 public:
     explicit TTextPdfProgress(std::ostream& out) : out_(out) {}
-    void Show() override;
+    void Begin() override;
     void SetMaximum(int maximum) override { maximum_ = maximum; }
     void SetPosition(int position) override { position_ = position; }
-    void Repaint() override;
-    void Close() override;
+    void Refresh() override;
+    void End() override;
 
 private:
     void Draw(int percent);

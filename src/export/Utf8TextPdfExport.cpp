@@ -90,23 +90,23 @@ void Utf8TextPdfExporter::PrintLines(TPRCanvas& canvas)
 }
 
 std::size_t Utf8TextPdfExporter::Export(std::span<const std::string> lines,
-                                        const std::string& fileName, IPdfProgress& progress)
+                                        const std::string& fileName, ExportProgress& progress)
 {
-    progress.Show();
+    progress.Begin();
     std::size_t missing = 0;
     try {
         missing = Print(lines, fileName, progress);
     } catch (...) {
-        progress.Close();
+        progress.End();
         Report.DiscardDocument();
         throw;
     }
-    progress.Close();
+    progress.End();
     return missing;
 }
 
 std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
-                                       const std::string& fileName, IPdfProgress& progress)
+                                       const std::string& fileName, ExportProgress& progress)
 {
     progress.SetMaximum(static_cast<int>(lines.size()));
     Report.SetFileName(fileName);
@@ -131,7 +131,7 @@ std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
         }
         pageLines_.push_back(lines[i]);
         progress.SetPosition(static_cast<int>(i));
-        progress.Repaint();
+        progress.Refresh();
     }
     Report.PrintPage(Page);
     text->PageDone(document);
@@ -141,7 +141,7 @@ std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
 }
 
 std::size_t ExportUtf8TextToPdf(std::span<const std::string> lines, const std::string& fileName,
-                                IPdfProgress& progress)
+                                ExportProgress& progress)
 {
     Utf8TextPdfExporter exporter;
     return exporter.Export(lines, fileName, progress);

@@ -6,7 +6,7 @@
 // right edge), drawn in subsets of installed fonts embedded in the file, so
 // that every character an installed font has is shown and can be copied out.
 
-#include "export/PdfPrgBar.h"
+#include "export/ExportProgress.h"
 #include "report/PReport.h"
 
 #include <cstddef>
@@ -29,14 +29,14 @@ public:
     // because no installed font has them. Errors propagate; the progress
     // display is closed in any case.
     std::size_t Export(std::span<const std::string> lines, const std::string& fileName,
-                       IPdfProgress& progress);
+                       ExportProgress& progress);
 
     report::TPRPage Page;
     report::TPReport Report;
 
 private:
     std::size_t Print(std::span<const std::string> lines, const std::string& fileName,
-                      IPdfProgress& progress);
+                      ExportProgress& progress);
     void PrintLines(report::TPRCanvas& canvas);
 
     std::vector<std::string_view> pageLines_;
@@ -46,7 +46,7 @@ private:
 
 // The export with a fresh exporter.
 std::size_t ExportUtf8TextToPdf(std::span<const std::string> lines, const std::string& fileName,
-                                IPdfProgress& progress);
+                                ExportProgress& progress);
 
 // The notice after an export that drew boxes (code page 932): "N 文字は
 // インストールされているフォントにないため □ で表示しました。"

@@ -6,15 +6,16 @@
 #include "ScriptedDialogs.h"
 #include "app/CodeText.h"
 #include "app/Controls.h"
-#include "app/Main.h"
-#include "app/MemoLines.h"
-#include "app/Option.h"
-#include "app/PrgBar.h"
+#include "app/ListingProgressDialog.h"
+#include "app/MainWindow.h"
+#include "app/OptionsDialog.h"
 #include "app/Startup.h"
+#include "app/TextViewLines.h"
 #include "listing/TreeFixture.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -39,21 +40,25 @@ namespace quillrow::testing {
 struct AppUnderTest {
     ScriptedDialogs dialogs;
     app::Program program{dialogs};
-    app::TForm1& form = program.Form1();
-    app::TfrmOption& options = program.frmOption();
+    app::MainWindow& window = program.Main();
+    app::OptionsDialog& options = program.Options();
 
-    AppUnderTest() { form.show(); }
+    AppUnderTest() { window.show(); }
 
-    std::vector<std::string> Lines() const { return app::MemoLines(*form.Memo1); }
-    bool Modified() const { return form.Memo1->document()->isModified(); }
-    QString FileCount() const { return form.Label3->text(); }
-    QString FolderCount() const { return form.Label4->text(); }
+    // The main window's widgets the tests use most.
+    QPlainTextEdit* View() const { return Child<QPlainTextEdit>(window, "Memo1"); }
+    QAction* Action(const char* name) const { return Child<QAction>(window, name); }
+
+    std::vector<std::string> Lines() const { return app::TextViewLines(*View()); }
+    bool Modified() const { return View()->document()->isModified(); }
+    QString FileCount() const { return Child<QLabel>(window, "Label3")->text(); }
+    QString FolderCount() const { return Child<QLabel>(window, "Label4")->text(); }
 
     // Makes the folder current and presses the list button.
     void List(const std::string& folder)
     {
-        QVERIFY(form.SetStartFolder(folder));
-        QTest::mouseClick(form.btnGo, Qt::LeftButton);
+        QVERIFY(window.SetStartFolder(folder));
+        QTest::mouseClick(Child<QPushButton>(window, "btnGo"), Qt::LeftButton);
     }
 };
 
@@ -69,16 +74,16 @@ struct FinalProgress {
     ScriptedDialogs::Script Recorder(bool pressStopFirst = false)
     {
         return [this, pressStopFirst](QDialog& window) {
-            auto& form = static_cast<app::TForm2&>(window);
-            QObject::connect(&form, &app::TForm2::StatusChanged, &form,
+            auto& form = static_cast<app::ListingProgressDialog&>(window);
+            QObject::connect(&form, &app::ListingProgressDialog::StatusChanged, &form,
                              [this](const QString& text) { statuses << text; });
-            QObject::connect(&form, &app::TForm2::JobFinished, &form, [this, &form] {
+            QObject::connect(&form, &app::ListingProgressDialog::JobFinished, &form, [this, &form] {
                 status = form.StatusText();
-                panel = form.Panel1->text();
-                button = form.Button1->text();
-                labelsVisible = form.lbDir->isVisibleTo(&form);
-                maximum = form.ProgressBar1->maximum();
-                position = form.ProgressBar1->value();
+                panel = Child<QLabel>(form, "Panel1")->text();
+                button = Child<QPushButton>(form, "Button1")->text();
+                labelsVisible = Child<QLabel>(form, "lbDir")->isVisibleTo(&form);
+                maximum = Child<QProgressBar>(form, "ProgressBar1")->maximum();
+                position = Child<QProgressBar>(form, "ProgressBar1")->value();
             });
             if (pressStopFirst)
                 ScriptedDialogs::StopThenClose(window);

@@ -87,8 +87,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         QPlainTextEdit memo;
         memo.setPlainText(text);
-        QCOMPARE(app::MemoLineCount(memo), std::size_t(count));
-        QCOMPARE(app::MemoLines(memo).size(), std::size_t(count));
+        QCOMPARE(app::TextViewLineCount(memo), std::size_t(count));
+        QCOMPARE(app::TextViewLines(memo).size(), std::size_t(count));
     }
 
     // Lines appended one by one and in one operation read back the same,
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         QPlainTextEdit memo;
         QLabel files, folders;
-        app::MemoTextView view(memo, files, folders);
+        app::ListingTextView view(memo, files, folders);
         listing::LineList lines;
         const std::string third = Sjis("三番目");
         for (const std::string& line :
@@ -115,7 +115,7 @@ private Q_SLOTS:
         const std::vector<std::string> expected{"first",        "",      Sjis("三番目"), "last",
                                                 "fifth",        "typed", "first",        "",
                                                 Sjis("三番目"), "last"};
-        QCOMPARE(app::MemoLines(memo), expected);
+        QCOMPARE(app::TextViewLines(memo), expected);
         view.Clear();
         QCOMPARE(view.LineCount(), std::size_t(0));
         QVERIFY(!memo.document()->isModified());

@@ -2,10 +2,10 @@
 // the questions, untick folders, save, close, drop files.
 
 #include "AppFixture.h"
+#include "app/AboutDialog.h"
+#include "app/FolderSelectionDialog.h"
 #include "app/FolderTree.h"
-#include "app/SelDir.h"
 #include "app/UiTexts.h"
-#include "app/Ver.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -116,24 +116,26 @@ private Q_SLOTS:
     void startsAsTheProgramStarts()
     {
         AppUnderTest app;
-        QCOMPARE(app.form.windowTitle(), Q("Quillrow"));
-        QCOMPARE(app.form.centralWidget()->size(), QSize(442, 269));
-        QCOMPARE(app.form.DirectoryListBox1->toolTip(),
+        QCOMPARE(app.window.windowTitle(), Q("Quillrow"));
+        QCOMPARE(app.window.centralWidget()->size(), QSize(442, 269));
+        QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->toolTip(),
                  Q("ﾃﾞｨﾚｸﾄﾘを指定する場合は必ずﾀﾞﾌﾞﾙｸﾘｯｸして指定して下さい。  "));
-        QCOMPARE(app.form.Memo1->toolTip(), Q("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。"));
-        QCOMPARE(app.form.btnGo->text(), Q("☆ 作成実行 ☆"));
-        QVERIFY(app.form.btnGo->font().bold());
-        QVERIFY(app.form.Label4->font().bold());
+        QCOMPARE(app.View()->toolTip(), Q("ﾄﾞﾗｯｸﾞしたﾌｧｲﾙ（ﾌｫﾙﾀﾞ）の位置から検索します。"));
+        QCOMPARE(Child<QPushButton>(app.window, "btnGo")->text(), Q("☆ 作成実行 ☆"));
+        QVERIFY(Child<QPushButton>(app.window, "btnGo")->font().bold());
+        QVERIFY(Child<QLabel>(app.window, "Label4")->font().bold());
         QCOMPARE(app.FileCount(), Q("0"));
         QCOMPARE(app.FolderCount(), Q("0"));
-        QCOMPARE(app.form.Memo1->toPlainText(), QString());
-        QVERIFY(app.form.acceptDrops());
-        QCOMPARE(app.form.DirectoryListBox1->Directory(), platform::CurrentFolder());
-        QCOMPARE(app.form.DriveComboBox1->itemText(0), Q("/"));
-        QCOMPARE(app.form.SaveDialog1.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
-        QCOMPARE(app.form.SaveDialog1.DefaultExtension, Q("txt"));
-        QCOMPARE(app.form.OpenDialog1.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
-        QCOMPARE(app.form.OpenDialog1.DefaultExtension, Q("txt"));
+        QCOMPARE(app.View()->toPlainText(), QString());
+        QVERIFY(app.window.acceptDrops());
+        QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->Folder(),
+                 platform::CurrentFolder());
+        QCOMPARE(Child<app::VolumeComboBox>(app.window, "DriveComboBox1")->itemText(0), Q("/"));
+        QCOMPARE(app::MainWindow::ListSaveDialogSpec().Filter,
+                 Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
+        QCOMPARE(app::MainWindow::ListSaveDialogSpec().DefaultExtension, Q("txt"));
+        QCOMPARE(app::MainWindow::TextOpenDialogSpec().Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
+        QCOMPARE(app::MainWindow::TextOpenDialogSpec().DefaultExtension, Q("txt"));
     }
 
     void menuCaptionsAndShortcuts_data()
@@ -161,15 +163,15 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, shortcut);
         AppUnderTest app;
-        auto* action = app.form.findChild<QAction*>(name);
+        auto* action = app.window.findChild<QAction*>(name);
         QVERIFY(action != nullptr);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->shortcut().toString(), shortcut);
         if (menu.isEmpty()) {
-            QVERIFY(app.form.menuBar()->actions().contains(action));
+            QVERIFY(app.window.menuBar()->actions().contains(action));
         } else {
             QMenu* owner = nullptr;
-            for (QAction* top : app.form.menuBar()->actions()) {
+            for (QAction* top : app.window.menuBar()->actions()) {
                 if (top->menu() != nullptr && top->menu()->actions().contains(action))
                     owner = top->menu();
             }
@@ -196,14 +198,14 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, page);
         AppUnderTest app;
-        QApplication::setActiveWindow(&app.form);
-        QVERIFY(QTest::qWaitForWindowActive(&app.form));
-        app.form.Memo1->setPlainText(Q("first line\nsecond line\n"));
-        app.form.Memo1->setFocus();
-        QTest::keyClick(app.form.Memo1, Qt::Key(key), Qt::ControlModifier);
+        QApplication::setActiveWindow(&app.window);
+        QVERIFY(QTest::qWaitForWindowActive(&app.window));
+        app.View()->setPlainText(Q("first line\nsecond line\n"));
+        app.View()->setFocus();
+        QTest::keyClick(app.View(), Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("frmOption")});
-        QCOMPARE(app.options.PageControl1->currentIndex(), page);
-        QCOMPARE(app.form.Memo1->toPlainText(), Q("first line\nsecond line\n"));
+        QCOMPARE(Child<QTabWidget>(app.options, "PageControl1")->currentIndex(), page);
+        QCOMPARE(app.View()->toPlainText(), Q("first line\nsecond line\n"));
     }
 
     void listsAFolderCompletely()
@@ -238,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(progress.maximum, int(small.Expected().size()) - 1);
         QCOMPARE(progress.position, progress.maximum);
         // The progress window is gone; the main window takes input again.
-        QVERIFY(app.form.findChild<app::TForm2*>() == nullptr);
+        QVERIFY(app.window.findChild<app::ListingProgressDialog*>() == nullptr);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
@@ -248,11 +250,11 @@ private Q_SLOTS:
         AppUnderTest app;
         app.List(small.tree.Root());
         const auto before = app.Lines();
-        app.form.Memo1->document()->setModified(false);
+        app.View()->document()->setModified(false);
         app.dialogs.Clear();
         app.dialogs.answers = {QMessageBox::Cancel};
-        app.form.Label3->setText(Q("77"));
-        QTest::mouseClick(app.form.btnGo, Qt::LeftButton);
+        Child<QLabel>(app.window, "Label3")->setText(Q("77"));
+        QTest::mouseClick(Child<QPushButton>(app.window, "btnGo"), Qt::LeftButton);
         QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
         QCOMPARE(app.Lines(), before);
         QCOMPARE(app.FileCount(), Q("77"));
@@ -265,8 +267,8 @@ private Q_SLOTS:
     {
         SmallTree small;
         AppUnderTest app;
-        app.form.Label3->setText(Q("12"));
-        app.form.Label4->setText(Q("34"));
+        Child<QLabel>(app.window, "Label3")->setText(Q("12"));
+        Child<QLabel>(app.window, "Label4")->setText(Q("34"));
         FinalProgress progress;
         app.dialogs.scripts[Q("Form2")] = progress.Recorder(true);
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Ok};
@@ -275,8 +277,8 @@ private Q_SLOTS:
         QString fileShown;
         app.dialogs.onQuestion = [&fileShown](const QString&) {
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* form = qobject_cast<app::TForm2*>(window))
-                    fileShown = form->lbFile->text();
+                if (auto* form = qobject_cast<app::ListingProgressDialog*>(window))
+                    fileShown = Child<QLabel>(*form, "lbFile")->text();
             }
         };
         app.List(small.tree.Root());
@@ -318,8 +320,8 @@ private Q_SLOTS:
     {
         TempTree tree;
         AppUnderTest app;
-        app.form.Memo1->setPlainText(Q("old list\nline\n"));
-        app.form.Memo1->document()->setModified(true);
+        app.View()->setPlainText(Q("old list\nline\n"));
+        app.View()->document()->setModified(true);
         FinalProgress progress;
         app.dialogs.scripts[Q("Form2")] = progress.Recorder();
         app.List(tree.Root());
@@ -339,22 +341,27 @@ private Q_SLOTS:
         AppUnderTest app;
         QStringList items;
         app.dialogs.scripts[Q("Form3")] = [&items](QDialog& window) {
-            auto& form = static_cast<app::TForm3&>(window);
+            auto& form = static_cast<app::FolderSelectionDialog&>(window);
             QCOMPARE(form.windowTitle(), Q("出力対象選択"));
-            QCOMPARE(form.Panel1->text(), Q("出力Directory選択"));
-            QCOMPARE(form.Label1->text(), Q("※親ﾌｫﾙﾀﾞを対象から外すと子ﾌｫﾙﾀﾞもﾁｪｯｸ"));
-            QCOMPARE(form.Label2->text(), Q("はついたままですが対象から漏れます。"));
-            QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
-            QCOMPARE(form.Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
-            QCOMPARE(form.Button1->text(), Q("OK"));
-            QCOMPARE(form.Button3->text(), Q("ALL"));
-            QCOMPARE(form.Button2->text(), Q("ｸﾘｱ"));
-            for (int i = 0; i < form.CheckListBox1->count(); ++i) {
-                items << form.CheckListBox1->item(i)->text();
-                QCOMPARE(form.CheckListBox1->item(i)->checkState(), Qt::Checked);
+            QCOMPARE(Child<QLabel>(form, "Panel1")->text(), Q("出力Directory選択"));
+            QCOMPARE(Child<QLabel>(form, "Label1")->text(),
+                     Q("※親ﾌｫﾙﾀﾞを対象から外すと子ﾌｫﾙﾀﾞもﾁｪｯｸ"));
+            QCOMPARE(Child<QLabel>(form, "Label2")->text(),
+                     Q("はついたままですが対象から漏れます。"));
+            QCOMPARE(Child<QLabel>(form, "Label1")->palette().color(QPalette::WindowText),
+                     QColor(Qt::red));
+            QCOMPARE(Child<QLabel>(form, "Label2")->palette().color(QPalette::WindowText),
+                     QColor(Qt::red));
+            QCOMPARE(Child<QPushButton>(form, "Button1")->text(), Q("OK"));
+            QCOMPARE(Child<QPushButton>(form, "Button3")->text(), Q("ALL"));
+            QCOMPARE(Child<QPushButton>(form, "Button2")->text(), Q("ｸﾘｱ"));
+            for (int i = 0; i < Child<QListWidget>(form, "CheckListBox1")->count(); ++i) {
+                items << Child<QListWidget>(form, "CheckListBox1")->item(i)->text();
+                QCOMPARE(Child<QListWidget>(form, "CheckListBox1")->item(i)->checkState(),
+                         Qt::Checked);
             }
-            QTest::mouseClick(form.Button2, Qt::LeftButton);
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(form, "Button2"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
         };
         app.List(small.tree.Root());
         // Census order: breadth first, so deeper comes last.
@@ -368,10 +375,10 @@ private Q_SLOTS:
         QCOMPARE(app.FolderCount(), Q("3"));
 
         app.dialogs.scripts[Q("Form3")] = [](QDialog& window) {
-            auto& form = static_cast<app::TForm3&>(window);
-            QTest::mouseClick(form.Button2, Qt::LeftButton);
-            QTest::mouseClick(form.Button3, Qt::LeftButton);
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            auto& form = static_cast<app::FolderSelectionDialog&>(window);
+            QTest::mouseClick(Child<QPushButton>(form, "Button2"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(form, "Button3"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
         };
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), small.Expected());
@@ -401,23 +408,26 @@ private Q_SLOTS:
         AppUnderTest app;
         const QStringList census{"a", "b", "a/Data", "b/Data"};
         app.dialogs.scripts[Q("Form3")] = [&](QDialog& window) {
-            auto& form = static_cast<app::TForm3&>(window);
-            QCOMPARE(form.CheckListBox1->count(), 4);
+            auto& form = static_cast<app::FolderSelectionDialog&>(window);
+            QCOMPARE(Child<QListWidget>(form, "CheckListBox1")->count(), 4);
             for (const QString& path : untick) {
                 // The census meets a and b in the order the file system gives.
                 const QString name = path.section('/', -1);
                 int row = -1;
-                for (int i = 0; i < form.CheckListBox1->count(); ++i) {
-                    if (form.CheckListBox1->item(i)->text() == name && row < 0 &&
-                        form.CheckListBox1->item(i)->checkState() == Qt::Checked)
+                for (int i = 0; i < Child<QListWidget>(form, "CheckListBox1")->count(); ++i) {
+                    if (Child<QListWidget>(form, "CheckListBox1")->item(i)->text() == name &&
+                        row < 0 &&
+                        Child<QListWidget>(form, "CheckListBox1")->item(i)->checkState() ==
+                            Qt::Checked)
                         row = i;
                 }
                 QVERIFY(row >= 0);
-                form.CheckListBox1->setCurrentRow(row);
-                QTest::keyClick(form.CheckListBox1, Qt::Key_Space);
-                QCOMPARE(form.CheckListBox1->item(row)->checkState(), Qt::Unchecked);
+                Child<QListWidget>(form, "CheckListBox1")->setCurrentRow(row);
+                QTest::keyClick(Child<QListWidget>(form, "CheckListBox1"), Qt::Key_Space);
+                QCOMPARE(Child<QListWidget>(form, "CheckListBox1")->item(row)->checkState(),
+                         Qt::Unchecked);
             }
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
         };
         app.List(tree.Root());
         QStringList folderLines;
@@ -447,9 +457,9 @@ private Q_SLOTS:
         QCOMPARE(app.FileCount(), Q("1001"));
         QCOMPARE(progress.position, progress.maximum);
         QVERIFY(app.Modified());
-        QVERIFY(!app.form.Memo1->isReadOnly());
-        QCOMPARE(app.form.Memo1->font(), app.form.Memo1->document()->defaultFont());
-        QVERIFY(!app.form.Memo1->document()->isUndoAvailable());
+        QVERIFY(!app.View()->isReadOnly());
+        QCOMPARE(app.View()->font(), app.View()->document()->defaultFont());
+        QVERIFY(!app.View()->document()->isUndoAvailable());
     }
 
     void optionsShapeTheLines_data()
@@ -482,26 +492,27 @@ private Q_SLOTS:
         AppUnderTest app;
         // The three pages, each closed with its own "決定".
         app.dialogs.scripts[Q("frmOption")] = [&](QDialog& window) {
-            auto& options = static_cast<app::TfrmOption&>(window);
-            switch (options.PageControl1->currentIndex()) {
+            auto& options = static_cast<app::OptionsDialog&>(window);
+            switch (Child<QTabWidget>(options, "PageControl1")->currentIndex()) {
             case 0:
-                QTest::mouseClick(options.rgpSelNo->Button(order), Qt::LeftButton);
+                QTest::mouseClick(Child<app::RadioGroup>(options, "rgpSelNo")->Button(order),
+                                  Qt::LeftButton);
                 QTest::mouseClick(options.findChild<QPushButton*>("Button1"), Qt::LeftButton);
                 break;
             case 1:
-                Type(options.edKM, custom);
-                options.rgpKM->Button(separator)->click();
+                Type(Child<QLineEdit>(options, "edKM"), custom);
+                Child<app::RadioGroup>(options, "rgpKM")->Button(separator)->click();
                 QTest::mouseClick(options.findChild<QPushButton*>("Button2"), Qt::LeftButton);
                 break;
             default:
-                options.rgpSelKK->Button(fields)->click();
+                Child<app::RadioGroup>(options, "rgpSelKK")->Button(fields)->click();
                 QTest::mouseClick(options.findChild<QPushButton*>("Button3"), Qt::LeftButton);
                 break;
             }
         };
-        app.form.N4->trigger();
-        app.form.N5->trigger();
-        app.form.N6->trigger();
+        app.Action("N4")->trigger();
+        app.Action("N5")->trigger();
+        app.Action("N6")->trigger();
         QVERIFY(!app.options.isVisible());
         app.List(tree.Root());
         QString line = expected;
@@ -517,12 +528,12 @@ private Q_SLOTS:
         small.tree.File("sub/e.EXE", "12", kTime1);
         AppUnderTest app;
         app.dialogs.scripts[Q("frmOption")] = [](QDialog& window) {
-            auto& options = static_cast<app::TfrmOption&>(window);
-            QCOMPARE(options.PageControl1->currentIndex(), 4);
-            ClickCheckBox(options.ckbKaku);
+            auto& options = static_cast<app::OptionsDialog&>(window);
+            QCOMPARE(Child<QTabWidget>(options, "PageControl1")->currentIndex(), 4);
+            ClickCheckBox(Child<QCheckBox>(options, "ckbKaku"));
             QTest::mouseClick(options.findChild<QPushButton*>("Button5"), Qt::LeftButton);
         };
-        app.form.N7->trigger();
+        app.Action("N7")->trigger();
         app.List(small.tree.Root());
         const auto lines = app.Lines();
         const std::vector<std::string> expected{
@@ -536,8 +547,8 @@ private Q_SLOTS:
         QCOMPARE(app.FolderCount(), Q("3"));
 
         // Nothing matches: the header alone, and the view is not marked.
-        app.options.edKaku->setText("zzz");
-        app.form.Memo1->document()->setModified(false);
+        Child<QLineEdit>(app.options, "edKaku")->setText("zzz");
+        app.View()->document()->setModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), std::vector<std::string>{Header(small.tree.Root())});
         QCOMPARE(app.FileCount(), Q("0"));
@@ -552,12 +563,12 @@ private Q_SLOTS:
         app.List(tree.Root());
         QVERIFY(app.Modified());
         // A character typed without a code page 932 form.
-        app.form.Memo1->moveCursor(QTextCursor::End);
-        Type(app.form.Memo1, Q("한★"));
+        app.View()->moveCursor(QTextCursor::End);
+        Type(app.View(), Q("한★"));
         app.dialogs.Clear();
         const std::string target = tree / "out";
         app.dialogs.files = {QString::fromStdString(target)};
-        app.form.Save1->trigger();
+        app.Action("Save1")->trigger();
 
         QCOMPARE(app.dialogs.calls.size(), std::size_t(1));
         const auto& dialog = app.dialogs.calls.front();
@@ -575,7 +586,7 @@ private Q_SLOTS:
     void saveOnAnEmptyViewDoesNothing()
     {
         AppUnderTest app;
-        app.form.Save1->trigger();
+        app.Action("Save1")->trigger();
         QVERIFY(app.dialogs.calls.empty());
     }
 
@@ -583,10 +594,10 @@ private Q_SLOTS:
     {
         TempTree tree;
         AppUnderTest app;
-        app.form.Memo1->setPlainText("line\n");
-        app.form.Memo1->document()->setModified(true);
+        app.View()->setPlainText("line\n");
+        app.View()->document()->setModified(true);
         app.dialogs.files = {QString::fromStdString(tree / "missing/list.txt")};
-        app.form.Save1->trigger();
+        app.Action("Save1")->trigger();
         const auto errors = app.dialogs.Texts(DialogCall::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(QString::fromStdString(tree / "missing/list.txt")),
@@ -622,14 +633,14 @@ private Q_SLOTS:
         const std::string target = small.tree / "list.txt";
         if (chooseFile)
             app.dialogs.files = {QString::fromStdString(target)};
-        app.form.X1->trigger();
+        app.Action("X1")->trigger();
 
         QCOMPARE(app.dialogs.calls.front().text,
                  Q("作成したディレクトリリストは変更されています。\r保存しますか？"));
         QCOMPARE(app.dialogs.calls.front().icon, QMessageBox::Warning);
         QCOMPARE(app.dialogs.calls.front().buttons,
                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        QCOMPARE(app.form.isVisible(), !closes);
+        QCOMPARE(app.window.isVisible(), !closes);
         QCOMPARE(QFile::exists(QString::fromStdString(target)), written);
         QCOMPARE(app.Lines(), small.Expected());
         if (written) {
@@ -642,15 +653,15 @@ private Q_SLOTS:
     void closingUnmodifiedAsksNothingButAnEditDoes()
     {
         AppUnderTest app;
-        QVERIFY(app.form.close());
+        QVERIFY(app.window.close());
         QVERIFY(app.dialogs.calls.empty());
 
         AppUnderTest edited;
-        edited.form.Memo1->setFocus();
-        QTest::keyClicks(edited.form.Memo1, "typed");
+        edited.View()->setFocus();
+        QTest::keyClicks(edited.View(), "typed");
         QVERIFY(edited.Modified());
         edited.dialogs.answers = {QMessageBox::Cancel};
-        QVERIFY(!edited.form.close());
+        QVERIFY(!edited.window.close());
         QCOMPARE(edited.dialogs.Texts(DialogCall::Question).size(), 1);
     }
 
@@ -666,14 +677,14 @@ private Q_SLOTS:
         QFETCH(bool, onTextView);
         SmallTree small;
         AppUnderTest app;
-        QWidget* target =
-            onTextView ? app.form.Memo1->viewport() : static_cast<QWidget*>(&app.form);
+        QWidget* target = onTextView ? app.View()->viewport() : static_cast<QWidget*>(&app.window);
 
         // A file: its folder is listed, after the usual question; a second
         // item is ignored.
         Drop(target, {QString::fromStdString(small.tree / "sub/c.txt"),
                       QString::fromStdString(small.tree.Root())});
-        QCOMPARE(app.form.DirectoryListBox1->Directory(), small.tree / "sub");
+        QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->Folder(),
+                 small.tree / "sub");
         QCOMPARE(app.dialogs.calls.front().text,
                  QString::fromStdString(small.tree / "sub") + Q("\rのﾃﾞｨﾚｸﾄﾘﾘｽﾄを作成しますか？"));
         QCOMPARE(app.Lines().front(), Header(small.tree / "sub"));
@@ -698,11 +709,11 @@ private Q_SLOTS:
         QMimeData data;
         data.setText("dropped text");
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.form.Memo1->viewport(), &enter);
+        QApplication::sendEvent(app.View()->viewport(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.form.Memo1->viewport(), &drop);
+        QApplication::sendEvent(app.View()->viewport(), &drop);
         QCoreApplication::processEvents();
-        QCOMPARE(app.form.Memo1->toPlainText(), Q("dropped text"));
+        QCOMPARE(app.View()->toPlainText(), Q("dropped text"));
         QVERIFY(app.dialogs.calls.empty());
     }
 
@@ -711,53 +722,54 @@ private Q_SLOTS:
     {
         SmallTree small;
         AppUnderTest app;
-        auto* tree = app.form.DirectoryListBox1;
-        QVERIFY(app.form.SetStartFolder(small.tree.Root()));
+        auto* tree = Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        QVERIFY(app.window.SetStartFolder(small.tree.Root()));
         auto itemNamed = [tree](const QString& name) {
             const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
             return found.isEmpty() ? nullptr : found.front();
         };
         // Choosing a volume roots the tree there.
-        app.form.DriveComboBox1->setCurrentIndex(0);
-        Q_EMIT app.form.DriveComboBox1->activated(0);
-        QCOMPARE(tree->Directory(), std::string("/"));
+        Child<app::VolumeComboBox>(app.window, "DriveComboBox1")->setCurrentIndex(0);
+        Q_EMIT Child<app::VolumeComboBox>(app.window, "DriveComboBox1")->activated(0);
+        QCOMPARE(tree->Folder(), std::string("/"));
         QCOMPARE(tree->topLevelItem(0)->text(0), Q("/"));
-        QVERIFY(app.form.SetStartFolder(small.tree.Root()));
-        QCOMPARE(tree->Root(), app.form.DriveComboBox1->Drive());
+        QVERIFY(app.window.SetStartFolder(small.tree.Root()));
+        QCOMPARE(tree->Root(), Child<app::VolumeComboBox>(app.window, "DriveComboBox1")->Volume());
 
         QTreeWidgetItem* sub = itemNamed("sub");
         QVERIFY(sub != nullptr);
         QVERIFY(itemNamed("other") != nullptr);
         const QRect rect = tree->visualItemRect(sub);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
-        QCOMPARE(tree->Directory(), small.tree.Root());
+        QCOMPARE(tree->Folder(), small.tree.Root());
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
-        QCOMPARE(tree->Directory(), small.tree / "sub");
+        QCOMPARE(tree->Folder(), small.tree / "sub");
         QVERIFY(itemNamed("deeper") != nullptr);
 
         tree->setCurrentItem(itemNamed("deeper"));
         QTest::keyClick(tree, Qt::Key_Return);
-        QCOMPARE(tree->Directory(), small.tree / "sub/deeper");
+        QCOMPARE(tree->Folder(), small.tree / "sub/deeper");
         // The chain above stays on show, so the user can climb back.
         tree->setCurrentItem(itemNamed("sub"));
         QTest::keyClick(tree, Qt::Key_Return);
-        QCOMPARE(tree->Directory(), small.tree / "sub");
+        QCOMPARE(tree->Folder(), small.tree / "sub");
     }
 
     void aboutBox()
     {
         AppUnderTest app;
         app.dialogs.scripts[Q("AboutBox")] = [](QDialog& window) {
-            auto& about = static_cast<app::TAboutBox&>(window);
+            auto& about = static_cast<app::AboutDialog&>(window);
             QCOMPARE(about.windowTitle(), Q("バージョン情報"));
-            QVERIFY(about.OKButton->isDefault());
-            Q_EMIT about.lblLink->linkActivated(QString::fromLatin1(app::kWebAddress));
-            QTest::mouseClick(about.OKButton, Qt::LeftButton);
+            QVERIFY(Child<QPushButton>(about, "OKButton")->isDefault());
+            Q_EMIT Child<QLabel>(about, "lblLink")
+                ->linkActivated(QString::fromLatin1(app::kWebAddress));
+            QTest::mouseClick(Child<QPushButton>(about, "OKButton"), Qt::LeftButton);
         };
-        app.form.About1->trigger();
+        app.Action("About1")->trigger();
         QCOMPARE(app.dialogs.Texts(DialogCall::Url),
                  QStringList{QString::fromLatin1(app::kWebAddress)});
-        QVERIFY(!app.program.AboutBox().isVisible());
+        QVERIFY(!app.program.About().isVisible());
     }
 };
 

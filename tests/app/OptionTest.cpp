@@ -13,12 +13,12 @@ using namespace quillrow::testing;
 
 namespace {
 
-QPushButton* DecideButton(app::TfrmOption& options, int page)
+QPushButton* DecideButton(app::OptionsDialog& options, int page)
 {
     return options.findChild<QPushButton*>(QStringLiteral("Button%1").arg(page + 1));
 }
 
-QStringList Captions(const app::TRadioGroup& group)
+QStringList Captions(const app::RadioGroup& group)
 {
     QStringList captions;
     for (int i = 0; i < group.Count(); ++i)
@@ -48,13 +48,13 @@ private Q_SLOTS:
         auto& options = app.options;
         QCOMPARE(options.windowTitle(), Q("ｵﾌﾟｼｮﾝ"));
         QCOMPARE(options.size(), QSize(344, 213));
-        QCOMPARE(options.rgpSelNo->ItemIndex(), 0);
-        QCOMPARE(options.rgpKM->ItemIndex(), 0);
-        QCOMPARE(options.edKM->text(), QString());
-        QCOMPARE(options.rgpSelKK->ItemIndex(), 0);
-        QVERIFY(!options.ckbPDF1->isChecked());
-        QVERIFY(!options.ckbKaku->isChecked());
-        QCOMPARE(options.edKaku->text(), Q("exe"));
+        QCOMPARE(Child<app::RadioGroup>(options, "rgpSelNo")->ItemIndex(), 0);
+        QCOMPARE(Child<app::RadioGroup>(options, "rgpKM")->ItemIndex(), 0);
+        QCOMPARE(Child<QLineEdit>(options, "edKM")->text(), QString());
+        QCOMPARE(Child<app::RadioGroup>(options, "rgpSelKK")->ItemIndex(), 0);
+        QVERIFY(!Child<QCheckBox>(options, "ckbPDF1")->isChecked());
+        QVERIFY(!Child<QCheckBox>(options, "ckbKaku")->isChecked());
+        QCOMPARE(Child<QLineEdit>(options, "edKaku")->text(), Q("exe"));
         const listing::ListingOptions defaults;
         const listing::ListingOptions read = options.Options();
         QCOMPARE(read.Order, defaults.Order);
@@ -70,7 +70,7 @@ private Q_SLOTS:
     {
         AppUnderTest app;
         auto& options = app.options;
-        QTabWidget* pages = options.PageControl1;
+        QTabWidget* pages = Child<QTabWidget>(options, "PageControl1");
         QCOMPARE(pages->count(), 5);
         QStringList tabs;
         for (int i = 0; i < pages->count(); ++i) {
@@ -94,26 +94,27 @@ private Q_SLOTS:
                  (QStringList{Q("※ディレクトリリストを作成する際の拡張子を"),
                               Q("指定できます。（１つのみ）")}));
 
-        QCOMPARE(options.rgpSelNo->title(), Q("出力順序選択"));
-        QCOMPARE(Captions(*options.rgpSelNo), (QStringList{Q("ファイル名，日付，ファイルサイズ"),
-                                                           Q("ファイル名，ファイルサイズ，日付"),
-                                                           Q("日付，ファイル名，ファイルサイズ"),
-                                                           Q("日付，ファイルサイズ，ファイル名"),
-                                                           Q("ファイルサイズ，日付，ファイル名"),
-                                                           Q("ファイルサイズ，ファイル名，日付")}));
-        QCOMPARE(options.rgpSelKK->title(), Q("出力項目選択"));
-        QCOMPARE(Captions(*options.rgpSelKK),
+        QCOMPARE(Child<app::RadioGroup>(options, "rgpSelNo")->title(), Q("出力順序選択"));
+        QCOMPARE(
+            Captions(*Child<app::RadioGroup>(options, "rgpSelNo")),
+            (QStringList{
+                Q("ファイル名，日付，ファイルサイズ"), Q("ファイル名，ファイルサイズ，日付"),
+                Q("日付，ファイル名，ファイルサイズ"), Q("日付，ファイルサイズ，ファイル名"),
+                Q("ファイルサイズ，日付，ファイル名"), Q("ファイルサイズ，ファイル名，日付")}));
+        QCOMPARE(Child<app::RadioGroup>(options, "rgpSelKK")->title(), Q("出力項目選択"));
+        QCOMPARE(Captions(*Child<app::RadioGroup>(options, "rgpSelKK")),
                  (QStringList{Q("ファイルサイズ，ファイル名，日付"), Q("ファイル名のみ"),
                               Q("ファイル名，ファイルサイズ"), Q("ファイル名，日付")}));
-        QCOMPARE(options.rgpKM->title(), Q("区切り文字選択"));
+        QCOMPARE(Child<app::RadioGroup>(options, "rgpKM")->title(), Q("区切り文字選択"));
         const QString wide(QChar(0x3000));
-        QCOMPARE(Captions(*options.rgpKM),
+        QCOMPARE(Captions(*Child<app::RadioGroup>(options, "rgpKM")),
                  (QStringList{wide + Q("「タブ」") + wide.repeated(9) + Q("で区切る？"),
                               wide + Q("「カンマ」") + wide.repeated(5) + " " + wide.repeated(2) +
                                   Q("で区切る？"),
                               QString(22, ' ') + wide.repeated(3) + Q("で区切る？")}));
-        QCOMPARE(options.ckbPDF1->text(), Q("ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成後必ずPDF出力を行う。"));
-        QCOMPARE(options.ckbKaku->text(), Q("拡張子を指定する"));
+        QCOMPARE(Child<QCheckBox>(options, "ckbPDF1")->text(),
+                 Q("ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成後必ずPDF出力を行う。"));
+        QCOMPARE(Child<QCheckBox>(options, "ckbKaku")->text(), Q("拡張子を指定する"));
     }
 
     // The separator box lies over the blank start of the third item, so the
@@ -122,13 +123,14 @@ private Q_SLOTS:
     {
         AppUnderTest app;
         auto& options = app.options;
-        options.ShowPage(app::TfrmOption::SeparatorPage);
+        options.ShowPage(app::OptionsDialog::SeparatorPage);
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
-        const QRadioButton* item = options.rgpKM->Button(2);
-        const QRect box = options.edKM->geometry();
-        QCOMPARE(options.edKM->parentWidget(), options.rgpKM);
-        QVERIFY(options.edKM->isVisible());
+        const QRadioButton* item = Child<app::RadioGroup>(options, "rgpKM")->Button(2);
+        const QRect box = Child<QLineEdit>(options, "edKM")->geometry();
+        QCOMPARE(Child<QLineEdit>(options, "edKM")->parentWidget(),
+                 Child<app::RadioGroup>(options, "rgpKM"));
+        QVERIFY(Child<QLineEdit>(options, "edKM")->isVisible());
         QVERIFY2(box.left() > item->x() + 8, "the box leaves the item's button free");
         const int blanksEnd =
             item->x() + item->width() -
@@ -157,12 +159,12 @@ private Q_SLOTS:
         int shown = -1;
         bool modal = false;
         app.dialogs.scripts[Q("frmOption")] = [&](QDialog& window) {
-            auto& options = static_cast<app::TfrmOption&>(window);
-            shown = options.PageControl1->currentIndex();
+            auto& options = static_cast<app::OptionsDialog&>(window);
+            shown = Child<QTabWidget>(options, "PageControl1")->currentIndex();
             modal = options.isModal() && QApplication::activeModalWidget() == &options;
             QTest::mouseClick(DecideButton(options, shown), Qt::LeftButton);
         };
-        app.form.findChild<QAction*>(action)->trigger();
+        app.window.findChild<QAction*>(action)->trigger();
         QCOMPARE(shown, page);
         QVERIFY(modal);
         QVERIFY(!app.options.isVisible());
@@ -174,19 +176,20 @@ private Q_SLOTS:
     {
         AppUnderTest app;
         app.dialogs.scripts[Q("frmOption")] = [](QDialog& window) {
-            auto& options = static_cast<app::TfrmOption&>(window);
-            QTest::mouseClick(options.rgpSelNo->Button(4), Qt::LeftButton);
-            options.PageControl1->setCurrentIndex(1);
-            options.rgpKM->Button(1)->click();
-            options.PageControl1->setCurrentIndex(3);
-            ClickCheckBox(options.ckbPDF1);
-            options.PageControl1->setCurrentIndex(4);
-            ClickCheckBox(options.ckbKaku);
-            options.edKaku->selectAll();
-            Type(options.edKaku, Q("ｔｘｔ"));
+            auto& options = static_cast<app::OptionsDialog&>(window);
+            QTest::mouseClick(Child<app::RadioGroup>(options, "rgpSelNo")->Button(4),
+                              Qt::LeftButton);
+            Child<QTabWidget>(options, "PageControl1")->setCurrentIndex(1);
+            Child<app::RadioGroup>(options, "rgpKM")->Button(1)->click();
+            Child<QTabWidget>(options, "PageControl1")->setCurrentIndex(3);
+            ClickCheckBox(Child<QCheckBox>(options, "ckbPDF1"));
+            Child<QTabWidget>(options, "PageControl1")->setCurrentIndex(4);
+            ClickCheckBox(Child<QCheckBox>(options, "ckbKaku"));
+            Child<QLineEdit>(options, "edKaku")->selectAll();
+            Type(Child<QLineEdit>(options, "edKaku"), Q("ｔｘｔ"));
             QTest::mouseClick(DecideButton(options, 4), Qt::LeftButton);
         };
-        app.form.N4->trigger();
+        app.Action("N4")->trigger();
         QVERIFY(!app.options.isVisible());
         listing::ListingOptions read = app.options.Options();
         QCOMPARE(read.Order, listing::ListOrder::SizeDateName);
@@ -197,9 +200,9 @@ private Q_SLOTS:
 
         // Shown again: the same settings.
         app.dialogs.scripts[Q("frmOption")] = [](QDialog& window) { window.close(); };
-        app.form.N5->trigger();
-        QCOMPARE(app.options.rgpSelNo->ItemIndex(), 4);
-        QCOMPARE(app.options.rgpKM->ItemIndex(), 1);
+        app.Action("N5")->trigger();
+        QCOMPARE(Child<app::RadioGroup>(app.options, "rgpSelNo")->ItemIndex(), 4);
+        QCOMPARE(Child<app::RadioGroup>(app.options, "rgpKM")->ItemIndex(), 1);
     }
 
     void emptyCustomSeparatorIsRefused_data()
@@ -216,7 +219,7 @@ private Q_SLOTS:
         AppUnderTest app;
         bool stayedOpen = false;
         app.dialogs.scripts[Q("frmOption")] = [&](QDialog& window) {
-            auto& options = static_cast<app::TfrmOption&>(window);
+            auto& options = static_cast<app::OptionsDialog&>(window);
             auto tryClose = [&] {
                 if (how == 0)
                     QTest::mouseClick(DecideButton(options, 1), Qt::LeftButton);
@@ -225,14 +228,15 @@ private Q_SLOTS:
                 else
                     QTest::keyClick(&options, Qt::Key_Escape);
             };
-            QTest::mouseClick(options.rgpKM->Button(2), Qt::LeftButton, {}, QPoint(6, 8));
-            QCOMPARE(options.rgpKM->ItemIndex(), 2);
+            QTest::mouseClick(Child<app::RadioGroup>(options, "rgpKM")->Button(2), Qt::LeftButton,
+                              {}, QPoint(6, 8));
+            QCOMPARE(Child<app::RadioGroup>(options, "rgpKM")->ItemIndex(), 2);
             tryClose();
             stayedOpen = options.isVisible();
-            Type(options.edKM, Q("｜"));
+            Type(Child<QLineEdit>(options, "edKM"), Q("｜"));
             tryClose();
         };
-        app.form.N5->trigger();
+        app.Action("N5")->trigger();
         QVERIFY(stayedOpen);
         QCOMPARE(app.dialogs.Texts(DialogCall::Message),
                  QStringList{Q("区切り文字を指定して下さい")});
@@ -247,21 +251,21 @@ private Q_SLOTS:
     {
         AppUnderTest app;
         app.dialogs.scripts[Q("frmOption")] = [](QDialog& window) {
-            auto& options = static_cast<app::TfrmOption&>(window);
-            options.rgpKM->Button(2)->click();
-            options.rgpKM->Button(0)->click();
+            auto& options = static_cast<app::OptionsDialog&>(window);
+            Child<app::RadioGroup>(options, "rgpKM")->Button(2)->click();
+            Child<app::RadioGroup>(options, "rgpKM")->Button(0)->click();
             QTest::mouseClick(DecideButton(options, 1), Qt::LeftButton);
         };
-        app.form.N5->trigger();
+        app.Action("N5")->trigger();
         QVERIFY(app.dialogs.calls.size() == 1 && !app.options.isVisible());
 
         app.dialogs.scripts[Q("frmOption")] = [](QDialog& window) {
-            auto& options = static_cast<app::TfrmOption&>(window);
-            options.rgpKM->Button(2)->click();
-            Type(options.edKM, "  ");
+            auto& options = static_cast<app::OptionsDialog&>(window);
+            Child<app::RadioGroup>(options, "rgpKM")->Button(2)->click();
+            Type(Child<QLineEdit>(options, "edKM"), "  ");
             QTest::mouseClick(DecideButton(options, 1), Qt::LeftButton);
         };
-        app.form.N5->trigger();
+        app.Action("N5")->trigger();
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList());
         QCOMPARE(app.options.Options().CustomSeparator, std::string("  "));
     }

@@ -2,7 +2,7 @@
 // listing, with their notices, dialogs, progress window and files.
 
 #include "AppFixture.h"
-#include "app/PdfPrgBar.h"
+#include "app/PdfExportProgressWindow.h"
 #include "report/PdfFiles.h"
 
 #include <QAction>
@@ -32,14 +32,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* bar = qobject_cast<app::TfrmPDFPrgBar*>(watched);
+        auto* bar = qobject_cast<app::PdfExportProgressWindow*>(watched);
         if (bar != nullptr && event->type() == QEvent::Show) {
             ++shown;
             caption = bar->windowTitle();
         } else if (bar != nullptr && event->type() == QEvent::Hide) {
             ++hidden;
-            maximum = bar->Gauge1->maximum();
-            position = bar->Gauge1->value();
+            maximum = Child<QProgressBar>(*bar, "Gauge1")->maximum();
+            position = Child<QProgressBar>(*bar, "Gauge1")->value();
         }
         return false;
     }
@@ -67,11 +67,11 @@ private Q_SLOTS:
     {
         TTempDir dir;
         AppUnderTest app;
-        app::SetMemoLines(*app.form.Memo1, NumberedLines(51));
-        app.form.Memo1->document()->setModified(true);
+        app::SetTextViewLines(*app.View(), NumberedLines(51));
+        app.View()->document()->setModified(true);
         app.dialogs.files = {QString::fromStdString(dir / "out")};
         ProgressWatch watch;
-        app.form.N3->trigger();
+        app.Action("N3")->trigger();
 
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskPdfName});
         const auto& dialog = app.dialogs.calls.back();
@@ -99,7 +99,7 @@ private Q_SLOTS:
     {
         AppUnderTest app;
         ProgressWatch watch;
-        app.form.N3->trigger();
+        app.Action("N3")->trigger();
         QVERIFY(app.dialogs.calls.empty());
         QCOMPARE(watch.shown, 0);
     }
@@ -110,16 +110,16 @@ private Q_SLOTS:
     {
         TTempDir dir;
         AppUnderTest app;
-        app::SetMemoLines(*app.form.Memo1, NumberedLines(3));
+        app::SetTextViewLines(*app.View(), NumberedLines(3));
         ProgressWatch watch;
-        app.form.N3->trigger();
+        app.Action("N3")->trigger();
         QCOMPARE(watch.shown, 0);
         QVERIFY(std::filesystem::is_empty(dir.Path()));
 
         const std::string pdf = dir / "old.pdf";
         WriteFile(pdf, "old content");
         app.dialogs.files = {QString::fromStdString(pdf)};
-        app.form.N3->trigger();
+        app.Action("N3")->trigger();
         QCOMPARE(PageText(pdf, 1), std::string("行1\n行2\n行3\n"));
         QCOMPARE(app.dialogs.Texts(DialogCall::Question), QStringList());
     }
@@ -128,11 +128,11 @@ private Q_SLOTS:
     {
         TTempDir dir;
         AppUnderTest app;
-        app::SetMemoLines(*app.form.Memo1, NumberedLines(3));
+        app::SetTextViewLines(*app.View(), NumberedLines(3));
         const std::string pdf = dir / "missing/out.pdf";
         app.dialogs.files = {QString::fromStdString(pdf)};
         ProgressWatch watch;
-        app.form.N3->trigger();
+        app.Action("N3")->trigger();
         const QStringList errors = app.dialogs.Texts(DialogCall::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith(Q("ファイル ") + QString::fromStdString(pdf) +
@@ -162,11 +162,11 @@ private Q_SLOTS:
         const std::string text = dir / "input.txt";
         WriteFile(text, bytes.toStdString());
         AppUnderTest app;
-        app.form.Label3->setText("9");
-        app.form.Memo1->setPlainText("old list\n");
-        app.form.Memo1->document()->setModified(true);
+        Child<QLabel>(app.window, "Label3")->setText("9");
+        app.View()->setPlainText("old list\n");
+        app.View()->document()->setModified(true);
         app.dialogs.files = {QString::fromStdString(text), QString::fromStdString(dir / "out.pdf")};
-        app.form.N2->trigger();
+        app.Action("N2")->trigger();
 
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), (QStringList{kAskTextFile, kAskPdfName}));
         const DialogCall& open = app.dialogs.calls[1];
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(open.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
         QCOMPARE(open.spec.DefaultExtension, Q("txt"));
         // 〜 is code page 932's 0x8160, which reads back as U+FF5E.
-        QCOMPARE(app.form.Memo1->toPlainText(), Q("一行目 データ\n二行目～\n\nlast\n"));
+        QCOMPARE(app.View()->toPlainText(), Q("一行目 データ\n二行目～\n\nlast\n"));
         QCOMPARE(app.Lines(), (std::vector<std::string>{Sjis("一行目 データ"),
                                                         Sjis("二行目") + "\x81\x60", "", "last"}));
         QVERIFY(!app.Modified());
@@ -188,15 +188,15 @@ private Q_SLOTS:
     {
         TTempDir dir;
         AppUnderTest app;
-        app.form.Memo1->setPlainText("kept\n");
-        app.form.N2->trigger();
+        app.View()->setPlainText("kept\n");
+        app.Action("N2")->trigger();
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskTextFile});
         QCOMPARE(app.Lines(), std::vector<std::string>{"kept"});
 
         app.dialogs.Clear();
         const std::string missing = dir / "missing.txt";
         app.dialogs.files = {QString::fromStdString(missing)};
-        app.form.N2->trigger();
+        app.Action("N2")->trigger();
         const QStringList errors = app.dialogs.Texts(DialogCall::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(QString::fromStdString(missing)), qPrintable(errors[0]));
@@ -207,7 +207,7 @@ private Q_SLOTS:
         app.dialogs.Clear();
         WriteFile(dir / "empty.txt", "");
         app.dialogs.files = {QString::fromStdString(dir / "empty.txt")};
-        app.form.N2->trigger();
+        app.Action("N2")->trigger();
         QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskTextFile});
         QCOMPARE(app.Lines(), std::vector<std::string>());
     }
@@ -222,11 +222,11 @@ private Q_SLOTS:
         tree.File("sub/b.txt", "22", Utc(2024, 5, 6, 7, 8, 10));
         AppUnderTest app;
         app.dialogs.scripts[Q("frmOption")] = [](QDialog& window) {
-            auto& options = static_cast<app::TfrmOption&>(window);
-            ClickCheckBox(options.ckbPDF1);
+            auto& options = static_cast<app::OptionsDialog&>(window);
+            ClickCheckBox(Child<QCheckBox>(options, "ckbPDF1"));
             QTest::mouseClick(options.findChild<QPushButton*>("Button4"), Qt::LeftButton);
         };
-        app.form.PDF2->trigger();
+        app.Action("PDF2")->trigger();
         QVERIFY(app.options.Options().PdfAfterList);
 
         app.dialogs.Clear();
@@ -241,8 +241,8 @@ private Q_SLOTS:
         QVERIFY2(page.find("b.txt 2024/05/06 7:08:10 2\n") != std::string::npos, page.c_str());
 
         // Only the header line: no export.
-        app.options.ckbKaku->setChecked(true);
-        app.options.edKaku->setText("none");
+        Child<QCheckBox>(app.options, "ckbKaku")->setChecked(true);
+        Child<QLineEdit>(app.options, "edKaku")->setText("none");
         app.dialogs.Clear();
         app.List(tree.Root());
         QCOMPARE(app.Lines().size(), std::size_t(1));

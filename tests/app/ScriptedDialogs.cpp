@@ -1,7 +1,7 @@
 #include "ScriptedDialogs.h"
 
-#include "app/PrgBar.h"
-#include "app/SelDir.h"
+#include "app/FolderSelectionDialog.h"
+#include "app/ListingProgressDialog.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -21,23 +21,25 @@ ScriptedDialogs::ScriptedDialogs()
 {
     scripts[QStringLiteral("Form2")] = CloseWhenFinished;
     scripts[QStringLiteral("Form3")] = [](QDialog& window) {
-        Press(static_cast<app::TForm3&>(window).Button1);
+        Press(Child<QPushButton>(window, "Button1"));
     };
 }
 
 void ScriptedDialogs::CloseWhenFinished(QDialog& window)
 {
-    auto& form = static_cast<app::TForm2&>(window);
-    auto press = [&form] { QTimer::singleShot(0, &form, [&form] { Press(form.Button1); }); };
+    auto& form = static_cast<app::ListingProgressDialog&>(window);
+    auto press = [&form] {
+        QTimer::singleShot(0, &form, [&form] { Press(Child<QPushButton>(form, "Button1")); });
+    };
     if (form.Finished())
         press();
     else
-        QObject::connect(&form, &app::TForm2::JobFinished, &form, press);
+        QObject::connect(&form, &app::ListingProgressDialog::JobFinished, &form, press);
 }
 
 void ScriptedDialogs::StopThenClose(QDialog& window)
 {
-    Press(static_cast<app::TForm2&>(window).Button1);
+    Press(Child<QPushButton>(window, "Button1"));
     CloseWhenFinished(window);
 }
 

@@ -19,6 +19,16 @@
 
 namespace quillrow::testing {
 
+// A window's widget found by its object name; a missing one ends the test
+// program, naming the widget.
+template <typename T> T* Child(const QObject& window, const char* name)
+{
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr)
+        qFatal("%s has no child %s", qPrintable(window.objectName()), name);
+    return child;
+}
+
 struct DialogCall {
     enum Kind { Message, Question, Error, Save, Open, Modal, Url };
     Kind kind;

@@ -2,7 +2,7 @@
 // poppler and MuPDF.
 
 #include "export/TextLines.h"
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 #include "pdf/PdfClock.h"
 #include "tests/report/PdfFiles.h"
 
@@ -20,13 +20,13 @@ namespace {
 using namespace quillrow::testing;
 
 // Records what the export does with its progress display.
-class TRecordingProgress : public IPdfProgress {
+class RecordingProgress : public ExportProgress {
 public:
-    void Show() override { log += "show;"; }
+    void Begin() override { log += "begin;"; }
     void SetMaximum(int maximum) override { log += "max " + std::to_string(maximum) + ";"; }
     void SetPosition(int position) override { positions.push_back(position); }
-    void Repaint() override { ++repaints; }
-    void Close() override { log += "close;"; }
+    void Refresh() override { ++repaints; }
+    void End() override { log += "end;"; }
 
     std::string log;
     std::vector<int> positions;
@@ -57,10 +57,10 @@ TEST(Export, PagesOfFiftyLinesReadBack)
     for (int count : {0, 1, 49, 50, 51, 100, 101}) {
         SCOPED_TRACE(count);
         const std::string file = dir / ("p" + std::to_string(count) + ".pdf");
-        TRecordingProgress progress;
+        RecordingProgress progress;
         ExportTextToPdf(NumberedLines(count), file, progress);
 
-        EXPECT_EQ(progress.log, "show;max " + std::to_string(count) + ";close;");
+        EXPECT_EQ(progress.log, "begin;max " + std::to_string(count) + ";end;");
         ASSERT_EQ(progress.positions.size(), static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(progress.positions[static_cast<std::size_t>(i)], i);
@@ -93,7 +93,7 @@ TEST(Export, JapaneseLinesAreCutAtTheRightMargin)
         kanji += "\x93\xFA"; // 日
     }
     const std::vector<std::string> lines = {"   first", digits, kanji, "\xB6\xC0\xB6\xC5 \x96\xBC"};
-    TNullPdfProgress progress;
+    NullExportProgress progress;
     ExportTextToPdf(lines, file, progress);
     ASSERT_TRUE(QpdfAccepts(file));
     std::string kanjiUtf8;
@@ -111,7 +111,7 @@ TEST(Export, RendersWithPopplerAndMupdf)
     auto lines = NumberedLines(60);
     lines[0] = "\x8C\x9F\x8D\xF5\x8E\x77\x92\xE8\x83\x66\x83\x42\x83\x8C\x83\x4E\x83\x67\x83\x8A"
                "\x81\x46 /home/user"; // 検索指定ディレクトリ： /home/user
-    TNullPdfProgress progress;
+    NullExportProgress progress;
     ExportTextToPdf(lines, file, progress);
     EXPECT_EQ(RunCommand("pdftoppm -r 30 -png " + Quote(file) + " " + Quote(dir / "page") + " 2>&1")
                   .status,
@@ -195,7 +195,7 @@ TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf)
 {
     TTempDir dir;
     const std::string file = dir / "blank.pdf";
-    TNullPdfProgress progress;
+    NullExportProgress progress;
     const std::vector<std::string> lines = {"A\t\t\t\tB", "A    B"};
     ExportTextToPdf(lines, file, progress);
     ASSERT_TRUE(QpdfAccepts(file));
@@ -235,7 +235,7 @@ TEST(Export, SameInputAndClockGiveTheSameBytes)
     TTempDir dir;
     auto lines = NumberedLines(120);
     lines[3] = "\t(tab) and \\ backslash";
-    TNullPdfProgress progress;
+    NullExportProgress progress;
     ExportTextToPdf(lines, dir / "a.pdf", progress);
     ExportTextToPdf(lines, dir / "b.pdf", progress);
     const std::string a = ReadFile(dir / "a.pdf");
@@ -294,24 +294,24 @@ ET
     EXPECT_NE(streams[0].find("T*\n(\\t\\(tab\\) and \\\\ backslash) Tj\nT*\n"), std::string::npos);
 }
 
-TEST(Export, UncreatableFileFailsWithProgressClosed)
+TEST(Export, UncreatableFileFailsWithProgressEnded)
 {
     TTempDir dir;
     WriteFile(dir / "file", "");
-    TRecordingProgress progress;
+    RecordingProgress progress;
     try {
         ExportTextToPdf(NumberedLines(3), dir / "file/out.pdf", progress);
         FAIL() << "no error";
     } catch (const report::EFCreateError& e) {
         EXPECT_EQ(e.ErrorNumber(), ENOTDIR);
     }
-    EXPECT_EQ(progress.log, "show;max 3;close;");
+    EXPECT_EQ(progress.log, "begin;max 3;end;");
 }
 
 TEST(Export, MissingFolderFailsWithTheFileName)
 {
     TTempDir dir;
-    TRecordingProgress progress;
+    RecordingProgress progress;
     try {
         ExportTextToPdf(NumberedLines(3), dir / "no/such.pdf", progress);
         FAIL() << "no error";
@@ -319,7 +319,7 @@ TEST(Export, MissingFolderFailsWithTheFileName)
         EXPECT_NE(std::string(e.what()).find(dir / "no/such.pdf"), std::string::npos);
         EXPECT_EQ(e.ErrorNumber(), ENOENT);
     }
-    EXPECT_EQ(progress.log, "show;max 3;close;");
+    EXPECT_EQ(progress.log, "begin;max 3;end;");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "export/TextLines.h"
 
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 #include "tests/report/PdfFiles.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ TEST(TextLines, OddInputsExportToValidFiles)
         SCOPED_TRACE(name);
         WriteFile(dir / "in.txt", bytes);
         const std::string out = dir / (std::string(name) + ".pdf");
-        TNullPdfProgress progress;
+        NullExportProgress progress;
         ExportTextToPdf(LoadTextFileLines(dir / "in.txt"), out, progress);
         EXPECT_TRUE(QpdfAccepts(out));
         EXPECT_EQ(PageCount(out), 1);

@@ -60,7 +60,7 @@ TEST(Utf8Export, EveryNameReadsBackFromEmbeddedSubsets)
 {
     TTempDir dir;
     const std::string file = dir / "names.pdf";
-    TNullPdfProgress progress;
+    NullExportProgress progress;
     EXPECT_EQ(ExportUtf8TextToPdf(kNames, file, progress), 0u);
     ASSERT_TRUE(QpdfAccepts(file));
     EXPECT_EQ(PageText(file, 1), Joined(kNames));
@@ -113,7 +113,7 @@ TEST(Utf8Export, PagesAndCutAsTheCodePage932Export)
     lines[0] = " \t  first";
     lines[1] = digits;
     lines[2] = kanji;
-    TNullPdfProgress progress;
+    NullExportProgress progress;
     ExportUtf8TextToPdf(lines, file, progress);
     ASSERT_TRUE(QpdfAccepts(file));
     ASSERT_EQ(PageCount(file), 3);
@@ -139,7 +139,7 @@ TEST(Utf8Export, CharacterWithoutFontIsABoxThatCopiesOut)
     TTempDir dir;
     const std::string file = dir / "box.pdf";
     const std::vector<std::string> lines = {"a" + Utf8Of(missing) + "b" + Utf8Of(missing)};
-    TNullPdfProgress progress;
+    NullExportProgress progress;
     EXPECT_EQ(ExportUtf8TextToPdf(lines, file, progress), 2u);
     ASSERT_TRUE(QpdfAccepts(file));
     EXPECT_EQ(PageText(file, 1), lines[0] + "\n");

@@ -5,16 +5,16 @@
 //
 //   quillrow-screenshots OUTDIR     (run under Xvfb by capture.sh)
 
+#include "app/AboutDialog.h"
 #include "app/Controls.h"
-#include "app/Main.h"
-#include "app/Option.h"
-#include "app/PdfPrgBar.h"
-#include "app/PrgBar.h"
+#include "app/FolderSelectionDialog.h"
+#include "app/ListingProgressDialog.h"
+#include "app/MainWindow.h"
+#include "app/OptionsDialog.h"
+#include "app/PdfExportProgressWindow.h"
 #include "app/ScriptedDialogs.h"
-#include "app/SelDir.h"
 #include "app/Startup.h"
 #include "app/UiTexts.h"
-#include "app/Ver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +32,7 @@
 #include <fstream>
 
 using namespace quillrow;
+using quillrow::testing::Child;
 
 namespace {
 
@@ -113,15 +114,15 @@ private:
 void CaptureProgress(testing::ScriptedDialogs& dialogs, const QString& name, bool stop)
 {
     dialogs.scripts[QStringLiteral("Form2")] = [name, stop](QDialog& window) {
-        auto& form = static_cast<app::TForm2&>(window);
-        QObject::connect(&form, &app::TForm2::JobFinished, &form, [&form, name] {
+        auto& form = static_cast<app::ListingProgressDialog&>(window);
+        QObject::connect(&form, &app::ListingProgressDialog::JobFinished, &form, [&form, name] {
             QTimer::singleShot(0, &form, [&form, name] {
                 Capture(form, name);
-                QTest::mouseClick(form.Button1, Qt::LeftButton);
+                QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
             });
         });
         if (stop)
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
     };
 }
 
@@ -145,7 +146,7 @@ int main(int argc, char* argv[])
 
     CaptureDialogs dialogs;
     app::Program program(dialogs);
-    app::TForm1& form = program.Form1();
+    app::MainWindow& form = program.Main();
     form.show();
     form.SetStartFolder(root);
     Capture(form, QStringLiteral("main-start"));
@@ -154,13 +155,13 @@ int main(int argc, char* argv[])
     // selection window and the finished progress window.
     dialogs.captureQuestions_ << QStringLiteral("question-list");
     dialogs.scripts[QStringLiteral("Form3")] = [](QDialog& window) {
-        auto& selection = static_cast<app::TForm3&>(window);
+        auto& selection = static_cast<app::FolderSelectionDialog&>(window);
         Capture(*selection.parentWidget(), QStringLiteral("progress-running"));
         Capture(selection, QStringLiteral("selection"));
-        QTest::mouseClick(selection.Button1, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(selection, "Button1"), Qt::LeftButton);
     };
     CaptureProgress(dialogs, QStringLiteral("progress-complete"), false);
-    QTest::mouseClick(form.btnGo, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(form, "btnGo"), Qt::LeftButton);
     Capture(form, QStringLiteral("main-listed"));
 
     // Stopped at once: the stop question answered OK.
@@ -168,31 +169,31 @@ int main(int argc, char* argv[])
     dialogs.captureQuestions_ << QStringLiteral("question-list-2")
                               << QStringLiteral("question-stop");
     CaptureProgress(dialogs, QStringLiteral("progress-incomplete"), true);
-    QTest::mouseClick(form.btnGo, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(form, "btnGo"), Qt::LeftButton);
 
     // The options window's five pages.
-    app::TfrmOption& options = program.frmOption();
+    app::OptionsDialog& options = program.Options();
     for (int page = 0; page < 5; ++page) {
-        options.ShowPage(static_cast<app::TfrmOption::Page>(page));
+        options.ShowPage(static_cast<app::OptionsDialog::Page>(page));
         if (page == 1) {
-            options.rgpKM->Button(2)->click();
+            Child<app::RadioGroup>(options, "rgpKM")->Button(2)->click();
         }
         options.show();
         Capture(options, QStringLiteral("options-page%1").arg(page));
         options.hide();
     }
 
-    program.AboutBox().show();
-    Capture(program.AboutBox(), QStringLiteral("about"));
-    program.AboutBox().hide();
+    program.About().show();
+    Capture(program.About(), QStringLiteral("about"));
+    program.About().hide();
 
-    app::TfrmPDFPrgBar pdfProgress(&form);
-    pdfProgress.Show();
+    app::PdfExportProgressWindow pdfProgress(&form);
+    pdfProgress.Begin();
     pdfProgress.SetMaximum(200);
     pdfProgress.SetPosition(91);
-    pdfProgress.Repaint();
+    pdfProgress.Refresh();
     Capture(pdfProgress, QStringLiteral("pdf-progress"));
-    pdfProgress.Close();
+    pdfProgress.End();
 
     // The real save dialog of the list, as Save shows it.
     QTimer::singleShot(300, [] {
@@ -201,14 +202,14 @@ int main(int argc, char* argv[])
             dialog->close();
         }
     });
-    app::FileDialogSpec save = form.SaveDialog1;
+    app::FileDialogSpec save = app::MainWindow::ListSaveDialogSpec();
     save.InitialName = QString::fromStdString(root) + app::texts::kListNameSuffix;
     app::QtDialogs().SaveFileName(&form, save);
 
     // The close question (the list is modified after a run).
     dialogs.captureQuestions_ << QStringLiteral("question-close");
     dialogs.answers = {QMessageBox::Cancel};
-    form.Memo1->document()->setModified(true);
+    Child<QPlainTextEdit>(form, "Memo1")->document()->setModified(true);
     form.close();
 
     std::filesystem::remove_all(base);

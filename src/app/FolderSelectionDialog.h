@@ -5,10 +5,8 @@
 
 #include <QDialog>
 
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
-class QPushButton;
 
 namespace quillrow::listing {
 class FolderSelection;
@@ -16,28 +14,17 @@ class FolderSelection;
 
 namespace quillrow::app {
 
-class TForm3 : public QDialog {
+class FolderSelectionDialog : public QDialog {
     Q_OBJECT
 public:
     // The marks are written through to selection as the user sets them.
-    explicit TForm3(listing::FolderSelection& selection, QWidget* parent = nullptr);
-
-    void Button1Click(); // OK
-    void Button2Click(); // ｸﾘｱ
-    void Button3Click(); // ALL
-
-    QLabel* Panel1;
-    QListWidget* CheckListBox1;
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QPushButton* Button2;
-    QLabel* Label1;
-    QLabel* Label2;
+    explicit FolderSelectionDialog(listing::FolderSelection& selection, QWidget* parent = nullptr);
 
 private:
     void SetAll(bool checked);
     void ItemChanged(QListWidgetItem* item);
 
+    QListWidget* folderList_;
     listing::FolderSelection& selection_;
 };
 

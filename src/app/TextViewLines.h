@@ -18,21 +18,21 @@ class QString;
 
 namespace quillrow::app {
 
-std::size_t MemoLineCount(const QPlainTextEdit& memo);
-std::vector<std::string> MemoLines(const QPlainTextEdit& memo);
+std::size_t TextViewLineCount(const QPlainTextEdit& view);
+std::vector<std::string> TextViewLines(const QPlainTextEdit& view);
 
 // Replaces the whole text in one operation; the modified mark is cleared and
 // the undo history dropped.
-void SetMemoLines(QPlainTextEdit& memo, const std::vector<std::string>& lines);
+void SetTextViewLines(QPlainTextEdit& view, const std::vector<std::string>& lines);
 
 // Appends lines at the end without touching the modified mark. text holds
 // whole lines, each ending in '\n'.
-void AppendMemoText(QPlainTextEdit& memo, const QString& text);
+void AppendTextViewText(QPlainTextEdit& view, const QString& text);
 
 // The main window's text view and count labels as the listing run reaches them.
-class MemoTextView : public listing::TextView {
+class ListingTextView : public listing::TextView {
 public:
-    MemoTextView(QPlainTextEdit& memo, QLabel& fileCount, QLabel& folderCount);
+    ListingTextView(QPlainTextEdit& view, QLabel& fileCount, QLabel& folderCount);
 
     void Clear() override;
     void AppendLine(std::string_view line) override;
@@ -43,7 +43,7 @@ public:
     void SetFolderCountText(std::string_view text) override;
 
 private:
-    QPlainTextEdit& memo_;
+    QPlainTextEdit& view_;
     QLabel& fileCount_;
     QLabel& folderCount_;
 };

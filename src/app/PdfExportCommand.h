@@ -1,32 +1,33 @@
 #pragma once
 
-// The export window: asks for the PDF file's name, shows the progress window
-// and writes the lines, 50 to a page. It is never shown itself; a fresh one
-// is made for every export.
+// The PDF export of the desktop program: asks for the PDF file's name, shows
+// the progress window and writes the lines, 50 to a page. A fresh command is
+// made for every export.
 
 #include "app/Dialogs.h"
-#include "export/ToPdfU01.h"
+#include "export/TextPdfExport.h"
 
 #include <span>
 #include <string>
 
 namespace quillrow::app {
 
-class TfmPrePDF {
+class PdfExportCommand {
 public:
     // owner: the window the dialog and the progress window belong to.
-    TfmPrePDF(Dialogs& dialogs, QWidget* owner);
+    PdfExportCommand(Dialogs& dialogs, QWidget* owner);
 
     // The whole export. Nothing happens when the dialog is cancelled; errors
     // of the export are passed on after the progress window has closed.
-    void FormCreate(std::span<const std::string> lines);
+    void Run(std::span<const std::string> lines);
 
-    const FileDialogSpec SaveDialog1;
+    // The save dialog's settings.
+    static FileDialogSpec SaveDialogSpec();
 
 private:
     Dialogs& dialogs_;
     QWidget* owner_;
-    exporter::TfmPrePDF report_;
+    exporter::TextPdfExporter exporter_;
 };
 
 // The message for an error of the export: the cause after the file name.

@@ -1,9 +1,9 @@
-#include "app/PrgBar.h"
+#include "app/ListingProgressDialog.h"
 
 #include "app/CodeText.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
-#include "app/SelDir.h"
+#include "app/FolderSelectionDialog.h"
 #include "listing/Cancel.h"
 #include "listing/FolderSelection.h"
 #include "listing/ListingJob.h"
@@ -33,22 +33,26 @@ constexpr qint64 kFileTextIntervalMs = 15;
 // The stop question and the run's notices, as message boxes over the window.
 class DialogPrompter : public listing::Prompter {
 public:
-    DialogPrompter(Dialogs& dialogs, TForm2& form) : dialogs_(dialogs), form_(form) {}
+    DialogPrompter(Dialogs& dialogs, ListingProgressDialog& window)
+        : dialogs_(dialogs),
+          window_(window)
+    {
+    }
     void ShowNotice(std::string_view text) override
     {
-        dialogs_.ShowMessage(&form_, FromCp932(text));
+        dialogs_.ShowMessage(&window_, FromCp932(text));
     }
     // The question names no file: the label shows the one the run stopped at.
     bool AskOkCancel(std::string_view text) override
     {
-        form_.ShowPendingFileText();
-        return dialogs_.MessageDlg(&form_, FromCp932(text), QMessageBox::Information,
+        window_.ShowPendingFileText();
+        return dialogs_.MessageDlg(&window_, FromCp932(text), QMessageBox::Information,
                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     }
 
 private:
     Dialogs& dialogs_;
-    TForm2& form_;
+    ListingProgressDialog& window_;
 };
 
 // Shows the selection window; it lives, hidden, until the run ends.
@@ -57,14 +61,14 @@ public:
     SelectionChooser(Dialogs& dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
     void ChooseFolders(listing::FolderSelection& selection) override
     {
-        form_ = std::make_unique<TForm3>(selection, parent_);
-        dialogs_.ExecModal(*form_);
+        window_ = std::make_unique<FolderSelectionDialog>(selection, parent_);
+        dialogs_.ExecModal(*window_);
     }
 
 private:
     Dialogs& dialogs_;
     QWidget* parent_;
-    std::unique_ptr<TForm3> form_;
+    std::unique_ptr<FolderSelectionDialog> window_;
 };
 
 class QtEventPump : public listing::EventPump {
@@ -97,8 +101,9 @@ int Clamped(std::int64_t value)
 
 } // namespace
 
-TForm2::TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOptions options,
-               std::string startFolder, QWidget* parent)
+ListingProgressDialog::ListingProgressDialog(Dialogs& dialogs, listing::TextView& text,
+                                             listing::ListingOptions options,
+                                             std::string startFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(dialogs),
       text_(text),
@@ -109,73 +114,75 @@ TForm2::TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOption
     setWindowTitle(FromCp932(listing::texts::kWindowCaption));
     setModal(true);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedHeight(16);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->setTextVisible(false);
+    progressBar_->setFixedHeight(16);
 
-    Panel1 = new QLabel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFixedHeight(kPanelHeight);
-    Panel1->setFont(FontOf({9, false}));
-    Label1 = MakeLabel(QStringLiteral("Label1"), FromCp932(listing::texts::kFolderLabel), Panel1,
-                       {8, 10, 76, 18});
-    lbDir = MakeLabel(QStringLiteral("lbDir"), QString(), Panel1, {kValueX, 10, kValueWidth, 18});
-    Label2 = MakeLabel(QStringLiteral("Label2"), FromCp932(listing::texts::kFileLabel), Panel1,
-                       {8, 34, 76, 18});
-    lbFile = MakeLabel(QStringLiteral("lbFile"), QString(), Panel1, {kValueX, 34, kValueWidth, 18});
-    Button1 = new QPushButton(FromCp932(listing::texts::kButtonStop), Panel1);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setFont(FontOf({9, false}));
-    Button1->setAutoDefault(false);
-    Button1->setGeometry(kWidth - 12 - 96 - 8, kPanelHeight - 32, 96, 26);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    panel_ = new QLabel(this);
+    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel_->setAlignment(Qt::AlignCenter);
+    panel_->setFixedHeight(kPanelHeight);
+    panel_->setFont(FontOf({9, false}));
+    folderCaption_ = MakeLabel(QStringLiteral("Label1"), FromCp932(listing::texts::kFolderLabel),
+                               panel_, {8, 10, 76, 18});
+    folderLabel_ =
+        MakeLabel(QStringLiteral("lbDir"), QString(), panel_, {kValueX, 10, kValueWidth, 18});
+    fileCaption_ = MakeLabel(QStringLiteral("Label2"), FromCp932(listing::texts::kFileLabel),
+                             panel_, {8, 34, 76, 18});
+    fileLabel_ =
+        MakeLabel(QStringLiteral("lbFile"), QString(), panel_, {kValueX, 34, kValueWidth, 18});
+    button_ = new QPushButton(FromCp932(listing::texts::kButtonStop), panel_);
+    button_->setObjectName(QStringLiteral("Button1"));
+    button_->setFont(FontOf({9, false}));
+    button_->setAutoDefault(false);
+    button_->setGeometry(kWidth - 12 - 96 - 8, kPanelHeight - 32, 96, 26);
+    connect(button_, &QPushButton::clicked, this, &ListingProgressDialog::StopOrClose);
 
-    stbar = new QStatusBar(this);
-    stbar->setObjectName(QStringLiteral("stbar"));
-    stbar->setSizeGripEnabled(false);
-    statusPanel_ = new QLabel(stbar);
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("stbar"));
+    statusBar->setSizeGripEnabled(false);
+    statusPanel_ = new QLabel(statusBar);
     statusPanel_->setObjectName(QStringLiteral("stbarPanel"));
-    stbar->addWidget(statusPanel_, 1);
+    statusBar->addWidget(statusPanel_, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 8, 6, 0);
     layout->setSpacing(6);
-    layout->addWidget(ProgressBar1);
-    layout->addWidget(Panel1);
-    layout->addWidget(stbar);
+    layout->addWidget(progressBar_);
+    layout->addWidget(panel_);
+    layout->addWidget(statusBar);
     setFixedSize(kWidth, sizeHint().height());
     CenterOnScreen(*this);
 }
 
-TForm2::~TForm2() = default;
+ListingProgressDialog::~ListingProgressDialog() = default;
 
-QString TForm2::StatusText() const
+QString ListingProgressDialog::StatusText() const
 {
     return statusPanel_->text();
 }
 
-bool TForm2::event(QEvent* event)
+bool ListingProgressDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !started_)
-        QMetaObject::invokeMethod(this, &TForm2::FormActivate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ListingProgressDialog::RunOnce, Qt::QueuedConnection);
     return QDialog::event(event);
 }
 
 // Where the platform activates no window (no window manager, offscreen), the
 // first showing starts the job all the same.
-void TForm2::showEvent(QShowEvent* event)
+void ListingProgressDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!started_)
-        QMetaObject::invokeMethod(this, &TForm2::FormActivate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ListingProgressDialog::RunOnce, Qt::QueuedConnection);
 }
 
-void TForm2::FormActivate()
+void ListingProgressDialog::RunOnce()
 {
     if (started_)
         return;
@@ -185,7 +192,7 @@ void TForm2::FormActivate()
     Q_EMIT JobFinished();
 }
 
-void TForm2::RunJob()
+void ListingProgressDialog::RunJob()
 {
     DialogPrompter prompter(dialogs_, *this);
     SelectionChooser chooser(dialogs_, this);
@@ -199,15 +206,15 @@ void TForm2::RunJob()
     }
 }
 
-void TForm2::Button1Click()
+void ListingProgressDialog::StopOrClose()
 {
     listing::CancelRequested.store(true);
-    if (Button1->text() == FromCp932(listing::texts::kButtonDone))
+    if (button_->text() == FromCp932(listing::texts::kButtonDone))
         accept();
 }
 
 // The window closes only through its button once the run has ended.
-void TForm2::closeEvent(QCloseEvent* event)
+void ListingProgressDialog::closeEvent(QCloseEvent* event)
 {
     if (finished_)
         QDialog::closeEvent(event);
@@ -215,56 +222,56 @@ void TForm2::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void TForm2::reject()
+void ListingProgressDialog::reject()
 {
     if (finished_)
         QDialog::reject();
 }
 
-void TForm2::SetStatusText(std::string_view text)
+void ListingProgressDialog::SetStatusText(std::string_view text)
 {
     statusPanel_->setText(FromCp932(text));
     statusPanel_->repaint();
     Q_EMIT StatusChanged(statusPanel_->text());
 }
 
-void TForm2::SetPanelCaption(std::string_view text)
+void ListingProgressDialog::SetPanelCaption(std::string_view text)
 {
-    Panel1->setText(FromCp932(text));
-    Panel1->repaint();
+    panel_->setText(FromCp932(text));
+    panel_->repaint();
 }
 
-void TForm2::SetPanelFont(listing::FontStyle font)
+void ListingProgressDialog::SetPanelFont(listing::FontStyle font)
 {
-    Panel1->setFont(FontOf(font));
+    panel_->setFont(FontOf(font));
 }
 
-void TForm2::SetButtonCaption(std::string_view text)
+void ListingProgressDialog::SetButtonCaption(std::string_view text)
 {
-    Button1->setText(FromCp932(text));
-    Button1->repaint();
+    button_->setText(FromCp932(text));
+    button_->repaint();
 }
 
-void TForm2::SetButtonFont(listing::FontStyle font)
+void ListingProgressDialog::SetButtonFont(listing::FontStyle font)
 {
-    Button1->setFont(FontOf(font));
+    button_->setFont(FontOf(font));
 }
 
-void TForm2::SetLabelsVisible(bool visible)
+void ListingProgressDialog::SetLabelsVisible(bool visible)
 {
-    for (QLabel* label : {Label1, Label2, lbDir, lbFile})
+    for (QLabel* label : {folderCaption_, fileCaption_, folderLabel_, fileLabel_})
         label->setVisible(visible);
 }
 
-void TForm2::SetFolderText(std::string_view text)
+void ListingProgressDialog::SetFolderText(std::string_view text)
 {
-    lbDir->setText(FromCp932(text));
-    lbDir->repaint();
+    folderLabel_->setText(FromCp932(text));
+    folderLabel_->repaint();
 }
 
 // Followed by the check point, which lets the repaint through. Names that
 // come faster than a screen refresh are held back; the latest one shows.
-void TForm2::SetFileText(std::string_view text)
+void ListingProgressDialog::SetFileText(std::string_view text)
 {
     pendingFile_.assign(text);
     filePending_ = true;
@@ -272,25 +279,31 @@ void TForm2::SetFileText(std::string_view text)
         ShowPendingFileText();
 }
 
-void TForm2::ShowPendingFileText()
+void ListingProgressDialog::SetStartTexts(const QString& folder, const QString& file)
+{
+    folderLabel_->setText(folder);
+    fileLabel_->setText(file);
+}
+
+void ListingProgressDialog::ShowPendingFileText()
 {
     if (!filePending_)
         return;
-    lbFile->setText(FromCp932(pendingFile_));
+    fileLabel_->setText(FromCp932(pendingFile_));
     filePending_ = false;
     fileShown_.start();
 }
 
 // A range of 0 to 0 would turn the bar into a busy indicator; an empty bar
 // is what a maximum of 0 means here.
-void TForm2::SetProgressMaximum(std::int64_t maximum)
+void ListingProgressDialog::SetProgressMaximum(std::int64_t maximum)
 {
-    ProgressBar1->setMaximum(std::max(1, Clamped(maximum)));
+    progressBar_->setMaximum(std::max(1, Clamped(maximum)));
 }
 
-void TForm2::SetProgressPosition(std::int64_t position)
+void ListingProgressDialog::SetProgressPosition(std::int64_t position)
 {
-    ProgressBar1->setValue(Clamped(position));
+    progressBar_->setValue(Clamped(position));
 }
 
 } // namespace quillrow::app

@@ -4,33 +4,27 @@
 // export does not return to the event loop while it runs, so the window is
 // repainted explicitly.
 
-#include "export/PdfPrgBar.h"
+#include "export/ExportProgress.h"
 
 #include <QWidget>
 
-class QFrame;
-class QLabel;
 class QProgressBar;
 
 namespace quillrow::app {
 
-class TfrmPDFPrgBar : public QWidget, public exporter::IPdfProgress {
+class PdfExportProgressWindow : public QWidget, public exporter::ExportProgress {
     Q_OBJECT
 public:
-    explicit TfrmPDFPrgBar(QWidget* owner = nullptr);
+    explicit PdfExportProgressWindow(QWidget* owner = nullptr);
 
-    void Show() override;
+    void Begin() override;
     void SetMaximum(int maximum) override;
     void SetPosition(int position) override;
-    void Repaint() override;
-    void Close() override;
-
-    QFrame* Panel1;
-    QLabel* Label1;
-    QFrame* Panel2;
-    QProgressBar* Gauge1;
+    void Refresh() override;
+    void End() override;
 
 private:
+    QProgressBar* gauge_;
     int painted_ = -1; // the percentage last drawn
 };
 

@@ -9,47 +9,42 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 class QTabWidget;
 
 namespace quillrow::app {
 
 class Dialogs;
-class TRadioGroup;
+class RadioGroup;
 
-class TfrmOption : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     enum Page { OrderPage = 0, SeparatorPage, FieldsPage, PdfPage, ExtensionPage };
 
-    TfrmOption(Dialogs& dialogs, QWidget* parent = nullptr);
+    OptionsDialog(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The settings as the listing run reads them.
     listing::ListingOptions Options() const;
     void ShowPage(Page page);
 
-    // False, with the message, while the custom separator is chosen but empty.
-    bool FormCloseQuery();
-
     void done(int result) override;
-
-    QTabWidget* PageControl1;
-    TRadioGroup* rgpSelNo;
-    TRadioGroup* rgpKM;
-    QLineEdit* edKM;
-    TRadioGroup* rgpSelKK;
-    QCheckBox* ckbPDF1;
-    QCheckBox* ckbKaku;
-    QLineEdit* edKaku;
 
 private:
     QWidget* AddPage(const QString& caption, const QStringList& notes, const QString& smallNote,
                      QWidget* controls, const QString& buttonName);
-    void Button1Click();
-    void Button2Click();
+    // False, with the message, while the custom separator is chosen but empty.
+    bool ConfirmClose();
 
     Dialogs& dialogs_;
-    int pages_ = 0;
+    QTabWidget* pages_;
+    int pageCount_ = 0;
+    RadioGroup* orderGroup_;
+    RadioGroup* separatorGroup_;
+    QLineEdit* customSeparator_;
+    RadioGroup* fieldsGroup_;
+    QCheckBox* pdfAfterList_;
+    QCheckBox* filterByExtension_;
+    QLineEdit* extension_;
 };
 
 } // namespace quillrow::app

@@ -1,4 +1,4 @@
-#include "app/MemoLines.h"
+#include "app/TextViewLines.h"
 
 #include "app/CodeText.h"
 #include "listing/LineList.h"
@@ -22,10 +22,10 @@ bool EndsWithEmptyBlock(const QTextDocument& document)
 // Builds the new document without a layout and gives it one afterwards:
 // laying out a few hundred thousand lines once is far cheaper than keeping
 // the layout up to date through every inserted line.
-void ReplaceDocument(QPlainTextEdit& memo, const QString& text)
+void ReplaceDocument(QPlainTextEdit& view, const QString& text)
 {
-    QTextDocument* old = memo.document();
-    auto* document = new QTextDocument(&memo);
+    QTextDocument* old = view.document();
+    auto* document = new QTextDocument(&view);
     document->setDefaultFont(old->defaultFont());
     document->setDefaultTextOption(old->defaultTextOption());
     document->setDocumentMargin(old->documentMargin());
@@ -35,8 +35,8 @@ void ReplaceDocument(QPlainTextEdit& memo, const QString& text)
     document->setModified(false);
     document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     // The text view deletes the document it made itself; one made here is ours.
-    const bool ours = old->parent() == &memo;
-    memo.setDocument(document);
+    const bool ours = old->parent() == &view;
+    view.setDocument(document);
     if (ours)
         delete old;
 }
@@ -57,18 +57,18 @@ QString JoinLines(const std::vector<std::string>& lines)
 
 } // namespace
 
-std::size_t MemoLineCount(const QPlainTextEdit& memo)
+std::size_t TextViewLineCount(const QPlainTextEdit& view)
 {
-    const QTextDocument& document = *memo.document();
+    const QTextDocument& document = *view.document();
     const int blocks = document.blockCount();
     return static_cast<std::size_t>(EndsWithEmptyBlock(document) ? blocks - 1 : blocks);
 }
 
-std::vector<std::string> MemoLines(const QPlainTextEdit& memo)
+std::vector<std::string> TextViewLines(const QPlainTextEdit& view)
 {
-    const std::string text = ToCp932(memo.toPlainText());
+    const std::string text = ToCp932(view.toPlainText());
     std::vector<std::string> lines;
-    lines.reserve(MemoLineCount(memo));
+    lines.reserve(TextViewLineCount(view));
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -80,17 +80,17 @@ std::vector<std::string> MemoLines(const QPlainTextEdit& memo)
     return lines;
 }
 
-void SetMemoLines(QPlainTextEdit& memo, const std::vector<std::string>& lines)
+void SetTextViewLines(QPlainTextEdit& view, const std::vector<std::string>& lines)
 {
-    ReplaceDocument(memo, JoinLines(lines));
+    ReplaceDocument(view, JoinLines(lines));
 }
 
-void AppendMemoText(QPlainTextEdit& memo, const QString& text)
+void AppendTextViewText(QPlainTextEdit& view, const QString& text)
 {
-    QTextDocument& document = *memo.document();
+    QTextDocument& document = *view.document();
     const bool modified = document.isModified();
     if (document.isEmpty()) {
-        ReplaceDocument(memo, text);
+        ReplaceDocument(view, text);
     } else {
         // Programmatic lines are no step the user could undo.
         document.setUndoRedoEnabled(false);
@@ -99,29 +99,29 @@ void AppendMemoText(QPlainTextEdit& memo, const QString& text)
         cursor.insertText(EndsWithEmptyBlock(document) ? text : QLatin1Char('\n') + text);
         document.setUndoRedoEnabled(true);
     }
-    memo.document()->setModified(modified);
+    view.document()->setModified(modified);
 }
 
-MemoTextView::MemoTextView(QPlainTextEdit& memo, QLabel& fileCount, QLabel& folderCount)
-    : memo_(memo),
+ListingTextView::ListingTextView(QPlainTextEdit& view, QLabel& fileCount, QLabel& folderCount)
+    : view_(view),
       fileCount_(fileCount),
       folderCount_(folderCount)
 {
 }
 
 // A new run starts from an empty, unmodified view.
-void MemoTextView::Clear()
+void ListingTextView::Clear()
 {
-    memo_.clear();
-    memo_.document()->setModified(false);
+    view_.clear();
+    view_.document()->setModified(false);
 }
 
-void MemoTextView::AppendLine(std::string_view line)
+void ListingTextView::AppendLine(std::string_view line)
 {
-    AppendMemoText(memo_, FromCp932(line) + QLatin1Char('\n'));
+    AppendTextViewText(view_, FromCp932(line) + QLatin1Char('\n'));
 }
 
-void MemoTextView::AppendLines(const listing::LineList& lines)
+void ListingTextView::AppendLines(const listing::LineList& lines)
 {
     std::string joined;
     joined.reserve(lines.ByteCount() + lines.size());
@@ -129,25 +129,25 @@ void MemoTextView::AppendLines(const listing::LineList& lines)
         joined.append(lines[i]);
         joined.push_back('\n');
     }
-    AppendMemoText(memo_, FromCp932(joined));
+    AppendTextViewText(view_, FromCp932(joined));
 }
 
-std::size_t MemoTextView::LineCount() const
+std::size_t ListingTextView::LineCount() const
 {
-    return MemoLineCount(memo_);
+    return TextViewLineCount(view_);
 }
 
-void MemoTextView::ClearModified()
+void ListingTextView::ClearModified()
 {
-    memo_.document()->setModified(false);
+    view_.document()->setModified(false);
 }
 
-void MemoTextView::SetFileCountText(std::string_view text)
+void ListingTextView::SetFileCountText(std::string_view text)
 {
     fileCount_.setText(FromCp932(text));
 }
 
-void MemoTextView::SetFolderCountText(std::string_view text)
+void ListingTextView::SetFolderCountText(std::string_view text)
 {
     folderCount_.setText(FromCp932(text));
 }

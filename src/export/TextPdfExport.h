@@ -2,11 +2,11 @@
 
 // The text export: lines printed 50 to a page of 596 by 771 points in the
 // 12-point Gothic face, written as one PDF file. The report components carry
-// the settings of the export window; the save dialog and the windows belong
-// to the desktop program, which hands in the chosen file name and its
-// progress window.
+// the settings of the export; the save dialog and the windows belong to the
+// desktop program, which hands in the chosen file name and its progress
+// window.
 
-#include "export/PdfPrgBar.h"
+#include "export/ExportProgress.h"
 #include "report/PReport.h"
 
 #include <span>
@@ -14,31 +14,30 @@
 
 namespace quillrow::exporter {
 
-class TfmPrePDF {
+class TextPdfExporter {
 public:
     static constexpr int kLinesPerPage = 50;
 
-    TfmPrePDF();
+    TextPdfExporter();
 
     // Writes the lines (code page 932, without line ends) to fileName. The
-    // progress display is shown first and closed at the end, also when the
+    // progress display is begun first and ended at the end, also when the
     // export fails; errors propagate, and a file that stood at fileName before
     // is then left as it was.
     void Export(std::span<const std::string> lines, const std::string& fileName,
-                IPdfProgress& progress);
-
-    report::TPRPage PRPage1;
-    report::TPRLayoutPanel* PrLayoutPanel1;
-    report::TPRText* PRText1;
-    report::TPReport PReport1;
+                ExportProgress& progress);
 
 private:
     void Print(std::span<const std::string> lines, const std::string& fileName,
-               IPdfProgress& progress);
+               ExportProgress& progress);
+
+    report::TPRPage page_;
+    report::TPRText* text_;
+    report::TPReport report_;
 };
 
 // The export with fresh components, as every export starts.
 void ExportTextToPdf(std::span<const std::string> lines, const std::string& fileName,
-                     IPdfProgress& progress);
+                     ExportProgress& progress);
 
 } // namespace quillrow::exporter

@@ -1,4 +1,4 @@
-#include "app/Ver.h"
+#include "app/AboutDialog.h"
 
 #include "app/Controls.h"
 #include "app/Dialogs.h"
@@ -25,7 +25,7 @@ QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent)
 
 } // namespace
 
-TAboutBox::TAboutBox(Dialogs& dialogs, QWidget* parent)
+AboutDialog::AboutDialog(Dialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs)
 {
@@ -36,32 +36,33 @@ TAboutBox::TAboutBox(Dialogs& dialogs, QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(32, 32));
-    ProductName = MakeLabel(QStringLiteral("ProductName"), texts::kAppTitle, this);
-    ProductName->setFont(UiFont(16, true));
-    Version = MakeLabel(QStringLiteral("Version"),
-                        QStringLiteral("Version %1").arg(QLatin1String(QUILLROW_VERSION)), this);
-    Comments = MakeLabel(QStringLiteral("Comments"), texts::kAboutCredit1, this);
-    Comments->setWordWrap(true);
-    Copyright = MakeLabel(QStringLiteral("Copyright"), texts::kAboutCredit2, this);
+    auto* productName = MakeLabel(QStringLiteral("ProductName"), texts::kAppTitle, this);
+    productName->setFont(UiFont(16, true));
+    auto* version =
+        MakeLabel(QStringLiteral("Version"),
+                  QStringLiteral("Version %1").arg(QLatin1String(QUILLROW_VERSION)), this);
+    auto* comments = MakeLabel(QStringLiteral("Comments"), texts::kAboutCredit1, this);
+    comments->setWordWrap(true);
+    auto* copyright = MakeLabel(QStringLiteral("Copyright"), texts::kAboutCredit2, this);
 
-    lblLink = new QLabel(this);
-    lblLink->setObjectName(QStringLiteral("lblLink"));
-    lblLink->setTextFormat(Qt::RichText);
-    lblLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(kWebAddress)));
-    lblLink->setOpenExternalLinks(false);
-    lblLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(lblLink, &QLabel::linkActivated, this, &TAboutBox::LinkClick);
+    auto* link = new QLabel(this);
+    link->setObjectName(QStringLiteral("lblLink"));
+    link->setTextFormat(Qt::RichText);
+    link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(kWebAddress)));
+    link->setOpenExternalLinks(false);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(link, &QLabel::linkActivated, this, &AboutDialog::OpenWebPage);
 
-    OKButton = new QPushButton(texts::kAboutOk, this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    auto* okButton = new QPushButton(texts::kAboutOk, this);
+    okButton->setObjectName(QStringLiteral("OKButton"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* head = new QHBoxLayout;
     head->addWidget(icon, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
-    names->addWidget(ProductName);
-    names->addWidget(Version);
+    names->addWidget(productName);
+    names->addWidget(version);
     head->addLayout(names, 1);
 
     auto* frame = new QFrame(this);
@@ -70,18 +71,18 @@ TAboutBox::TAboutBox(Dialogs& dialogs, QWidget* parent)
     auto* inner = new QVBoxLayout(frame);
     inner->addLayout(head);
     inner->addSpacing(6);
-    inner->addWidget(Comments);
-    inner->addWidget(Copyright);
-    inner->addWidget(lblLink);
+    inner->addWidget(comments);
+    inner->addWidget(copyright);
+    inner->addWidget(link);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
     setFixedSize(340, sizeHint().height());
     CenterOnScreen(*this);
 }
 
-void TAboutBox::LinkClick()
+void AboutDialog::OpenWebPage()
 {
     dialogs_.OpenUrl(QUrl(QString::fromLatin1(kWebAddress)));
 }

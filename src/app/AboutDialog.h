@@ -5,9 +5,6 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
 namespace quillrow::app {
 
 class Dialogs;
@@ -15,21 +12,14 @@ class Dialogs;
 // The one web address the program ever opens.
 inline constexpr char kWebAddress[] = "https://quillrow.example.org/";
 
-class TAboutBox : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(Dialogs& dialogs, QWidget* parent = nullptr);
-
-    void LinkClick();
-
-    QLabel* ProductName;
-    QLabel* Version;
-    QLabel* Copyright;
-    QLabel* Comments;
-    QLabel* lblLink;
-    QPushButton* OKButton;
+    explicit AboutDialog(Dialogs& dialogs, QWidget* parent = nullptr);
 
 private:
+    void OpenWebPage();
+
     Dialogs& dialogs_;
 };
 

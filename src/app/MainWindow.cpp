@@ -1,14 +1,14 @@
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
+#include "app/AboutDialog.h"
 #include "app/CodeText.h"
 #include "app/Controls.h"
 #include "app/FolderTree.h"
-#include "app/Option.h"
-#include "app/PrgBar.h"
+#include "app/ListingProgressDialog.h"
+#include "app/OptionsDialog.h"
+#include "app/PdfExportCommand.h"
 #include "app/TextFile.h"
-#include "app/ToPdf.h"
 #include "app/UiTexts.h"
-#include "app/Ver.h"
 #include "export/TextLines.h"
 #include "listing/Cancel.h"
 #include "listing/ListingTexts.h"
@@ -86,12 +86,10 @@ QStringList LocalPaths(const QMimeData& data)
     return paths;
 }
 
-TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      SaveDialog1{texts::kListFilter, texts::kTextExtension, QString(), true},
-      OpenDialog1{texts::kTextOpenFilter, texts::kTextExtension, QString(), true},
       dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -105,83 +103,94 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(MakeLeftPanel());
-    layout->addWidget(MakeMemo(), 1);
+    layout->addWidget(MakeListView(), 1);
     setCentralWidget(client);
-    textView_ = std::make_unique<MemoTextView>(*Memo1, *Label3, *Label4);
+    textView_ = std::make_unique<ListingTextView>(*listView_, *fileCount_, *folderCount_);
 
     MakeMenu();
     QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(DriveComboBox1, &TDriveComboBox::DriveChosen, this, &TForm1::DriveChosen);
+    connect(volumeBox_, &VolumeComboBox::VolumeChosen, this, &MainWindow::VolumeChosen);
     if (!SetStartFolder(InitialFolder()))
         SetStartFolder("/");
     CenterOnScreen(*this);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-QPlainTextEdit* TForm1::MakeMemo()
+FileDialogSpec MainWindow::ListSaveDialogSpec()
 {
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFont(UiFont(12));
+    return {texts::kListFilter, texts::kTextExtension, QString(), true};
+}
+
+FileDialogSpec MainWindow::TextOpenDialogSpec()
+{
+    return {texts::kTextOpenFilter, texts::kTextExtension, QString(), true};
+}
+
+QPlainTextEdit* MainWindow::MakeListView()
+{
+    listView_ = new QPlainTextEdit;
+    listView_->setObjectName(QStringLiteral("Memo1"));
+    listView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    listView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    listView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    listView_->setFont(UiFont(12));
     // Tab stops every eight average characters keep the columns of a list close together.
-    Memo1->setTabStopDistance(8 * Memo1->fontMetrics().averageCharWidth());
-    Memo1->setToolTip(texts::kHintMemo);
-    Memo1->viewport()->setToolTip(texts::kHintMemo);
-    Memo1->installEventFilter(this);
-    Memo1->viewport()->installEventFilter(this);
-    return Memo1;
+    listView_->setTabStopDistance(8 * listView_->fontMetrics().averageCharWidth());
+    listView_->setToolTip(texts::kHintTextView);
+    listView_->viewport()->setToolTip(texts::kHintTextView);
+    listView_->installEventFilter(this);
+    listView_->viewport()->installEventFilter(this);
+    return listView_;
 }
 
 // A volume that cannot be opened leaves the tree where it was.
-void TForm1::DriveChosen()
+void MainWindow::VolumeChosen()
 {
-    const std::string drive = DriveComboBox1->Drive();
-    if (!DirectoryListBox1->SetDirectory(drive, drive)) {
-        DriveComboBox1->FollowFolder(DirectoryListBox1->Directory());
+    const std::string volume = volumeBox_->Volume();
+    if (!folderTree_->SetFolder(volume, volume)) {
+        volumeBox_->FollowFolder(folderTree_->Folder());
         dialogs_.ShowMessage(this, texts::kDropFailed);
     }
 }
 
-QWidget* TForm1::MakeLeftPanel()
+QWidget* MainWindow::MakeLeftPanel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedWidth(kLeftPanelWidth);
-    DriveComboBox1 = new TDriveComboBox(panel);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    DirectoryListBox1 = new TDirectoryListBox(panel);
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    DirectoryListBox1->setToolTip(texts::kHintFolderTree);
-    btnGo = new QPushButton(texts::kGoButton, panel);
-    btnGo->setObjectName(QStringLiteral("btnGo"));
-    btnGo->setFont(UiFont(12, true));
-    connect(btnGo, &QPushButton::clicked, this, [this] { Guarded(&TForm1::btnGoClick); });
+    volumeBox_ = new VolumeComboBox(panel);
+    volumeBox_->setObjectName(QStringLiteral("DriveComboBox1"));
+    folderTree_ = new FolderTree(panel);
+    folderTree_->setObjectName(QStringLiteral("DirectoryListBox1"));
+    folderTree_->setToolTip(texts::kHintFolderTree);
+    listButton_ = new QPushButton(texts::kGoButton, panel);
+    listButton_->setObjectName(QStringLiteral("btnGo"));
+    listButton_->setFont(UiFont(12, true));
+    connect(listButton_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { ListCurrentFolder(); }); });
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(3);
-    layout->addWidget(DriveComboBox1);
-    layout->addWidget(DirectoryListBox1, 1);
+    layout->addWidget(volumeBox_);
+    layout->addWidget(folderTree_, 1);
     layout->addWidget(MakeCountPanel());
-    layout->addWidget(btnGo);
+    layout->addWidget(listButton_);
     return panel;
 }
 
-QWidget* TForm1::MakeCountPanel()
+QWidget* MainWindow::MakeCountPanel()
 {
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("Panel2"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Label3 = MakeLabel(QStringLiteral("Label3"), QStringLiteral("0"), panel);
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label4 = MakeLabel(QStringLiteral("Label4"), QStringLiteral("0"), panel);
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label4->setFont(UiFont(12, true));
+    fileCount_ = MakeLabel(QStringLiteral("Label3"), QStringLiteral("0"), panel);
+    fileCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    folderCount_ = MakeLabel(QStringLiteral("Label4"), QStringLiteral("0"), panel);
+    folderCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    folderCount_->setFont(UiFont(12, true));
     auto* rule = new QFrame(panel);
     rule->setObjectName(QStringLiteral("Bevel1"));
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -190,145 +199,146 @@ QWidget* TForm1::MakeCountPanel()
     grid->setContentsMargins(6, 3, 6, 3);
     grid->setVerticalSpacing(2);
     grid->addWidget(MakeLabel(QStringLiteral("Label1"), texts::kFileCountCaption, panel), 0, 0);
-    grid->addWidget(Label3, 0, 1);
+    grid->addWidget(fileCount_, 0, 1);
     grid->addWidget(MakeLabel(QStringLiteral("Label5"), texts::kCountUnit, panel), 0, 2);
     grid->addWidget(rule, 1, 0, 1, 3);
     grid->addWidget(MakeLabel(QStringLiteral("Label2"), texts::kFolderCountCaption, panel), 2, 0);
-    grid->addWidget(Label4, 2, 1);
+    grid->addWidget(folderCount_, 2, 1);
     grid->addWidget(MakeLabel(QStringLiteral("Label6"), texts::kCountUnit, panel), 2, 2);
     grid->setColumnStretch(1, 1);
     return panel;
 }
 
-void TForm1::MakeMenu()
+void MainWindow::MakeMenu()
 {
     auto action = [this](QMenu* menu, const QString& name, const QString& caption,
-                         const QKeySequence& key, void (TForm1::*command)()) {
+                         const QKeySequence& key, auto command) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
         item->setShortcut(key);
-        connect(item, &QAction::triggered, this, [this, command] { Guarded(command); });
+        connect(item, &QAction::triggered, this, command);
         return item;
+    };
+    auto guarded = [this](void (MainWindow::*command)()) {
+        return [this, command] { RunGuarded([this, command] { (this->*command)(); }); };
+    };
+    auto options = [this](OptionsDialog::Page page) {
+        return [this, page] { RunGuarded([this, page] { ShowOptions(page); }); };
     };
     QMenu* file = menuBar()->addMenu(texts::kMenuFile);
     file->setObjectName(QStringLiteral("File1"));
-    Save1 = action(file, QStringLiteral("Save1"), texts::kMenuSave, {}, &TForm1::Save1Click);
-    X1 = action(file, QStringLiteral("X1"), texts::kMenuExit, {}, &TForm1::X1Click);
+    saveAction_ = action(file, QStringLiteral("Save1"), texts::kMenuSave, {},
+                         guarded(&MainWindow::SaveListCommand));
+    exitAction_ = action(file, QStringLiteral("X1"), texts::kMenuExit, {}, [this] { close(); });
 
     // Ctrl+P belongs to "PDF機能": a menu title cannot carry a shortcut here.
     QMenu* pdf = menuBar()->addMenu(texts::kMenuPdf);
     pdf->setObjectName(QStringLiteral("PDF1"));
-    N2 = action(pdf, QStringLiteral("N2"), texts::kMenuLoadAndExport, Qt::CTRL | Qt::Key_L,
-                &TForm1::N2Click);
-    N3 = action(pdf, QStringLiteral("N3"), texts::kMenuExportOnly, Qt::CTRL | Qt::Key_N,
-                &TForm1::N3Click);
+    loadAndExportAction_ =
+        action(pdf, QStringLiteral("N2"), texts::kMenuLoadAndExport, Qt::CTRL | Qt::Key_L,
+               guarded(&MainWindow::LoadTextFileAndExport));
+    exportAction_ = action(pdf, QStringLiteral("N3"), texts::kMenuExportOnly, Qt::CTRL | Qt::Key_N,
+                           guarded(&MainWindow::ExportList));
 
     QMenu* option = menuBar()->addMenu(texts::kMenuOption);
     option->setObjectName(QStringLiteral("Option1"));
-    N4 = action(option, QStringLiteral("N4"), texts::kMenuOrder, Qt::CTRL | Qt::Key_A,
-                &TForm1::N4Click);
-    N5 = action(option, QStringLiteral("N5"), texts::kMenuSeparator, Qt::CTRL | Qt::Key_B,
-                &TForm1::N5Click);
-    N6 = action(option, QStringLiteral("N6"), texts::kMenuFields, Qt::CTRL | Qt::Key_C,
-                &TForm1::N6Click);
-    PDF2 = action(option, QStringLiteral("PDF2"), texts::kMenuPdfOption, Qt::CTRL | Qt::Key_P,
-                  &TForm1::PDF2Click);
-    N7 = action(option, QStringLiteral("N7"), texts::kMenuExtension, Qt::CTRL | Qt::Key_K,
-                &TForm1::N7Click);
+    orderAction_ = action(option, QStringLiteral("N4"), texts::kMenuOrder, Qt::CTRL | Qt::Key_A,
+                          options(OptionsDialog::OrderPage));
+    separatorAction_ = action(option, QStringLiteral("N5"), texts::kMenuSeparator,
+                              Qt::CTRL | Qt::Key_B, options(OptionsDialog::SeparatorPage));
+    fieldsAction_ = action(option, QStringLiteral("N6"), texts::kMenuFields, Qt::CTRL | Qt::Key_C,
+                           options(OptionsDialog::FieldsPage));
+    pdfOptionAction_ = action(option, QStringLiteral("PDF2"), texts::kMenuPdfOption,
+                              Qt::CTRL | Qt::Key_P, options(OptionsDialog::PdfPage));
+    extensionAction_ = action(option, QStringLiteral("N7"), texts::kMenuExtension,
+                              Qt::CTRL | Qt::Key_K, options(OptionsDialog::ExtensionPage));
 
-    About1 = menuBar()->addAction(texts::kMenuAbout);
-    About1->setObjectName(QStringLiteral("About1"));
-    connect(About1, &QAction::triggered, this, [this] { Guarded(&TForm1::About1Click); });
+    aboutAction_ = menuBar()->addAction(texts::kMenuAbout);
+    aboutAction_->setObjectName(QStringLiteral("About1"));
+    connect(aboutAction_, &QAction::triggered, this, guarded(&MainWindow::ShowAbout));
 }
 
-void TForm1::Attach(TfrmOption& options, TAboutBox& about)
+void MainWindow::Attach(OptionsDialog& options, AboutDialog& about)
 {
     options_ = &options;
     about_ = &about;
 }
 
-void TForm1::Guarded(void (TForm1::*command)())
+void MainWindow::RunGuarded(const std::function<void()>& command)
 {
     try {
-        (this->*command)();
+        command();
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, MessageText(error.what()));
     }
 }
 
-bool TForm1::SetStartFolder(const std::string& folder)
+bool MainWindow::SetStartFolder(const std::string& folder)
 {
-    const std::string drive = DriveComboBox1->Drive();
-    DriveComboBox1->FollowFolder(folder);
-    if (DirectoryListBox1->SetDirectory(folder, DriveComboBox1->Drive()))
+    const std::string volume = volumeBox_->Volume();
+    volumeBox_->FollowFolder(folder);
+    if (folderTree_->SetFolder(folder, volumeBox_->Volume()))
         return true;
-    DriveComboBox1->FollowFolder(
-        DirectoryListBox1->Directory().empty() ? drive : DirectoryListBox1->Directory());
+    volumeBox_->FollowFolder(folderTree_->Folder().empty() ? volume : folderTree_->Folder());
     return false;
 }
 
-void TForm1::btnGoClick()
+void MainWindow::ListCurrentFolder()
 {
     listing::CancelRequested.store(false);
-    const std::string folder = DirectoryListBox1->Directory();
+    const std::string folder = folderTree_->Folder();
     const QString question = NativeToDisplay(folder) + QLatin1Char('\r') + texts::kAskListFolder;
     if (dialogs_.MessageDlg(this, question, QMessageBox::Information,
                             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    ListFolder();
+    RunListing();
 }
 
-void TForm1::ListFolder()
+void MainWindow::RunListing()
 {
-    const std::string folder = DirectoryListBox1->Directory();
+    const std::string folder = folderTree_->Folder();
     {
-        TForm2 progress(dialogs_, *textView_, options_->Options(), folder, this);
-        progress.lbDir->setText(NativeToDisplay(folder));
-        progress.lbFile->setText(FromCp932(listing::texts::kWaitForCensus));
+        ListingProgressDialog progress(dialogs_, *textView_, options_->Options(), folder, this);
+        progress.SetStartTexts(NativeToDisplay(folder), FromCp932(listing::texts::kWaitForCensus));
         dialogs_.ExecModal(progress);
     }
-    if (MemoLineCount(*Memo1) <= 1)
+    if (TextViewLineCount(*listView_) <= 1)
         return;
-    Memo1->document()->setModified(true);
+    listView_->document()->setModified(true);
     if (options_->Options().PdfAfterList) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
-        RunPdfExport();
+        ExportLines();
     }
 }
 
-bool TForm1::SaveList()
+bool MainWindow::SaveList()
 {
-    FileDialogSpec spec = SaveDialog1;
-    spec.InitialName = FromNative(DirectoryListBox1->Directory()) + texts::kListNameSuffix;
+    FileDialogSpec spec = ListSaveDialogSpec();
+    spec.InitialName = FromNative(folderTree_->Folder()) + texts::kListNameSuffix;
     const std::optional<QString> chosen = dialogs_.SaveFileName(this, spec);
     if (!chosen)
         return false;
-    const QString error =
-        SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension), MemoLines(*Memo1));
+    const QString error = SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension),
+                                       TextViewLines(*listView_));
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
     }
-    Memo1->document()->setModified(false);
+    listView_->document()->setModified(false);
     return true;
 }
 
-void TForm1::Save1Click()
+void MainWindow::SaveListCommand()
 {
-    if (MemoLineCount(*Memo1) >= 1)
+    if (TextViewLineCount(*listView_) >= 1)
         SaveList();
-}
-
-void TForm1::X1Click()
-{
-    close();
 }
 
 // Closing with an unsaved list asks first. "Yes" closes only once the list
 // is written: a cancelled or failed save keeps the window, and the list, open.
-bool TForm1::FormCloseQuery()
+bool MainWindow::ConfirmClose()
 {
-    if (!Memo1->document()->isModified())
+    if (!listView_->document()->isModified())
         return true;
     switch (dialogs_.MessageDlg(this, texts::kAskSaveChanged, QMessageBox::Warning,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
@@ -338,11 +348,11 @@ bool TForm1::FormCloseQuery()
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool canClose = false;
     try {
-        canClose = FormCloseQuery();
+        canClose = ConfirmClose();
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, MessageText(error.what()));
     }
@@ -352,21 +362,21 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void TForm1::RunPdfExport()
+void MainWindow::ExportLines()
 {
-    const std::vector<std::string> lines = MemoLines(*Memo1);
-    TfmPrePDF export_(dialogs_, this);
+    const std::vector<std::string> lines = TextViewLines(*listView_);
+    PdfExportCommand command(dialogs_, this);
     try {
-        export_.FormCreate(lines);
+        command.Run(lines);
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, PdfErrorText(error));
     }
 }
 
-void TForm1::N2Click()
+void MainWindow::LoadTextFileAndExport()
 {
     dialogs_.ShowMessage(this, texts::kAskTextFile);
-    const std::optional<QString> chosen = dialogs_.OpenFileName(this, OpenDialog1);
+    const std::optional<QString> chosen = dialogs_.OpenFileName(this, TextOpenDialogSpec());
     if (!chosen)
         return;
     std::vector<std::string> lines;
@@ -377,58 +387,33 @@ void TForm1::N2Click()
         return;
     }
     // The view now shows a file as it stands on disk: nothing to save.
-    SetMemoLines(*Memo1, lines);
-    if (MemoLineCount(*Memo1) >= 1) {
+    SetTextViewLines(*listView_, lines);
+    if (TextViewLineCount(*listView_) >= 1) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
-        RunPdfExport();
+        ExportLines();
     }
 }
 
-void TForm1::N3Click()
+void MainWindow::ExportList()
 {
-    if (MemoLineCount(*Memo1) == 0)
+    if (TextViewLineCount(*listView_) == 0)
         return;
     dialogs_.ShowMessage(this, texts::kAskPdfName);
-    RunPdfExport();
+    ExportLines();
 }
 
-void TForm1::ShowOptions(int page)
+void MainWindow::ShowOptions(OptionsDialog::Page page)
 {
-    options_->ShowPage(static_cast<TfrmOption::Page>(page));
+    options_->ShowPage(page);
     dialogs_.ExecModal(*options_);
 }
 
-void TForm1::N4Click()
-{
-    ShowOptions(TfrmOption::OrderPage);
-}
-
-void TForm1::N5Click()
-{
-    ShowOptions(TfrmOption::SeparatorPage);
-}
-
-void TForm1::N6Click()
-{
-    ShowOptions(TfrmOption::FieldsPage);
-}
-
-void TForm1::PDF2Click()
-{
-    ShowOptions(TfrmOption::PdfPage);
-}
-
-void TForm1::N7Click()
-{
-    ShowOptions(TfrmOption::ExtensionPage);
-}
-
-void TForm1::About1Click()
+void MainWindow::ShowAbout()
 {
     dialogs_.ExecModal(*about_);
 }
 
-void TForm1::WMDropFiles(const QStringList& paths)
+void MainWindow::ListDroppedPath(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
@@ -438,13 +423,13 @@ void TForm1::WMDropFiles(const QStringList& paths)
         return;
     }
     try {
-        btnGoClick();
+        ListCurrentFolder();
     } catch (const std::exception&) {
         dialogs_.ShowMessage(this, texts::kDropFailed);
     }
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!LocalPaths(*event->mimeData()).isEmpty())
         event->acceptProposedAction();
@@ -452,24 +437,26 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 
 // The drop is finished before the list command runs, so the program the
 // files were dragged from is not held up by the listing.
-void TForm1::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QStringList paths = LocalPaths(*event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
     QMetaObject::invokeMethod(
-        this, [this, paths] { WMDropFiles(paths); }, Qt::QueuedConnection);
+        this, [this, paths] { ListDroppedPath(paths); }, Qt::QueuedConnection);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The menu's shortcuts come before the text view's own keys (Ctrl+A,
     // Ctrl+C, Ctrl+K, ...), as the menu shows them.
-    if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
+    if (watched == listView_ && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        for (const QAction* item : {N2, N3, N4, N5, N6, PDF2, N7}) {
+        for (const QAction* item :
+             {loadAndExportAction_, exportAction_, orderAction_, separatorAction_, fieldsAction_,
+              pdfOptionAction_, extensionAction_}) {
             if (item->shortcut() == pressed) {
                 event->ignore();
                 return true;
@@ -477,7 +464,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // File drops on the text view list the folder; other drops edit the text.
-    if (watched == Memo1->viewport()) {
+    if (watched == listView_->viewport()) {
         const auto type = event->type();
         if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);

@@ -1,4 +1,4 @@
-#include "app/PdfPrgBar.h"
+#include "app/PdfExportProgressWindow.h"
 
 #include "app/Controls.h"
 #include "app/UiTexts.h"
@@ -32,46 +32,46 @@ QFont PGothic(int pixelSize, bool bold = false)
 
 } // namespace
 
-TfrmPDFPrgBar::TfrmPDFPrgBar(QWidget* owner)
+PdfExportProgressWindow::PdfExportProgressWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmPDFPrgBar"));
     setWindowTitle(texts::kPdfProgressCaption);
     setFont(PGothic(12));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Label1 = new QLabel(texts::kPdfProgressLabel, Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(PGothic(12));
-    Label1->move(8, 8);
-    Label1->adjustSize();
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* label = new QLabel(texts::kPdfProgressLabel, panel);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setFont(PGothic(12));
+    label->move(8, 8);
+    label->adjustSize();
 
-    Panel2 = new QFrame(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel2->setGeometry(0, kHeight - kGaugePanelHeight, kWidth, kGaugePanelHeight);
-    Gauge1 = new QProgressBar(Panel2);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setOrientation(Qt::Horizontal);
-    Gauge1->setFont(PGothic(15, true));
-    Gauge1->setFormat(QStringLiteral("%p%"));
-    Gauge1->setAlignment(Qt::AlignCenter);
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
-    auto* gaugeLayout = new QVBoxLayout(Panel2);
+    auto* gaugePanel = new QFrame(panel);
+    gaugePanel->setObjectName(QStringLiteral("Panel2"));
+    gaugePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    gaugePanel->setGeometry(0, kHeight - kGaugePanelHeight, kWidth, kGaugePanelHeight);
+    gauge_ = new QProgressBar(gaugePanel);
+    gauge_->setObjectName(QStringLiteral("Gauge1"));
+    gauge_->setOrientation(Qt::Horizontal);
+    gauge_->setFont(PGothic(15, true));
+    gauge_->setFormat(QStringLiteral("%p%"));
+    gauge_->setAlignment(Qt::AlignCenter);
+    gauge_->setRange(0, 100);
+    gauge_->setValue(0);
+    auto* gaugeLayout = new QVBoxLayout(gaugePanel);
     gaugeLayout->setContentsMargins(2, 2, 2, 2);
-    gaugeLayout->addWidget(Gauge1);
+    gaugeLayout->addWidget(gauge_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Panel1);
+    layout->addWidget(panel);
     setFixedSize(kWidth, kHeight);
 }
 
 // The export holds the event loop until it ends: wait here, once, until the
 // window is on screen, so that the repaints reach it. No input is taken.
-void TfrmPDFPrgBar::Show()
+void PdfExportProgressWindow::Begin()
 {
     CenterOnScreen(*this);
     show();
@@ -83,29 +83,29 @@ void TfrmPDFPrgBar::Show()
     repaint();
 }
 
-void TfrmPDFPrgBar::SetMaximum(int maximum)
+void PdfExportProgressWindow::SetMaximum(int maximum)
 {
-    Gauge1->setMaximum(std::max(1, maximum));
+    gauge_->setMaximum(std::max(1, maximum));
 }
 
-void TfrmPDFPrgBar::SetPosition(int position)
+void PdfExportProgressWindow::SetPosition(int position)
 {
-    Gauge1->setValue(position);
+    gauge_->setValue(position);
 }
 
 // Draws only when the percentage shown has changed: a repaint per line of a
 // long list would cost more than the export itself.
-void TfrmPDFPrgBar::Repaint()
+void PdfExportProgressWindow::Refresh()
 {
     const int percent =
-        static_cast<int>(static_cast<long long>(Gauge1->value()) * 100 / Gauge1->maximum());
+        static_cast<int>(static_cast<long long>(gauge_->value()) * 100 / gauge_->maximum());
     if (percent == painted_)
         return;
     painted_ = percent;
-    Gauge1->repaint();
+    gauge_->repaint();
 }
 
-void TfrmPDFPrgBar::Close()
+void PdfExportProgressWindow::End()
 {
     close();
 }

@@ -13,24 +13,19 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStatusBar;
 
 namespace quillrow::app {
 
 class Dialogs;
 
-class TForm2 : public QDialog, public listing::ProgressView {
+class ListingProgressDialog : public QDialog, public listing::ProgressView {
     Q_OBJECT
 public:
     // startFolder: native path; text: the main window's text view.
-    TForm2(Dialogs& dialogs, listing::TextView& text, listing::ListingOptions options,
-           std::string startFolder, QWidget* parent = nullptr);
-    ~TForm2() override;
-
-    // Runs the job the first time it is called.
-    void FormActivate();
-    // Stop; after the end, close.
-    void Button1Click();
+    ListingProgressDialog(Dialogs& dialogs, listing::TextView& text,
+                          listing::ListingOptions options, std::string startFolder,
+                          QWidget* parent = nullptr);
+    ~ListingProgressDialog() override;
 
     bool Finished() const { return finished_; }
     // True when the job ran to its end without a stop.
@@ -49,17 +44,10 @@ public:
     void SetProgressMaximum(std::int64_t maximum) override;
     void SetProgressPosition(std::int64_t position) override;
 
+    // The folder and file labels' texts before the run starts.
+    void SetStartTexts(const QString& folder, const QString& file);
     // Puts a file name held back by SetFileText on the label.
     void ShowPendingFileText();
-
-    QProgressBar* ProgressBar1;
-    QLabel* Panel1;
-    QLabel* Label1;
-    QLabel* lbDir;
-    QLabel* Label2;
-    QLabel* lbFile;
-    QPushButton* Button1;
-    QStatusBar* stbar;
 
 Q_SIGNALS:
     // The job has ended; the button now closes the window.
@@ -74,12 +62,23 @@ protected:
     void reject() override;
 
 private:
+    // Runs the job the first time it is called.
+    void RunOnce();
     void RunJob();
+    // Stop; after the end, close.
+    void StopOrClose();
 
     Dialogs& dialogs_;
     listing::TextView& text_;
     listing::ListingOptions options_;
     std::string startFolder_;
+    QProgressBar* progressBar_;
+    QLabel* panel_;
+    QLabel* folderCaption_;
+    QLabel* folderLabel_;
+    QLabel* fileCaption_;
+    QLabel* fileLabel_;
+    QPushButton* button_;
     QLabel* statusPanel_;
     std::string pendingFile_;
     bool filePending_ = false;

@@ -1,0 +1,102 @@
+#pragma once
+
+// The main window: volumes box and folder tree on the left, the list's text
+// view on the right, the list command, Save, the PDF commands and the option
+// commands in its menu.
+
+#include "app/Dialogs.h"
+#include "app/OptionsDialog.h"
+#include "app/TextViewLines.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quillrow::app {
+
+class AboutDialog;
+class FolderTree;
+class VolumeComboBox;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The options window and the about box are made after the main window.
+    void Attach(OptionsDialog& options, AboutDialog& about);
+
+    // Makes a folder current in the folder tree, the volumes box following.
+    bool SetStartFolder(const std::string& folder);
+
+    // The settings of the list's save dialog and of the text file's open dialog.
+    static FileDialogSpec ListSaveDialogSpec();
+    static FileDialogSpec TextOpenDialogSpec();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* MakeLeftPanel();
+    QPlainTextEdit* MakeListView();
+    QWidget* MakeCountPanel();
+    void MakeMenu();
+    void VolumeChosen();
+    void RunGuarded(const std::function<void()>& command);
+
+    // Menu and button commands.
+    void ListCurrentFolder();
+    void SaveListCommand();
+    void LoadTextFileAndExport();
+    void ExportList();
+    void ShowOptions(OptionsDialog::Page page);
+    void ShowAbout();
+
+    // A file or folder dropped on the window: lists that folder, or the
+    // file's folder. Only the first path counts.
+    void ListDroppedPath(const QStringList& paths);
+    // Whether the window may close; asks to save a modified list.
+    bool ConfirmClose();
+
+    void RunListing();
+    bool SaveList();
+    void ExportLines();
+
+    Dialogs& dialogs_;
+    VolumeComboBox* volumeBox_;
+    FolderTree* folderTree_;
+    QPlainTextEdit* listView_;
+    QLabel* fileCount_;
+    QLabel* folderCount_;
+    QPushButton* listButton_;
+    QAction* saveAction_;
+    QAction* exitAction_;
+    QAction* loadAndExportAction_;
+    QAction* exportAction_;
+    QAction* orderAction_;
+    QAction* separatorAction_;
+    QAction* fieldsAction_;
+    QAction* pdfOptionAction_;
+    QAction* extensionAction_;
+    QAction* aboutAction_;
+    std::unique_ptr<ListingTextView> textView_;
+    OptionsDialog* options_ = nullptr;
+    AboutDialog* about_ = nullptr;
+};
+
+// The local paths of dropped URLs, in order.
+QStringList LocalPaths(const QMimeData& data);
+
+} // namespace quillrow::app

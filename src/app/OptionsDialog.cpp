@@ -1,0 +1,189 @@
+#include "app/OptionsDialog.h"
+
+#include "app/CodeText.h"
+#include "app/Controls.h"
+#include "app/Dialogs.h"
+#include "app/UiTexts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <iterator>
+
+namespace quillrow::app {
+namespace {
+
+constexpr int kWidth = 344;
+constexpr int kHeight = 213;
+
+// Page tabs drawn as buttons.
+constexpr char kButtonTabs[] =
+    "QTabBar::tab { border: 1px outset palette(mid); border-radius: 2px; padding: 2px 5px;"
+    " margin: 1px 1px 3px 1px; background: palette(button); }"
+    "QTabBar::tab:selected { border-style: inset; background: palette(midlight); }"
+    "QTabWidget::pane { border: 1px solid palette(mid); top: -1px; }";
+
+std::vector<QString> Items(const QString* begin, const QString* end)
+{
+    return std::vector<QString>(begin, end);
+}
+
+QWidget* Column(std::initializer_list<QWidget*> widgets)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    layout->addStretch();
+    return column;
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("frmOption"));
+    setWindowTitle(texts::kOptionCaption);
+    setModal(true);
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->setStyleSheet(QLatin1String(kButtonTabs));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(pages_);
+
+    const listing::ListingOptions defaults;
+
+    orderGroup_ = new RadioGroup(
+        texts::kGroupOrder, Items(std::begin(texts::kOrderItems), std::end(texts::kOrderItems)));
+    orderGroup_->setObjectName(QStringLiteral("rgpSelNo"));
+    orderGroup_->SetItemIndex(static_cast<int>(defaults.Order));
+    AddPage(texts::kTabOrder, {texts::kNoteOrder1, texts::kNoteOrder2}, texts::kNoteOrderSmall,
+            orderGroup_, QStringLiteral("Button1"));
+
+    separatorGroup_ =
+        new RadioGroup(texts::kGroupSeparator,
+                       Items(std::begin(texts::kSeparatorItems), std::end(texts::kSeparatorItems)));
+    separatorGroup_->setObjectName(QStringLiteral("rgpKM"));
+    separatorGroup_->SetItemIndex(static_cast<int>(defaults.Separator));
+    customSeparator_ = new QLineEdit(FromCp932(defaults.CustomSeparator));
+    customSeparator_->setObjectName(QStringLiteral("edKM"));
+    separatorGroup_->AlignSuffix(texts::kSeparatorEnd);
+    separatorGroup_->SetItemOverlay(2, customSeparator_, texts::kCustomSeparatorBlanks);
+    AddPage(texts::kTabSeparator, {texts::kNoteSeparator1, texts::kNoteSeparator2}, QString(),
+            separatorGroup_, QStringLiteral("Button2"));
+
+    fieldsGroup_ = new RadioGroup(
+        texts::kGroupFields, Items(std::begin(texts::kFieldItems), std::end(texts::kFieldItems)));
+    fieldsGroup_->setObjectName(QStringLiteral("rgpSelKK"));
+    fieldsGroup_->SetItemIndex(static_cast<int>(defaults.Fields));
+    AddPage(texts::kTabFields, {texts::kNoteFields}, QString(), fieldsGroup_,
+            QStringLiteral("Button3"));
+
+    pdfAfterList_ = new QCheckBox(texts::kPdfAfterList);
+    pdfAfterList_->setObjectName(QStringLiteral("ckbPDF1"));
+    pdfAfterList_->setChecked(defaults.PdfAfterList);
+    AddPage(texts::kTabPdf, {texts::kNotePdf}, QString(), Column({pdfAfterList_}),
+            QStringLiteral("Button4"));
+
+    filterByExtension_ = new QCheckBox(texts::kFilterByExtension);
+    filterByExtension_->setObjectName(QStringLiteral("ckbKaku"));
+    filterByExtension_->setChecked(defaults.FilterByExtension);
+    extension_ = new QLineEdit(FromCp932(defaults.Extension));
+    extension_->setObjectName(QStringLiteral("edKaku"));
+    extension_->setFixedWidth(80);
+    AddPage(texts::kTabExtension, {texts::kNoteExtension1, texts::kNoteExtension2}, QString(),
+            Column({filterByExtension_, extension_}), QStringLiteral("Button5"));
+
+    setFixedSize(kWidth, kHeight);
+    CenterOnScreen(*this);
+}
+
+QWidget* OptionsDialog::AddPage(const QString& caption, const QStringList& notes,
+                                const QString& smallNote, QWidget* controls,
+                                const QString& buttonName)
+{
+    ++pageCount_;
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet%1").arg(pageCount_));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel%1").arg(pageCount_));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(6, 3, 6, 3);
+    panelLayout->setSpacing(0);
+    for (const QString& note : notes)
+        panelLayout->addWidget(new QLabel(note));
+    if (!smallNote.isEmpty()) {
+        auto* label = new QLabel(smallNote);
+        label->setFont(UiFont(10));
+        label->setAlignment(Qt::AlignRight);
+        panelLayout->addWidget(label);
+    }
+    layout->addWidget(panel);
+
+    auto* button = new QPushButton(texts::kDecide);
+    button->setObjectName(buttonName);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, &QWidget::close);
+    auto* row = new QHBoxLayout;
+    row->addWidget(controls, 1);
+    row->addWidget(button, 0, Qt::AlignBottom);
+    layout->addLayout(row, 1);
+
+    pages_->addTab(page, caption);
+    return page;
+}
+
+listing::ListingOptions OptionsDialog::Options() const
+{
+    listing::ListingOptions options;
+    options.Order = static_cast<listing::ListOrder>(orderGroup_->ItemIndex());
+    options.Separator = static_cast<listing::SeparatorKind>(separatorGroup_->ItemIndex());
+    options.CustomSeparator = ToCp932(customSeparator_->text());
+    options.Fields = static_cast<listing::ListFields>(fieldsGroup_->ItemIndex());
+    options.PdfAfterList = pdfAfterList_->isChecked();
+    options.FilterByExtension = filterByExtension_->isChecked();
+    options.Extension = ToCp932(extension_->text());
+    return options;
+}
+
+void OptionsDialog::ShowPage(Page page)
+{
+    pages_->setCurrentIndex(page);
+}
+
+bool OptionsDialog::ConfirmClose()
+{
+    if (separatorGroup_->ItemIndex() == static_cast<int>(listing::SeparatorKind::Custom) &&
+        customSeparator_->text().isEmpty()) {
+        dialogs_.ShowMessage(this, texts::kNeedSeparator);
+        return false;
+    }
+    return true;
+}
+
+// Every way of closing (a "決定" button, the title bar, Escape) ends here.
+void OptionsDialog::done(int result)
+{
+    if (ConfirmClose())
+        QDialog::done(result);
+}
+
+} // namespace quillrow::app

@@ -1,0 +1,43 @@
+#include "app/PdfExportCommand.h"
+
+#include "app/CodeText.h"
+#include "app/PdfExportProgressWindow.h"
+#include "app/UiTexts.h"
+#include "report/ReportErrors.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace quillrow::app {
+
+PdfExportCommand::PdfExportCommand(Dialogs& dialogs, QWidget* owner)
+    : dialogs_(dialogs),
+      owner_(owner)
+{
+}
+
+FileDialogSpec PdfExportCommand::SaveDialogSpec()
+{
+    return {texts::kPdfFilter, texts::kPdfExtension, QString(), false};
+}
+
+void PdfExportCommand::Run(std::span<const std::string> lines)
+{
+    const FileDialogSpec spec = SaveDialogSpec();
+    const std::optional<QString> chosen = dialogs_.SaveFileName(owner_, spec);
+    if (!chosen)
+        return;
+    const QString path = WithDefaultExtension(*chosen, spec.DefaultExtension);
+    PdfExportProgressWindow progress(owner_);
+    exporter_.Export(lines, QFile::encodeName(path).toStdString(), progress);
+}
+
+QString PdfErrorText(const std::exception& error)
+{
+    if (const auto* create = dynamic_cast<const report::EFCreateError*>(&error))
+        return FromCp932(create->what()) + QStringLiteral("\n(") +
+               QString::fromLocal8Bit(std::strerror(create->ErrorNumber())) + QLatin1Char(')');
+    return MessageText(error.what());
+}
+
+} // namespace quillrow::app
