@@ -297,6 +297,7 @@ void MainWindow::ListCurrentFolder()
 void MainWindow::RunListing()
 {
     const std::string folder = folderTree_->Folder();
+    textView_->SetEncoding(options_->Options().Encoding);
     {
         ListingProgressDialog progress(dialogs_, *textView_, options_->Options(), folder, this);
         progress.SetStartTexts(NativeToDisplay(folder), FromCp932(listing::texts::kWaitForCensus));
@@ -318,8 +319,9 @@ bool MainWindow::SaveList()
     const std::optional<QString> chosen = dialogs_.SaveFileName(this, spec);
     if (!chosen)
         return false;
+    const listing::ListEncoding encoding = options_->Options().Encoding;
     const QString error = SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension),
-                                       TextViewLines(*listView_));
+                                       TextViewLines(*listView_, encoding), encoding);
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
@@ -364,10 +366,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::ExportLines()
 {
-    const std::vector<std::string> lines = TextViewLines(*listView_);
+    const listing::ListEncoding encoding = options_->Options().Encoding;
+    const std::vector<std::string> lines = TextViewLines(*listView_, encoding);
     PdfExportCommand command(dialogs_, this);
     try {
-        command.Run(lines);
+        command.Run(lines, encoding);
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, PdfErrorText(error));
     }
@@ -379,15 +382,18 @@ void MainWindow::LoadTextFileAndExport()
     const std::optional<QString> chosen = dialogs_.OpenFileName(this, TextOpenDialogSpec());
     if (!chosen)
         return;
+    const listing::ListEncoding encoding = options_->Options().Encoding;
     std::vector<std::string> lines;
     try {
-        lines = exporter::LoadTextFileLines(ToNative(*chosen));
+        lines = encoding == listing::ListEncoding::Utf8
+                    ? exporter::LoadTextFileLinesUtf8(ToNative(*chosen))
+                    : exporter::LoadTextFileLines(ToNative(*chosen));
     } catch (const exporter::ETextFileError& error) {
         dialogs_.ShowError(this, MessageText(error.what()));
         return;
     }
     // The view now shows a file as it stands on disk: nothing to save.
-    SetTextViewLines(*listView_, lines);
+    SetTextViewLines(*listView_, lines, encoding);
     if (TextViewLineCount(*listView_) >= 1) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
         ExportLines();

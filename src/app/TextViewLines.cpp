@@ -41,7 +41,7 @@ void ReplaceDocument(QPlainTextEdit& view, const QString& text)
         delete old;
 }
 
-QString JoinLines(const std::vector<std::string>& lines)
+QString JoinLines(const std::vector<std::string>& lines, listing::ListEncoding encoding)
 {
     std::string joined;
     std::size_t bytes = 0;
@@ -52,7 +52,7 @@ QString JoinLines(const std::vector<std::string>& lines)
         joined.append(line);
         joined.push_back('\n');
     }
-    return FromCp932(joined);
+    return FromListText(joined, encoding);
 }
 
 } // namespace
@@ -64,9 +64,9 @@ std::size_t TextViewLineCount(const QPlainTextEdit& view)
     return static_cast<std::size_t>(EndsWithEmptyBlock(document) ? blocks - 1 : blocks);
 }
 
-std::vector<std::string> TextViewLines(const QPlainTextEdit& view)
+std::vector<std::string> TextViewLines(const QPlainTextEdit& view, listing::ListEncoding encoding)
 {
-    const std::string text = ToCp932(view.toPlainText());
+    const std::string text = ToListText(view.toPlainText(), encoding);
     std::vector<std::string> lines;
     lines.reserve(TextViewLineCount(view));
     std::size_t start = 0;
@@ -80,9 +80,10 @@ std::vector<std::string> TextViewLines(const QPlainTextEdit& view)
     return lines;
 }
 
-void SetTextViewLines(QPlainTextEdit& view, const std::vector<std::string>& lines)
+void SetTextViewLines(QPlainTextEdit& view, const std::vector<std::string>& lines,
+                      listing::ListEncoding encoding)
 {
-    ReplaceDocument(view, JoinLines(lines));
+    ReplaceDocument(view, JoinLines(lines, encoding));
 }
 
 void AppendTextViewText(QPlainTextEdit& view, const QString& text)
@@ -118,7 +119,7 @@ void ListingTextView::Clear()
 
 void ListingTextView::AppendLine(std::string_view line)
 {
-    AppendTextViewText(view_, FromCp932(line) + QLatin1Char('\n'));
+    AppendTextViewText(view_, FromListText(line, encoding_) + QLatin1Char('\n'));
 }
 
 void ListingTextView::AppendLines(const listing::LineList& lines)
@@ -129,7 +130,7 @@ void ListingTextView::AppendLines(const listing::LineList& lines)
         joined.append(lines[i]);
         joined.push_back('\n');
     }
-    AppendTextViewText(view_, FromCp932(joined));
+    AppendTextViewText(view_, FromListText(joined, encoding_));
 }
 
 std::size_t ListingTextView::LineCount() const

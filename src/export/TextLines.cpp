@@ -79,4 +79,9 @@ std::vector<std::string> LoadTextFileLines(const std::string& fileName)
     return SplitTextLines(platform::FileTextToCp932(ReadWholeFile(fileName)));
 }
 
+std::vector<std::string> LoadTextFileLinesUtf8(const std::string& fileName)
+{
+    return SplitTextLines(platform::FileTextToUtf8(ReadWholeFile(fileName)));
+}
+
 } // namespace quillrow::exporter

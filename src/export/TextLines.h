@@ -28,4 +28,8 @@ private:
 // Reads the file named by fileName (native bytes) and returns its lines.
 std::vector<std::string> LoadTextFileLines(const std::string& fileName);
 
+// As LoadTextFileLines, for a UTF-8 list: UTF-8 kept as it is (a BOM
+// dropped), any other file converted from code page 932.
+std::vector<std::string> LoadTextFileLinesUtf8(const std::string& fileName);
+
 } // namespace quillrow::exporter

@@ -241,4 +241,14 @@ std::string FileTextToCp932(std::string_view fileBytes)
     return std::string(fileBytes);
 }
 
+std::string FileTextToUtf8(std::string_view fileBytes)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (fileBytes.substr(0, kBom.size()) == kBom)
+        fileBytes.remove_prefix(kBom.size());
+    if (IsValidUtf8(fileBytes))
+        return std::string(fileBytes);
+    return Cp932ToUtf8(fileBytes);
+}
+
 } // namespace quillrow::platform

@@ -35,4 +35,8 @@ bool IsValidUtf8(std::string_view bytes);
 // is taken as code page 932 bytes unchanged.
 std::string FileTextToCp932(std::string_view fileBytes);
 
+// Whole-file text for a UTF-8 list: a UTF-8 BOM is dropped and valid UTF-8
+// kept as it is; anything else is taken as code page 932 and converted.
+std::string FileTextToUtf8(std::string_view fileBytes);
+
 } // namespace quillrow::platform

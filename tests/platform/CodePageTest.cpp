@@ -51,6 +51,13 @@ TEST(CodePage, NameToUtf8KeepsValidTextAndMarksBadBytes)
         EXPECT_EQ(NameToUtf8(c.in), c.out) << c.in;
 }
 
+TEST(CodePage, FileTextToUtf8KeepsUtf8AndConvertsTheRest)
+{
+    EXPECT_EQ(FileTextToUtf8("\xEF\xBB\xBF\xF0\xA0\xAE\xB7\n"), "\xF0\xA0\xAE\xB7\n"); // BOM, 𠮷
+    EXPECT_EQ(FileTextToUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(FileTextToUtf8("\x93\xFA\x96\x7B"), "\xE6\x97\xA5\xE6\x9C\xAC"); // 日本 in CP932
+}
+
 TEST(CodePage, Cp932ToUtf16DecodesAndReplacesBadBytes)
 {
     EXPECT_EQ(Cp932ToUtf16("\x93\xFA\x96\x7B"), u"\u65E5\u672C");
