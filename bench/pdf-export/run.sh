@@ -35,3 +35,6 @@ awk -v ours="$ours" -v peer="$peer" -v peak="$peak_kb" -v size="$size" -v psize=
   printf "pdf-export: output %.1f MB (peer %.1f MB), peak memory %.1f MB, limit %.1f MB %s\n",
     size / 1048576, psize / 1048576, peak / 1024, limit, (peak / 1024 <= limit ? "OK" : "OVER")
 }'
+
+# The UTF-8 mode against this mode and against cairo.
+"$(dirname "$0")/run-utf8.sh"
