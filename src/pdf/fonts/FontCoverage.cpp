@@ -8,14 +8,18 @@
 
 namespace quillrow::pdf {
 
-// Holds the sorted font set, which owns the character sets.
+// Holds the configuration and the sorted font set, which own the character
+// sets, for as long as the sets are asked.
 struct FontCoverage::Sets {
+    FcConfig* config = nullptr;
     FcFontSet* sorted = nullptr;
     std::vector<FcCharSet*> charsets;
     ~Sets()
     {
         if (sorted != nullptr)
             FcFontSetDestroy(sorted);
+        if (config != nullptr)
+            FcConfigDestroy(config);
     }
 };
 
@@ -71,6 +75,7 @@ FontCoverage::FontCoverage() : sets_(std::make_unique<Sets>())
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr)
         return;
+    sets_->config = config;
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
     FcConfigSubstitute(config, wanted, FcMatchPattern);
     FcDefaultSubstitute(wanted);
@@ -88,6 +93,7 @@ FontCoverage::FontCoverage() : sets_(std::make_unique<Sets>())
                 continue;
             InstalledFont font{StringOf(pattern, FC_FILE), 0, StringOf(pattern, FC_FAMILY)};
             FcPatternGetInteger(pattern, FC_INDEX, 0, &font.Index);
+            font.Index &= 0xFFFF; // the higher bits name an instance of a variable font
             if (font.File.empty() || !seen.emplace(font.File, font.Index).second)
                 continue;
             if (primary == kNone && HasFamily(pattern, kPrimaryFamily))
@@ -103,7 +109,6 @@ FontCoverage::FontCoverage() : sets_(std::make_unique<Sets>())
                         sets_->charsets.begin() + static_cast<std::ptrdiff_t>(primary) + 1);
         }
     }
-    FcConfigDestroy(config);
 }
 
 FontCoverage::~FontCoverage() = default;
