@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const auto lines = quillrow::exporter::LoadTextFileLines(argv[1]);
+        const auto lines = quillrow::exporter::LoadTextFile(argv[1]);
         quillrow::exporter::NullExportProgress progress;
         quillrow::exporter::ExportTextToPdf(lines, argv[2], progress);
     } catch (const std::exception& e) {

@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         objects = doc->xref.ItemCount() - 1;
 
         start = Clock::now();
-        TPdfFileStream stream(output);
+        PdfFileStream stream(output);
         WritePdfFile(stream, doc->header, doc->xref, doc->trailer);
         stream.Commit();
         bytes = stream.Position();

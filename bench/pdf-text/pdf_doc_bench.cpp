@@ -53,7 +53,7 @@ std::int64_t BuildAndSave(const std::filesystem::path& path)
         canvas.SetTextLeading(14);
         canvas.WrapTextInRect(PdfRectangle(33, 738, 563, 33), text, false);
     }
-    TPdfFileStream file(path);
+    PdfFileStream file(path);
     doc.SaveToStream(file);
     file.Commit();
     return file.Position();

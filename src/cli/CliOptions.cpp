@@ -3,9 +3,24 @@
 #include "platform/CodePage.h"
 
 #include <charconv>
+#include <getopt.h>
+#include <iterator>
+#include <span>
 
 namespace quillrow::cli {
 namespace {
+
+// Which commands take an option.
+enum CommandMask : unsigned { kList = 1, kPdf = 2, kBoth = kList | kPdf };
+
+struct OptionSpec {
+    const char* name; // long name, without "--"
+    char shortName;   // 0 when there is none
+    bool takesValue;
+    unsigned commands; // CommandMask
+    // Applies the option; `given` is the option as typed, for messages.
+    void (*apply)(CliOptions& cli, const std::string& given, const std::string& value);
+};
 
 int ParseChoice(const std::string& option, const std::string& value, int last)
 {
@@ -17,133 +32,216 @@ int ParseChoice(const std::string& option, const std::string& value, int last)
     return number;
 }
 
-void SetSeparator(listing::ListingOptions& options, const std::string& value)
+const std::string& NonEmpty(const std::string& option, const std::string& value, const char* what)
 {
+    if (value.empty())
+        throw UsageError(option + " needs " + what);
+    return value;
+}
+
+void SetSeparator(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    auto& options = cli.Listing;
     if (value == "tab") {
         options.Separator = listing::SeparatorKind::Tab;
     } else if (value == "comma") {
         options.Separator = listing::SeparatorKind::Comma;
     } else if (value.empty()) {
-        throw UsageError("--sep needs a separator text");
+        throw UsageError(option + " needs a separator text");
+    } else if (value.find_first_of("\r\n") != std::string::npos) {
+        // Every list line ends in a line break; one inside would split it.
+        throw UsageError(option + " cannot hold a line break");
     } else {
         options.Separator = listing::SeparatorKind::Custom;
         options.CustomSeparator = platform::Utf8ToCp932(value);
     }
 }
 
-// Walks the arguments; an option's value may follow it or be joined by '='.
-class ArgCursor {
-public:
-    explicit ArgCursor(const std::vector<std::string>& args) : args_(args) {}
-
-    bool Done() const { return index_ >= args_.size(); }
-    const std::string& Next() { return args_[index_++]; }
-
-    std::string ValueFor(const std::string& option, const std::optional<std::string>& joined)
-    {
-        if (joined)
-            return *joined;
-        if (Done())
-            throw UsageError(option + " needs a value");
-        return Next();
-    }
-
-private:
-    const std::vector<std::string>& args_;
-    std::size_t index_ = 0;
-};
-
-bool ApplyListOption(CliOptions& cli, const std::string& option,
-                     const std::optional<std::string>& joined, ArgCursor& cursor)
+void SetExtension(CliOptions& cli, const std::string& option, const std::string& value)
 {
-    auto& listing = cli.Listing;
-    if (option == "--order") {
-        listing.Order = static_cast<listing::ListOrder>(
-            ParseChoice(option, cursor.ValueFor(option, joined), 5));
-    } else if (option == "--fields") {
-        listing.Fields = static_cast<listing::ListFields>(
-            ParseChoice(option, cursor.ValueFor(option, joined), 3));
-    } else if (option == "--sep") {
-        SetSeparator(listing, cursor.ValueFor(option, joined));
-    } else if (option == "--ext") {
-        listing.FilterByExtension = true;
-        listing.Extension = platform::Utf8ToCp932(cursor.ValueFor(option, joined));
-    } else if (option == "--exclude") {
-        cli.Excluded.push_back(cursor.ValueFor(option, joined));
-    } else if (option == "-o" || option == "--output") {
-        cli.OutputPath = cursor.ValueFor(option, joined);
-    } else if (option == "--pdf") {
-        cli.PdfPath = cursor.ValueFor(option, joined);
-    } else if (option == "--progress" && !joined) {
-        cli.Progress = true;
-    } else {
-        return false;
-    }
-    return true;
+    NonEmpty(option, value, "an extension");
+    if (value.front() == '.')
+        throw UsageError(option + " takes the extension without its dot: try " + option + " " +
+                         value.substr(1));
+    cli.Listing.FilterByExtension = true;
+    cli.Listing.Extension = platform::Utf8ToCp932(value);
 }
 
-CliOptions ParseList(ArgCursor& cursor)
+void AddExcluded(CliOptions& cli, const std::string& option, const std::string& value)
 {
-    CliOptions cli;
-    cli.Action = Command::List;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    while (!cursor.Done()) {
-        const std::string& arg = cursor.Next();
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            cli.Action = Command::Help;
-            return cli;
-        }
-        std::string option = arg;
-        std::optional<std::string> joined;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-            option = arg.substr(0, eq);
-            joined = arg.substr(eq + 1);
-        }
-        if (!ApplyListOption(cli, option, joined, cursor))
-            throw UsageError("unknown option '" + arg + "'");
+    NonEmpty(option, value, "a folder name");
+    if (value.find('/') != std::string::npos) {
+        const std::string last = value.substr(value.rfind('/') + 1);
+        throw UsageError(option + " takes a folder name, not a path like '" + value + "'" +
+                         (last.empty() ? std::string() : ": try " + option + " " + last));
     }
-    if (positional.size() != 1)
-        throw UsageError(positional.empty()
+    cli.Excluded.push_back(value);
+}
+
+// Adding an option: one line here, and its lines in HelpText().
+constexpr OptionSpec kOptions[] = {
+    {"order", 0, true, kList,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Listing.Order = static_cast<listing::ListOrder>(ParseChoice(given, value, 5));
+     }},
+    {"fields", 0, true, kList,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Listing.Fields = static_cast<listing::ListFields>(ParseChoice(given, value, 3));
+     }},
+    {"sep", 0, true, kList, SetSeparator},
+    {"ext", 0, true, kList, SetExtension},
+    {"exclude", 0, true, kList, AddExcluded},
+    {"output", 'o', true, kBoth,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.OutputPath = NonEmpty(given, value, "a file name");
+     }},
+    {"pdf", 0, true, kList,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.PdfPath = NonEmpty(given, value, "a file name");
+     }},
+    {"progress", 0, false, kBoth,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Progress = true; }},
+    {"help", 'h', false, kBoth,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Action = Command::Help; }},
+};
+
+constexpr int kLongOnly = 0x100; // getopt_long values of options without a short name
+
+int ValueOf(std::size_t index)
+{
+    const OptionSpec& spec = kOptions[index];
+    return spec.shortName != 0 ? spec.shortName : kLongOnly + static_cast<int>(index);
+}
+
+// The option that getopt_long reported by its value.
+const OptionSpec* FindByValue(int value)
+{
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+        if (ValueOf(i) == value)
+            return &kOptions[i];
+    }
+    return nullptr;
+}
+
+// A missing value (':') or an option getopt_long does not know ('?');
+// `last` is the argument it stopped at.
+[[noreturn]] void FailOn(int value, const std::string& last)
+{
+    if (value == ':')
+        throw UsageError(last + " needs a value");
+    const auto equals = last.find('=');
+    if (last.starts_with("--") && equals != std::string::npos && optopt != 0)
+        throw UsageError(last.substr(0, equals) + " takes no value");
+    if (!last.starts_with("--") && optopt != 0)
+        throw UsageError("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
+    throw UsageError("unknown option '" + last + "'");
+}
+
+// Runs getopt_long over one command's arguments (args[0] stands for the
+// command); options and operands may come in any order until "--".
+std::vector<std::string> ParseOptions(std::vector<std::string> args, unsigned command,
+                                      CliOptions& cli)
+{
+    std::vector<option> longOptions;
+    std::string shortOptions = ":"; // report a missing value as ':'
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+        const OptionSpec& spec = kOptions[i];
+        if ((spec.commands & command) == 0)
+            continue;
+        longOptions.push_back(
+            {spec.name, spec.takesValue ? required_argument : no_argument, nullptr, ValueOf(i)});
+        if (spec.shortName != 0) {
+            shortOptions.push_back(spec.shortName);
+            if (spec.takesValue)
+                shortOptions.push_back(':');
+        }
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(args.size());
+    optind = 0; // starts getopt over, whatever an earlier parse left
+    opterr = 0;
+    for (;;) {
+        int longIndex = -1;
+        const int value =
+            ::getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &longIndex);
+        if (value == -1)
+            break;
+        if (value == ':' || value == '?')
+            FailOn(value, argv[optind - 1]);
+        const OptionSpec& spec = *FindByValue(value);
+        // Messages name the option in the form it was given.
+        const std::string name =
+            longIndex >= 0 ? std::string("--") + spec.name : std::string("-") + spec.shortName;
+        spec.apply(cli, name, spec.takesValue ? std::string(optarg) : std::string());
+        if (cli.Action == Command::Help)
+            return {};
+    }
+    // getopt_long has moved the operands behind the options.
+    return {argv.begin() + optind, argv.end() - 1};
+}
+
+void ParseList(std::vector<std::string> args, CliOptions& cli)
+{
+    cli.Action = Command::List;
+    const auto operands = ParseOptions(std::move(args), kList, cli);
+    if (cli.Action == Command::Help)
+        return;
+    if (operands.size() != 1)
+        throw UsageError(operands.empty()
                              ? "list needs a folder"
-                             : "list takes one folder, not " + std::to_string(positional.size()));
-    cli.Folder = positional.front();
-    return cli;
+                             : "list takes one folder, not " + std::to_string(operands.size()));
+    if (operands.front().empty())
+        throw UsageError("list needs a folder, not an empty name");
+    cli.Folder = operands.front();
+    if (cli.OutputPath && cli.PdfPath && *cli.OutputPath == *cli.PdfPath)
+        throw UsageError("-o and --pdf name the same file '" + *cli.PdfPath + "'");
+}
+
+void ParsePdf(std::vector<std::string> args, CliOptions& cli)
+{
+    cli.Action = Command::Pdf;
+    const auto operands = ParseOptions(std::move(args), kPdf, cli);
+    if (cli.Action == Command::Help)
+        return;
+    if (operands.size() != 1)
+        throw UsageError(operands.empty()
+                             ? "pdf needs a text file"
+                             : "pdf takes one text file, not " + std::to_string(operands.size()));
+    if (operands.front().empty())
+        throw UsageError("pdf needs a text file, not an empty name");
+    cli.Input = operands.front();
+    if (!cli.OutputPath)
+        throw UsageError("pdf needs -o OUT.pdf");
 }
 
 } // namespace
 
 CliOptions ParseCommandLine(const std::vector<std::string>& args)
 {
-    ArgCursor cursor(args);
-    if (cursor.Done())
+    if (args.empty())
         throw UsageError("no command given");
-    const std::string& command = cursor.Next();
+    const std::string& command = args.front();
+    CliOptions cli;
     if (command == "--help" || command == "-h" || command == "help")
-        return CliOptions{};
-    if (command == "list")
-        return ParseList(cursor);
-    if (command == "pdf") {
-        CliOptions cli;
-        cli.Action = Command::Pdf;
         return cli;
-    }
-    throw UsageError("unknown command '" + command + "'");
+    if (command == "list")
+        ParseList(args, cli);
+    else if (command == "pdf")
+        ParsePdf(args, cli);
+    else
+        throw UsageError("unknown command '" + command + "'");
+    return cli;
 }
 
 const char* HelpText()
 {
     return R"(Usage:
   quillrow-cli list DIR [options]   directory list of the folder tree DIR
-  quillrow-cli pdf TEXTFILE -o OUT.pdf
+  quillrow-cli pdf TEXTFILE -o OUT.pdf [--progress]
   quillrow-cli --help
 
 List options:
@@ -155,17 +253,28 @@ List options:
                     0 name, date and size   1 name only
                     2 name and size         3 name and date
   --sep SEP       separator before every field: tab (default), comma,
-                  or any other non-empty text, used as typed
+                  or any other non-empty text without a line break, used as
+                  typed
   --ext EXT       list only files whose name ends in .EXT (no dot; letters
                   match without regard to case; * and ? are wildcards)
   --exclude NAME  leave out every folder of this name, with everything below
-                  it (may be given several times)
+                  it (a name, not a path; may be given several times)
   -o FILE         write the list to FILE as Shift-JIS text with CR LF line
                   ends; an existing FILE is replaced only when the list is
                   complete. Without -o the list goes to standard output as
                   UTF-8 with LF line ends.
   --pdf OUT.pdf   export the list to PDF
   --progress      draw a progress bar on standard error
+
+Pdf options:
+  -o OUT.pdf      the PDF file to write (required)
+  --progress      draw a progress bar on standard error
+  TEXTFILE is a regular file or a pipe of at most 256 MiB (268435456 bytes);
+  it is read as the desktop program loads a text file.
+
+Both commands: -- ends the options. An existing output file is replaced only
+when the new one is complete, keeping its permissions; a link is written
+through, a pipe or device is written directly.
 
 Ctrl+C stops a listing as the stop button does.
 

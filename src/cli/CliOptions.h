@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line of quillrow-cli.
+// The command line of quillrow-cli: one parser for both commands.
 
 #include "listing/ListingOptions.h"
 
@@ -11,7 +11,8 @@
 
 namespace quillrow::cli {
 
-// A command line that cannot be run; exit status 2.
+// A command line that cannot be run; exit status 2. The message names the
+// argument at fault.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -21,7 +22,8 @@ enum class Command { Help, List, Pdf };
 
 struct CliOptions {
     Command Action = Command::Help;
-    std::string Folder;                // DIR as given (native bytes)
+    std::string Folder;                // list: DIR as given (native bytes)
+    std::string Input;                 // pdf: TEXTFILE as given
     listing::ListingOptions Listing;   // texts converted to code page 932
     std::vector<std::string> Excluded; // native folder names
     std::optional<std::string> OutputPath;
@@ -29,7 +31,7 @@ struct CliOptions {
     bool Progress = false;
 };
 
-// Throws UsageError.
+// args: the arguments after the program name. Throws UsageError.
 CliOptions ParseCommandLine(const std::vector<std::string>& args);
 
 const char* HelpText();

@@ -3,14 +3,14 @@
 #include "listing/Cancel.h"
 #include "platform/TemporaryFiles.h"
 
-#include <unistd.h>
+#include <signal.h>
 
 namespace quillrow::cli {
 namespace {
 
 volatile sig_atomic_t gStopsLeft = 0;
 
-extern "C" void OnInterrupt(int signal)
+extern "C" void OnEndingSignal(int signal)
 {
     if (signal == SIGINT && gStopsLeft > 0) {
         gStopsLeft = 0;
@@ -18,26 +18,39 @@ extern "C" void OnInterrupt(int signal)
         return;
     }
     platform::RemoveTemporaryFiles();
-    ::_exit(128 + signal);
+    // End by the signal itself, so that the shell sees how the program ended;
+    // it is delivered as soon as this handler returns.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
 }
 
 } // namespace
 
-InterruptGuard::InterruptGuard(Mode mode)
+void HandleEndingSignals()
 {
-    gStopsLeft = mode == Mode::StopAtCheckPoint ? 1 : 0;
     struct sigaction action {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
+    for (const int signal : platform::kEndingSignals)
+        sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &oldInt_);
-    ::sigaction(SIGTERM, &action, &oldTerm_);
+    for (const int signal : platform::kEndingSignals) {
+        struct sigaction old {};
+        // A signal ignored by whoever started the program stays ignored.
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
-InterruptGuard::~InterruptGuard()
+StopOnInterrupt::StopOnInterrupt()
 {
-    ::sigaction(SIGINT, &oldInt_, nullptr);
-    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    gStopsLeft = 1;
+}
+
+StopOnInterrupt::~StopOnInterrupt()
+{
+    gStopsLeft = 0;
 }
 
 } // namespace quillrow::cli

@@ -1,32 +1,24 @@
 #pragma once
 
-// Ctrl+C and SIGTERM while the command-line program works. Either way no
-// temporary output file is left behind: every one registered with
-// platform::RegisterTemporaryFile is removed before the program ends.
-
-#include <signal.h>
+// The signals that end quillrow-cli (Ctrl+C, kill, a closed terminal, Ctrl+\,
+// a reader that went away): whichever arrives, no temporary output file is
+// left behind, since every one that platform::OutputFile registered is
+// removed before the program ends by the signal.
 
 namespace quillrow::cli {
 
-class InterruptGuard {
+// Installs the handler for the whole run of the program.
+void HandleEndingSignals();
+
+// While one exists (the listing), a first Ctrl+C is the stop button with the
+// stop question answered OK, noticed at the run's next check point; a second
+// one ends the program at once, as Ctrl+C does at any other time.
+class StopOnInterrupt {
 public:
-    enum class Mode {
-        // The listing: a first Ctrl+C is the stop button with the stop
-        // question answered OK, noticed at the run's next check point; a
-        // second one, or SIGTERM, ends the program at once.
-        StopAtCheckPoint,
-        // Work without check points (the PDF export): the program ends at once.
-        EndAtOnce,
-    };
-
-    explicit InterruptGuard(Mode mode);
-    ~InterruptGuard(); // puts the handlers that were there before back
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
+    StopOnInterrupt();
+    ~StopOnInterrupt();
+    StopOnInterrupt(const StopOnInterrupt&) = delete;
+    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
 };
 
 } // namespace quillrow::cli

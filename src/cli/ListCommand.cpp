@@ -2,7 +2,6 @@
 
 #include "cli/Interrupts.h"
 #include "cli/ListWriter.h"
-#include "cli/OutputFile.h"
 #include "cli/PdfCommand.h"
 #include "cli/ProgressBar.h"
 #include "listing/Cancel.h"
@@ -10,12 +9,16 @@
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
+#include "platform/Directory.h"
+#include "platform/OutputFile.h"
 #include "platform/Path.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -58,32 +61,36 @@ public:
 
 std::string StartFolderOf(const std::string& given)
 {
-    const std::string cwd =
-        !given.empty() && given.front() == '/' ? std::string() : platform::CurrentFolder();
+    const std::string cwd = given.front() == '/' ? std::string() : platform::CurrentFolder();
     const std::string folder = platform::AbsolutePath(given, cwd);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        throw std::system_error(errno, std::generic_category(), folder);
-    if (!S_ISDIR(st.st_mode))
-        throw std::system_error(ENOTDIR, std::generic_category(), folder);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), folder);
-    ::close(fd);
+    const platform::Folder opened = platform::Folder::Open(folder.c_str());
+    if (!opened.IsOpen())
+        throw std::system_error(opened.Error(), std::generic_category(), folder);
     return folder;
 }
 
-} // namespace
-
-int RunList(const CliOptions& options)
+// Refuses a PDF target that cannot be written, or that is the list's own,
+// before the walk.
+bool PdfTargetUsable(const std::string& path, const platform::OutputFile* list)
 {
-    const std::string folder = StartFolderOf(options.Folder);
-    std::optional<OutputFile> file;
-    if (options.OutputPath)
-        file.emplace(*options.OutputPath);
-    ListWriter writer(file ? file->Fd() : STDOUT_FILENO,
-                      file ? ListWriter::Encoding::Cp932CrLf : ListWriter::Encoding::Utf8Lf,
-                      file ? file->Path() : std::string("standard output"));
+    try {
+        const platform::OutputFile pdf(path);
+        if (list != nullptr && list->SameTargetAs(pdf))
+            throw UsageError("-o and --pdf name the same file '" + path + "'");
+        return true;
+    } catch (const platform::OutputFileError& e) {
+        ReportPdfError(e);
+        return false;
+    }
+}
+
+struct JobResult {
+    bool Complete = false;
+    int Shortage = 0; // errno of folders or files left out for want of resources
+};
+
+JobResult RunJob(const std::string& folder, const CliOptions& options, listing::TextView& view)
+{
     std::unique_ptr<listing::ProgressView> progress;
     if (options.Progress)
         progress = std::make_unique<ProgressBar>(STDERR_FILENO);
@@ -92,34 +99,65 @@ int RunList(const CliOptions& options)
     StderrPrompter prompter;
     ExcludingChooser chooser(options.Excluded);
     NoEvents events;
+    // Only while the listing runs: the export that may follow has no check
+    // points, so there Ctrl+C ends the program at once.
+    const StopOnInterrupt stop;
+    listing::CancelRequested.store(false);
+    listing::ListingJob job(folder, options.Listing, {*progress, view, prompter, chooser, events});
+    JobResult result;
+    result.Complete = job.Run();
+    result.Shortage = job.ResourceFailure();
+    return result;
+}
 
-    TPdfLineCollector collector(writer);
+ExitStatus WriteList(const std::string& folder, const CliOptions& options)
+{
+    // The list file is checked now but created only when its first line is
+    // written, after the walk, so the walk never meets it.
+    std::unique_ptr<platform::OutputFile> file;
+    if (options.OutputPath)
+        file = std::make_unique<platform::OutputFile>(*options.OutputPath);
+    if (options.PdfPath && !PdfTargetUsable(*options.PdfPath, file.get()))
+        return ExitStatus::Error;
+    ListWriter writer = file ? ListWriter(*file) : ListWriter(STDOUT_FILENO, "standard output");
+    PdfLineCollector collector(writer);
     listing::TextView& view = options.PdfPath ? static_cast<listing::TextView&>(collector) : writer;
-    bool complete = false;
-    {
-        // Only while the listing runs: the export that may follow has no
-        // check points, so there Ctrl+C ends the program at once.
-        const InterruptGuard guard(InterruptGuard::Mode::StopAtCheckPoint);
-        listing::CancelRequested.store(false);
-        listing::ListingJob job(folder, options.Listing,
-                                {*progress, view, prompter, chooser, events});
-        complete = job.Run();
-    }
-    if (!complete) {
+    const JobResult result = RunJob(folder, options, view);
+    if (!result.Complete || result.Shortage != 0) {
         if (file)
             file->Discard();
         else
             writer.Flush();
+    }
+    if (!result.Complete) {
         if (!options.Progress)
             WriteLine(STDERR_FILENO, listing::texts::kStatusIncomplete);
-        return kExitIncomplete;
+        return ExitStatus::Incomplete;
+    }
+    if (result.Shortage != 0) {
+        ReportError(folder + ": the list is incomplete, folders or files were left out: " +
+                    std::strerror(result.Shortage));
+        return ExitStatus::Error;
     }
     writer.Flush();
     if (file)
         file->Commit();
     if (options.PdfPath)
-        return ExportLinesToPdf(collector.Lines(), *options.PdfPath, options.Progress, std::cerr);
-    return kExitOk;
+        return ExportLinesToPdf(collector.Lines(), *options.PdfPath, options.Progress);
+    return ExitStatus::Ok;
+}
+
+} // namespace
+
+ExitStatus RunList(const CliOptions& options)
+{
+    const std::string folder = StartFolderOf(options.Folder);
+    try {
+        return WriteList(folder, options);
+    } catch (const std::bad_alloc&) {
+        ReportError(folder + ": " + std::strerror(ENOMEM));
+        return ExitStatus::Error;
+    }
 }
 
 } // namespace quillrow::cli

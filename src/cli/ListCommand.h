@@ -1,17 +1,14 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "cli/ExitStatus.h"
 
 namespace quillrow::cli {
 
-// Exit statuses of quillrow-cli.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitError = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitIncomplete = 3;
-
-// Runs `quillrow-cli list`; errors are thrown (std::system_error naming the
-// path), the exit status of a finished run is returned.
-int RunList(const CliOptions& options);
+// Runs `quillrow-cli list`. A start folder that cannot be listed and a list
+// file that cannot be written are thrown (std::system_error,
+// platform::OutputFileError, naming the path); a usage error found only now
+// (-o and --pdf on one file) as UsageError. Other errors are reported here.
+ExitStatus RunList(const CliOptions& options);
 
 } // namespace quillrow::cli

@@ -23,22 +23,28 @@ bool IsAscii(std::string_view text)
 
 } // namespace
 
-ListWriter::ListWriter(int fd, Encoding encoding, std::string name)
+ListWriter::ListWriter(int fd, std::string name)
     : fd_(fd),
-      encoding_(encoding),
+      encoding_(Encoding::Utf8Lf),
       name_(std::move(name))
 {
     buffer_.reserve(kFlushSize + 4096);
 }
 
+ListWriter::ListWriter(platform::OutputFile& file)
+    : file_(&file),
+      encoding_(Encoding::Cp932CrLf),
+      name_(file.Path())
+{
+    buffer_.reserve(kFlushSize + 4096);
+}
+
+// The job clears the view only before its first line, so nothing has been
+// written yet.
 void ListWriter::Clear()
 {
     buffer_.clear();
     lines_ = 0;
-    // A list file that already holds lines starts over; what went to a pipe
-    // cannot be taken back (the job clears only before its first line).
-    if (written_ != 0 && ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0)
-        written_ = 0;
 }
 
 void ListWriter::Add(std::string_view line)
@@ -71,6 +77,11 @@ void ListWriter::AppendLines(const listing::LineList& lines)
 
 void ListWriter::Flush()
 {
+    if (file_ != nullptr) {
+        file_->Write(buffer_);
+        buffer_.clear();
+        return;
+    }
     std::size_t done = 0;
     while (done < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -83,7 +94,6 @@ void ListWriter::Flush()
         }
         done += static_cast<std::size_t>(n);
     }
-    written_ += done;
     buffer_.clear();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// The text view of the command line: the list lines go straight to a file
-// descriptor, buffered, either as UTF-8 with LF (a terminal or pipe) or as
-// the saved list file writes them (code page 932, CR LF after every line).
+// The text view of the command line: the list lines go, buffered, either to
+// standard output as UTF-8 with LF, or to the list file as the window's Save
+// writes it (code page 932, CR LF after every line).
 
 #include "listing/Hosts.h"
+#include "platform/OutputFile.h"
 
 #include <string>
 #include <string_view>
@@ -15,8 +16,10 @@ class ListWriter : public listing::TextView {
 public:
     enum class Encoding { Utf8Lf, Cp932CrLf };
 
-    // name: how errors name the destination.
-    ListWriter(int fd, Encoding encoding, std::string name);
+    // Writes to a file descriptor as UTF-8 with LF; name: how errors name it.
+    ListWriter(int fd, std::string name);
+    // Writes to the list file as code page 932 with CR LF.
+    explicit ListWriter(platform::OutputFile& file);
 
     void Clear() override;
     void AppendLine(std::string_view line) override;
@@ -26,7 +29,8 @@ public:
     void SetFileCountText(std::string_view text) override { fileCount_ = text; }
     void SetFolderCountText(std::string_view text) override { folderCount_ = text; }
 
-    // Writes what is buffered; throws std::system_error naming the destination.
+    // Writes what is buffered; throws std::system_error or
+    // platform::OutputFileError naming the destination.
     void Flush();
 
     const std::string& FileCountText() const { return fileCount_; }
@@ -35,12 +39,12 @@ public:
 private:
     void Add(std::string_view line);
 
-    int fd_;
+    int fd_ = -1;
+    platform::OutputFile* file_ = nullptr;
     Encoding encoding_;
     std::string name_;
     std::string buffer_;
     std::size_t lines_ = 0;
-    std::size_t written_ = 0;
     std::string fileCount_ = "0";
     std::string folderCount_ = "0";
 };

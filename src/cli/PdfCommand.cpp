@@ -1,133 +1,114 @@
 #include "cli/PdfCommand.h"
 
-#include "cli/Interrupts.h"
+#include "cli/ProgressBar.h"
 #include "export/TextLines.h"
 #include "export/TextPdfExport.h"
 #include "listing/LineList.h"
 #include "platform/CodePage.h"
+#include "platform/OutputFile.h"
 
+#include <cerrno>
 #include <cstring>
-#include <ostream>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillrow::cli {
-
 namespace {
 
-constexpr char kUsage[] = "pdf needs TEXTFILE -o OUT.pdf (and takes --progress)";
-constexpr int kBarWidth = 30;
-
-} // namespace
-
-void TTextPdfProgress::Begin()
+// Runs one export; every error becomes one line naming the file.
+template <typename Lines>
+ExitStatus Export(const Lines& lines, const std::string& fileName, bool progress)
 {
-    shown_ = true;
-    drawn_ = -1;
-    Draw(0);
-}
-
-void TTextPdfProgress::Refresh()
-{
-    const int percent =
-        maximum_ > 0 ? static_cast<int>(static_cast<long long>(position_) * 100 / maximum_) : 0;
-    if (percent != drawn_) {
-        Draw(percent);
-    }
-}
-
-void TTextPdfProgress::Draw(int percent)
-{
-    const int filled = percent * kBarWidth / 100;
-    out_ << "\r\033[KPDF出力進捗 [" << std::string(static_cast<std::size_t>(filled), '#')
-         << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%"
-         << std::flush;
-    drawn_ = percent;
-}
-
-void TTextPdfProgress::End()
-{
-    if (shown_) {
-        out_ << "\n" << std::flush;
-        shown_ = false;
-    }
-}
-
-int ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName, bool progress,
-                     std::ostream& err)
-{
-    TTextPdfProgress bar(err);
+    ProgressBar bar(STDERR_FILENO);
     exporter::NullExportProgress none;
-    const InterruptGuard guard(InterruptGuard::Mode::EndAtOnce);
     try {
         exporter::ExportTextToPdf(lines, fileName,
                                   progress ? static_cast<exporter::ExportProgress&>(bar) : none);
-        return 0;
+        return ExitStatus::Ok;
     } catch (const report::EFCreateError& e) {
-        err << "quillrow-cli: " << platform::Cp932ToUtf8(e.what()) << ": "
-            << std::strerror(e.ErrorNumber()) << "\n";
+        ReportError(platform::Cp932ToUtf8(e.what()) + ": " + e.Cause());
+    } catch (const exporter::ETextFileError& e) {
+        ReportError(e.what());
+    } catch (const std::bad_alloc&) {
+        ReportError(fileName + ": " + std::strerror(ENOMEM));
     } catch (const std::exception& e) {
-        err << "quillrow-cli: " << fileName << ": " << platform::Cp932ToUtf8(e.what()) << "\n";
+        ReportError(fileName + ": " + platform::Cp932ToUtf8(e.what()));
     }
-    return 1;
+    return ExitStatus::Error;
 }
 
-void TPdfLineCollector::Clear()
+// The input's identity, for refusing to write the PDF over it; the file is
+// read only after that check.
+struct stat InputIdentity(const std::string& input)
+{
+    struct stat st {};
+    if (::stat(input.c_str(), &st) != 0)
+        throw exporter::ETextFileError(input, errno);
+    return st;
+}
+
+} // namespace
+
+void ReportError(const std::string& text)
+{
+    const std::string line = "quillrow-cli: " + text + "\n";
+    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+void ReportPdfError(const platform::OutputFileError& error)
+{
+    const report::EFCreateError asReport(error.Path(), error.Error(), error.Cause());
+    ReportError(platform::Cp932ToUtf8(asReport.what()) + ": " + asReport.Cause());
+}
+
+ExitStatus ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName,
+                            bool progress)
+{
+    return Export(lines, fileName, progress);
+}
+
+ExitStatus RunPdf(const CliOptions& options)
+{
+    try {
+        const struct stat input = InputIdentity(options.Input);
+        {
+            const platform::OutputFile target(*options.OutputPath);
+            if (target.WouldWrite(input)) {
+                ReportError(*options.OutputPath + ": is the input file; choose another name");
+                return ExitStatus::Error;
+            }
+        }
+        const exporter::TextFileLines lines = exporter::LoadTextFile(options.Input);
+        return Export(lines, *options.OutputPath, options.Progress);
+    } catch (const exporter::ETextFileError& e) {
+        ReportError(e.what());
+    } catch (const platform::OutputFileError& e) {
+        ReportPdfError(e);
+    }
+    return ExitStatus::Error;
+}
+
+void PdfLineCollector::Clear()
 {
     lines_.clear();
     target_.Clear();
 }
 
-void TPdfLineCollector::AppendLine(std::string_view line)
+void PdfLineCollector::AppendLine(std::string_view line)
 {
     lines_.emplace_back(line);
     target_.AppendLine(line);
 }
 
-void TPdfLineCollector::AppendLines(const listing::LineList& lines)
+void PdfLineCollector::AppendLines(const listing::LineList& lines)
 {
     lines_.reserve(lines_.size() + lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         lines_.emplace_back(lines[i]);
     }
     target_.AppendLines(lines);
-}
-
-int RunPdfCommand(std::span<const std::string> args, std::ostream& err)
-{
-    std::string input;
-    std::string output;
-    bool progress = false;
-    bool haveOutput = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if ((arg == "-o" || arg == "--output") && i + 1 < args.size()) {
-            output = args[++i];
-            haveOutput = true;
-        } else if (arg.starts_with("--output=")) {
-            output = arg.substr(9);
-            haveOutput = true;
-        } else if (arg == "--progress") {
-            progress = true;
-        } else if (arg == "--" && i + 2 == args.size() && input.empty()) {
-            input = args[++i];
-        } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
-            input = arg;
-        } else {
-            err << "quillrow-cli: " << kUsage << "\nTry 'quillrow-cli --help'.\n";
-            return 2;
-        }
-    }
-    if (input.empty() || !haveOutput || output.empty()) {
-        err << "quillrow-cli: " << kUsage << "\nTry 'quillrow-cli --help'.\n";
-        return 2;
-    }
-    std::vector<std::string> lines;
-    try {
-        lines = exporter::LoadTextFileLines(input);
-    } catch (const exporter::ETextFileError& e) {
-        err << "quillrow-cli: " << e.what() << "\n";
-        return 1;
-    }
-    return ExportLinesToPdf(lines, output, progress, err);
 }
 
 } // namespace quillrow::cli

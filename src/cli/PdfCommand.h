@@ -1,12 +1,13 @@
 #pragma once
 
-// The PDF side of quillrow-cli: the `pdf` subcommand, the `--pdf` option of
-// `list`, and the progress bar both draw on standard error.
+// The PDF side of quillrow-cli: the `pdf` command and the `--pdf` option of
+// `list`.
 
-#include "export/ExportProgress.h"
+#include "cli/CliOptions.h"
+#include "cli/ExitStatus.h"
 #include "listing/Hosts.h"
+#include "platform/OutputFile.h"
 
-#include <iosfwd>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,41 +15,20 @@
 namespace quillrow::cli {
 
 // `quillrow-cli pdf TEXTFILE -o OUT.pdf [--progress]`: the text file, loaded
-// as the text view loads it, exported to PDF. Returns the exit status: 0 on
-// success, 1 when a file cannot be read or written (one line on err naming the
-// file and the cause), 2 on a usage error.
-int RunPdfCommand(std::span<const std::string> args, std::ostream& err);
+// as the text view loads it, exported to PDF. Errors (a file that cannot be
+// read or written, memory running out) are one line on standard error naming
+// the file and the cause; a usage error is thrown as UsageError.
+ExitStatus RunPdf(const CliOptions& options);
 
-// Exports lines to fileName, drawing a progress bar on err when asked to.
-// Returns 0, or 1 after one line on err naming the file and the cause.
-int ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName, bool progress,
-                     std::ostream& err);
-
-// A text progress bar that redraws one line whenever the percentage changes.
-class TTextPdfProgress : public exporter::ExportProgress {
-public:
-    explicit TTextPdfProgress(std::ostream& out) : out_(out) {}
-    void Begin() override;
-    void SetMaximum(int maximum) override { maximum_ = maximum; }
-    void SetPosition(int position) override { position_ = position; }
-    void Refresh() override;
-    void End() override;
-
-private:
-    void Draw(int percent);
-
-    std::ostream& out_;
-    int maximum_ = 0;
-    int position_ = 0;
-    int drawn_ = -1;
-    bool shown_ = false;
-};
+// Exports lines to fileName, drawing the progress bar when asked to.
+ExitStatus ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName,
+                            bool progress);
 
 // The list's text view for `list --pdf`: passes everything on to the view
 // that writes the list and keeps a copy of the lines for the export.
-class TPdfLineCollector : public listing::TextView {
+class PdfLineCollector : public listing::TextView {
 public:
-    explicit TPdfLineCollector(listing::TextView& target) : target_(target) {}
+    explicit PdfLineCollector(listing::TextView& target) : target_(target) {}
 
     void Clear() override;
     void AppendLine(std::string_view line) override;
@@ -64,5 +44,10 @@ private:
     listing::TextView& target_;
     std::vector<std::string> lines_;
 };
+
+// One line on standard error: "quillrow-cli: " and the text (UTF-8).
+void ReportError(const std::string& text);
+// A PDF target refused before the export, told as the report tells it.
+void ReportPdfError(const platform::OutputFileError& error);
 
 } // namespace quillrow::cli

@@ -15,6 +15,24 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 ProgressBar::ProgressBar(int fd) : fd_(fd) {}
 
+void ProgressBar::Begin()
+{
+    status_ = "PDF出力進捗";
+    panel_.clear();
+    folder_.clear();
+    maximum_ = 100;
+    position_ = 0;
+    shown_ = true;
+    Draw(false);
+}
+
+void ProgressBar::End()
+{
+    if (shown_)
+        Draw(true);
+    shown_ = false;
+}
+
 void ProgressBar::SetStatusText(std::string_view text)
 {
     status_ = platform::Cp932ToUtf8(text);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Progress views of the command line: a silent one, and a bar redrawn on
-// standard error at most ten times a second.
+// Progress views of the command line: a silent one, and one bar, redrawn on
+// standard error at most ten times a second, for the listing and the export.
 
+#include "export/ExportProgress.h"
 #include "listing/Hosts.h"
 
 #include <chrono>
@@ -24,9 +25,16 @@ public:
     void SetProgressPosition(std::int64_t) override {}
 };
 
-class ProgressBar : public listing::ProgressView {
+class ProgressBar : public listing::ProgressView, public exporter::ExportProgress {
 public:
     explicit ProgressBar(int fd);
+
+    // The export's gauge.
+    void Begin() override;
+    void SetMaximum(int maximum) override { SetProgressMaximum(maximum); }
+    void SetPosition(int position) override { position_ = position; }
+    void Refresh() override { MaybeDraw(); }
+    void End() override;
 
     void SetStatusText(std::string_view text) override;
     void SetPanelCaption(std::string_view text) override;
@@ -53,6 +61,7 @@ private:
     std::int64_t maximum_ = 100;
     std::int64_t position_ = 0;
     std::chrono::steady_clock::time_point lastDraw_{};
+    bool shown_ = false;
 };
 
 } // namespace quillrow::cli

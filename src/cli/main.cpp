@@ -1,43 +1,67 @@
 #include "cli/CliOptions.h"
+#include "cli/ExitStatus.h"
+#include "cli/Interrupts.h"
 #include "cli/ListCommand.h"
 #include "cli/PdfCommand.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <iostream>
+#include <fcntl.h>
+#include <new>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace quillrow::cli;
 
 namespace {
 
-int Usage(const std::string& message)
+// A descriptor 0, 1 or 2 that the caller closed would otherwise be handed
+// out by the next open(), and the progress bar or a notice meant for the
+// terminal would land in the list file.
+void OpenStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != fd) // /dev/null is missing: nothing safe to write to
+            ::_exit(ToInt(ExitStatus::Error));
+    }
+}
+
+ExitStatus Usage(const std::string& message)
 {
     std::fprintf(stderr, "quillrow-cli: %s\nTry 'quillrow-cli --help'.\n", message.c_str());
-    return kExitUsage;
+    return ExitStatus::Usage;
+}
+
+ExitStatus Run(const CliOptions& options)
+{
+    switch (options.Action) {
+    case Command::Help: std::fputs(HelpText(), stdout); return ExitStatus::Ok;
+    case Command::Pdf: return RunPdf(options);
+    case Command::List: return RunList(options);
+    }
+    return ExitStatus::Usage;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CliOptions options;
+    OpenStandardDescriptors();
+    HandleEndingSignals();
     try {
-        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        return ToInt(Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc))));
     } catch (const UsageError& error) {
-        return Usage(error.what());
-    }
-    switch (options.Action) {
-    case Command::Help: std::fputs(HelpText(), stdout); return kExitOk;
-    case Command::Pdf:
-        return RunPdfCommand(std::vector<std::string>(argv + 2, argv + argc), std::cerr);
-    case Command::List: break;
-    }
-    try {
-        return RunList(options);
+        return ToInt(Usage(error.what()));
+    } catch (const std::bad_alloc&) {
+        ReportError(std::strerror(ENOMEM));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "quillrow-cli: %s\n", error.what());
-        return kExitError;
+        ReportError(error.what());
     }
+    return ToInt(ExitStatus::Error);
 }

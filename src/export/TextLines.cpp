@@ -2,9 +2,11 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,54 +31,127 @@ std::vector<std::string> SplitTextLines(std::string_view text)
     return lines;
 }
 
-ETextFileError::ETextFileError(const std::string& fileName, int errorNumber)
-    : std::runtime_error(fileName + ": " + std::strerror(errorNumber)),
+TextFileLines::TextFileLines(std::string text) : text_(std::move(text))
+{
+    // Offsets fit in 32 bits: a loaded text is far below 4 GiB.
+    const auto breaks =
+        std::count_if(text_.begin(), text_.end(), [](char c) { return c == '\r' || c == '\n'; });
+    starts_.reserve(static_cast<std::size_t>(breaks) + 2);
+    std::size_t start = 0;
+    while (start < text_.size()) {
+        starts_.push_back(static_cast<std::uint32_t>(start));
+        const std::size_t end = text_.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            start = text_.size();
+            break;
+        }
+        start = end + 1;
+        if (text_[end] == '\r' && start < text_.size() && text_[start] == '\n')
+            ++start;
+    }
+    starts_.push_back(static_cast<std::uint32_t>(start));
+}
+
+std::string_view TextFileLines::operator[](std::size_t index) const
+{
+    const std::size_t start = starts_[index];
+    std::size_t end = starts_[index + 1];
+    // A line holds no CR or LF, so what precedes the next start is its line end.
+    if (end > start && (text_[end - 1] == '\n' || text_[end - 1] == '\r')) {
+        --end;
+        if (text_[end] == '\n' && end > start && text_[end - 1] == '\r')
+            --end;
+    }
+    return std::string_view(text_).substr(start, end - start);
+}
+
+ETextFileError::ETextFileError(const std::string& fileName, int errorNumber,
+                               const std::string& cause)
+    : std::runtime_error(fileName + ": " + (cause.empty() ? std::strerror(errorNumber) : cause)),
       errorNumber_(errorNumber)
 {
 }
 
 namespace {
 
-std::string ReadWholeFile(const std::string& fileName)
-{
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw ETextFileError(fileName, errno);
+const std::string kTooLarge =
+    "larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB, the limit for a text file";
+
+class InputFile {
+public:
+    explicit InputFile(const std::string& fileName) : name_(fileName)
+    {
+        // A FIFO is opened as cat opens it: waiting for a writer.
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0)
+            throw ETextFileError(name_, errno);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw ETextFileError(fileName, EISDIR);
-    }
-    std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) {
-            break;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
+    ~InputFile() { ::close(fd_); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::string ReadAll()
+    {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            throw ETextFileError(name_, errno);
+        if (S_ISDIR(st.st_mode))
+            throw ETextFileError(name_, EISDIR);
+        // Devices never end (/dev/zero) or act when read; sockets are not files.
+        if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+            throw ETextFileError(name_, EINVAL, "not a regular file or a pipe");
+        if (st.st_size > kMaxTextFileBytes)
+            throw ETextFileError(name_, EFBIG, kTooLarge);
+        std::string bytes;
+        if (S_ISREG(st.st_mode))
+            bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char chunk[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n == 0)
+                return bytes;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw ETextFileError(name_, errno);
             }
-            const int error = errno;
-            ::close(fd);
-            throw ETextFileError(fileName, error);
+            // A file that grows while it is read, or a pipe that never ends.
+            if (static_cast<std::int64_t>(bytes.size()) + n > kMaxTextFileBytes)
+                throw ETextFileError(name_, EFBIG, kTooLarge);
+            bytes.append(chunk, static_cast<std::size_t>(n));
         }
-        bytes.append(chunk, static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    return bytes;
-}
+
+private:
+    std::string name_;
+    int fd_ = -1;
+};
 
 } // namespace
 
+TextFileLines LoadTextFile(const std::string& fileName)
+{
+    try {
+        InputFile file(fileName);
+        std::string text = platform::FileTextToCp932(file.ReadAll());
+        return TextFileLines(std::move(text));
+    } catch (const std::bad_alloc&) {
+        throw ETextFileError(fileName, ENOMEM);
+    }
+}
+
 std::vector<std::string> LoadTextFileLines(const std::string& fileName)
 {
-    return SplitTextLines(platform::FileTextToCp932(ReadWholeFile(fileName)));
+    const TextFileLines lines = LoadTextFile(fileName);
+    try {
+        std::vector<std::string> result;
+        result.reserve(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            result.emplace_back(lines[i]);
+        return result;
+    } catch (const std::bad_alloc&) {
+        throw ETextFileError(fileName, ENOMEM);
+    }
 }
 
 std::vector<std::string> LoadTextFileLinesUtf8(const std::string& fileName)

@@ -4,6 +4,7 @@
 // (UTF-8 converted to code page 932, anything else taken as code page 932
 // bytes), cut into lines at CR LF, CR or LF.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,21 +12,45 @@
 
 namespace quillrow::exporter {
 
+// The largest text file that is loaded: far beyond any text a person reads,
+// small enough that its export fits in memory.
+inline constexpr std::int64_t kMaxTextFileBytes = std::int64_t{256} << 20;
+
 // The lines of a text; a line end at the very end adds no empty line, so an
 // empty text has no lines. Every other byte, NUL included, is kept.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
+// The lines of a text held as the text itself and where each line starts, a
+// few bytes a line, so that a file of millions of short lines stays small.
+class TextFileLines {
+public:
+    explicit TextFileLines(std::string text);
+
+    std::size_t size() const { return starts_.size() - 1; }
+    std::string_view operator[](std::size_t index) const;
+
+private:
+    std::string text_;
+    std::vector<std::uint32_t> starts_; // and the end of the text
+};
+
 // A text file that could not be read: the file name and the cause.
 class ETextFileError : public std::runtime_error {
 public:
-    ETextFileError(const std::string& fileName, int errorNumber);
+    // cause: the reason in words; strerror(errorNumber) when empty.
+    ETextFileError(const std::string& fileName, int errorNumber, const std::string& cause = {});
     int ErrorNumber() const { return errorNumber_; }
 
 private:
     int errorNumber_;
 };
 
-// Reads the file named by fileName (native bytes) and returns its lines.
+// Reads the file named by fileName (native bytes): a regular file, or a pipe
+// read to its end, of at most kMaxTextFileBytes. Throws ETextFileError, also
+// when memory runs out.
+TextFileLines LoadTextFile(const std::string& fileName);
+
+// The same, as one string per line (for the text view).
 std::vector<std::string> LoadTextFileLines(const std::string& fileName);
 
 // As LoadTextFileLines, for a UTF-8 list: UTF-8 kept as it is (a BOM

@@ -4,6 +4,30 @@ namespace quillrow::exporter {
 
 using namespace quillrow::report;
 
+namespace {
+
+class VectorLines : public LineSource {
+public:
+    explicit VectorLines(std::span<const std::string> lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+
+private:
+    std::span<const std::string> lines_;
+};
+
+class FileLines : public LineSource {
+public:
+    explicit FileLines(const TextFileLines& lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+
+private:
+    const TextFileLines& lines_;
+};
+
+} // namespace
+
 TextPdfExporter::TextPdfExporter()
 {
     page_.SetName("PRPage1");
@@ -35,6 +59,12 @@ TextPdfExporter::TextPdfExporter()
 void TextPdfExporter::Export(std::span<const std::string> lines, const std::string& fileName,
                              ExportProgress& progress)
 {
+    Export(VectorLines(lines), fileName, progress);
+}
+
+void TextPdfExporter::Export(const LineSource& lines, const std::string& fileName,
+                             ExportProgress& progress)
+{
     progress.Begin();
     try {
         Print(lines, fileName, progress);
@@ -46,20 +76,21 @@ void TextPdfExporter::Export(std::span<const std::string> lines, const std::stri
     progress.End();
 }
 
-void TextPdfExporter::Print(std::span<const std::string> lines, const std::string& fileName,
+void TextPdfExporter::Print(const LineSource& lines, const std::string& fileName,
                             ExportProgress& progress)
 {
-    progress.SetMaximum(static_cast<int>(lines.size()));
+    const std::size_t count = lines.Count();
+    progress.SetMaximum(static_cast<int>(count));
     report_.SetFileName(fileName);
     report_.OpenDocument();
     auto& pageLines = text_->Lines();
     pageLines.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0 && i % kLinesPerPage == 0) {
             report_.PrintPage(page_);
             pageLines.clear();
         }
-        pageLines.push_back(lines[i]);
+        pageLines.emplace_back(lines.Line(i));
         progress.SetPosition(static_cast<int>(i));
         progress.Refresh();
     }
@@ -72,6 +103,13 @@ void ExportTextToPdf(std::span<const std::string> lines, const std::string& file
 {
     TextPdfExporter exporter;
     exporter.Export(lines, fileName, progress);
+}
+
+void ExportTextToPdf(const TextFileLines& lines, const std::string& fileName,
+                     ExportProgress& progress)
+{
+    TextPdfExporter exporter;
+    exporter.Export(FileLines(lines), fileName, progress);
 }
 
 } // namespace quillrow::exporter

@@ -7,12 +7,22 @@
 // window.
 
 #include "export/ExportProgress.h"
+#include "export/TextLines.h"
 #include "report/PReport.h"
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace quillrow::exporter {
+
+// The lines to export, by index (code page 932, without line ends).
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual std::size_t Count() const = 0;
+    virtual std::string_view Line(std::size_t index) const = 0;
+};
 
 class TextPdfExporter {
 public:
@@ -24,12 +34,12 @@ public:
     // progress display is begun first and ended at the end, also when the
     // export fails; errors propagate, and a file that stood at fileName before
     // is then left as it was.
+    void Export(const LineSource& lines, const std::string& fileName, ExportProgress& progress);
     void Export(std::span<const std::string> lines, const std::string& fileName,
                 ExportProgress& progress);
 
 private:
-    void Print(std::span<const std::string> lines, const std::string& fileName,
-               ExportProgress& progress);
+    void Print(const LineSource& lines, const std::string& fileName, ExportProgress& progress);
 
     report::TPRPage page_;
     report::TPRText* text_;
@@ -38,6 +48,8 @@ private:
 
 // The export with fresh components, as every export starts.
 void ExportTextToPdf(std::span<const std::string> lines, const std::string& fileName,
+                     ExportProgress& progress);
+void ExportTextToPdf(const TextFileLines& lines, const std::string& fileName,
                      ExportProgress& progress);
 
 } // namespace quillrow::exporter

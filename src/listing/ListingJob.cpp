@@ -7,6 +7,7 @@
 #include "listing/ShortenPath.h"
 #include "listing/TreeWalk.h"
 #include "platform/CodePage.h"
+#include "platform/ResourceFailures.h"
 
 #include <string_view>
 
@@ -53,6 +54,8 @@ void ListingJob::Events()
 
 void ListingJob::Start()
 {
+    platform::TakeResourceFailure(); // only this run's shortages count
+    resourceFailure_ = 0;
     hosts_.Text.Clear();
     state_ = std::make_unique<ListingState>();
     state_->FolderCount = 0;
@@ -209,6 +212,7 @@ bool ListingJob::Output()
 
 void ListingJob::Finish()
 {
+    resourceFailure_ = platform::TakeResourceFailure();
     state_.reset();
     selection_.reset();
     auto& progress = hosts_.Progress;

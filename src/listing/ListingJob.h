@@ -30,6 +30,12 @@ public:
     // passed on after the finish has been shown.
     bool Run();
 
+    // After Run(): the errno (EMFILE, ENFILE, ENOMEM) of the first folder or
+    // file that was left out because the program ran short of descriptors or
+    // memory, or 0. Such a list is incomplete, unlike one that merely skips
+    // unreadable folders.
+    int ResourceFailure() const { return resourceFailure_; }
+
 private:
     void Start();
     bool Census();
@@ -53,6 +59,7 @@ private:
     std::int64_t progressMaximum_ = 100;
     std::int64_t rootCount_ = 0;
     std::int64_t subfolderCount_ = 0;
+    int resourceFailure_ = 0;
 };
 
 // Lists under this many census files go to the text view line by line.

@@ -413,7 +413,7 @@ void SaveBmpFile(const TPdfBitmap& bitmap, const std::filesystem::path& path)
     } catch (const BmpFault& fault) {
         throw EPdfInvalidImageFormat("SaveBmpFile --" + path.string() + ": " + fault.cause);
     }
-    TPdfFileStream file(path);
+    PdfFileStream file(path);
     file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     file.Commit();
 }

@@ -4,8 +4,11 @@
 // to it, and that count is the only source of the file offsets recorded in the
 // cross-reference table.
 
+#include "platform/OutputFile.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,32 +40,26 @@ private:
     std::string data_;
 };
 
-// Output file. The bytes go to a temporary file beside the target, which
-// Commit() renames over the target, so a failed or abandoned write never
-// leaves a half-written file where a complete one stood before. Destroying an
-// uncommitted stream removes the temporary file.
-class TPdfFileStream : public TPdfByteStream {
+// Output file, written through the platform's output file: a failed or
+// abandoned write never leaves a half-written file where a complete one stood
+// before, and nothing is created before the first byte is written.
+class PdfFileStream : public TPdfByteStream {
 public:
     // Fails with EPdfError naming the file and the cause.
-    explicit TPdfFileStream(std::filesystem::path path);
-    ~TPdfFileStream() override;
+    explicit PdfFileStream(std::filesystem::path path);
+    ~PdfFileStream() override;
 
     void Write(std::string_view bytes) override;
     std::int64_t Position() const override { return position_; }
 
-    // Flushes, closes and moves the file into place; fails with EPdfError
-    // naming the file and the cause. Writing after Commit() is refused.
+    // Moves the complete file into place; fails with EPdfError naming the
+    // file and the cause. Writing after Commit() is refused.
     void Commit();
     const std::filesystem::path& Path() const { return path_; }
 
 private:
-    void Flush();
-    [[noreturn]] void Fail(const std::string& what, int error) const;
-
     std::filesystem::path path_;
-    std::filesystem::path tempPath_;
-    int fd_ = -1;
-    std::string buffer_;
+    std::unique_ptr<platform::OutputFile> file_;
     std::int64_t position_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/Directory.h"
 
+#include "platform/ResourceFailures.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -33,8 +35,10 @@ EntryType TypeOf(unsigned char dType)
 bool ModifiedByOpening(int folderFd, const char* name, int extraFlags, struct stat& opened)
 {
     const int fd = ::openat(folderFd, name, kFileFlags | extraFlags);
-    if (fd < 0)
+    if (fd < 0) {
+        NoteResourceFailure(errno);
         return false;
+    }
     const bool ok = ::fstat(fd, &opened) == 0;
     ::close(fd);
     return ok;
@@ -80,6 +84,12 @@ FileFacts FactsFromEntry(int folderFd, const char* name)
 
 } // namespace
 
+Folder::Folder(int fd, int error) : fd_(fd), error_(error)
+{
+    if (fd < 0)
+        NoteResourceFailure(error);
+}
+
 Folder::~Folder()
 {
     if (fd_ >= 0)
@@ -102,6 +112,10 @@ Folder& Folder::operator=(Folder&& other) noexcept
 Folder Folder::Open(const char* path)
 {
     const int fd = ::open(path, kFolderFlags);
+    // A start folder given relative to a current folder deeper than PATH_MAX
+    // has a longer absolute path than the kernel takes in one call.
+    if (fd < 0 && errno == ENAMETOOLONG)
+        return OpenPath(path);
     return Folder(fd, fd < 0 ? errno : 0);
 }
 
@@ -146,6 +160,8 @@ bool EntryReader::Fill()
 {
     const ssize_t got = ::getdents64(fd_, buffer_.get(), kBufferSize);
     if (got <= 0) {
+        if (got < 0)
+            NoteResourceFailure(errno);
         done_ = true;
         return false;
     }
@@ -206,6 +222,8 @@ FileFacts ReadFileFacts(int folderFd, const char* name, EntryType type)
                 return Dated(opened.st_size, opened);
         } else if (errno == ENOENT) {
             return FileFacts{true, 0, false, 0};
+        } else {
+            NoteResourceFailure(errno);
         }
     }
     return FactsFromEntry(folderFd, name);

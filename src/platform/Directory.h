@@ -37,7 +37,7 @@ public:
     int Error() const { return error_; }
 
 private:
-    explicit Folder(int fd, int error) : fd_(fd), error_(error) {}
+    Folder(int fd, int error); // notes a failure to open that a shortage caused
     int fd_ = -1;
     int error_ = 0;
 };

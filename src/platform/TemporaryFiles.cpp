@@ -48,21 +48,18 @@ void UnregisterTemporaryFile(const std::string& path)
     }
 }
 
-int CreateTemporaryFile(std::string& pattern, int flags)
+EndingSignalsHeld::EndingSignalsHeld()
 {
     sigset_t ending;
-    sigset_t old;
     sigemptyset(&ending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (const int signal : kEndingSignals)
         sigaddset(&ending, signal);
-    ::pthread_sigmask(SIG_BLOCK, &ending, &old);
-    const int fd = ::mkostemp(pattern.data(), flags);
-    const int error = errno;
-    if (fd >= 0)
-        RegisterTemporaryFile(pattern);
-    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    errno = error;
-    return fd;
+    ::pthread_sigmask(SIG_BLOCK, &ending, &old_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld()
+{
+    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
 }
 
 void RemoveTemporaryFiles() noexcept

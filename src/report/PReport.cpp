@@ -158,7 +158,7 @@ void TPReport::FinishDocument()
     if (!document_) {
         throw EInvalidOperation("document is null..");
     }
-    TReportFile file(fileName_);
+    ReportFile file(fileName_);
     document_->SaveToStream(file);
     file.Commit();
     DiscardDocument();

@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include <cstring>
+
 namespace quillrow::report {
 
 namespace {
@@ -13,9 +15,10 @@ constexpr char kCreateErrorTail[] =
 
 } // namespace
 
-EFCreateError::EFCreateError(const std::string& fileName, int errorNumber)
+EFCreateError::EFCreateError(const std::string& fileName, int errorNumber, std::string cause)
     : EReportError(kCreateErrorHead + platform::NameToCp932(fileName) + kCreateErrorTail),
-      errorNumber_(errorNumber)
+      errorNumber_(errorNumber),
+      cause_(cause.empty() ? std::strerror(errorNumber) : std::move(cause))
 {
 }
 

@@ -20,14 +20,17 @@ public:
 
 // The output file could not be created. The message is the system's text
 // "ファイル %s を作成できません" (code page 932) with the file name; the
-// operating system's error number is kept beside it for the cause.
+// operating system's error number is kept beside it, with the cause in words
+// (its strerror text unless the writer found a more telling one).
 class EFCreateError : public EReportError {
 public:
-    EFCreateError(const std::string& fileName, int errorNumber);
+    EFCreateError(const std::string& fileName, int errorNumber, std::string cause = {});
     int ErrorNumber() const { return errorNumber_; }
+    const std::string& Cause() const { return cause_; }
 
 private:
     int errorNumber_;
+    std::string cause_;
 };
 
 } // namespace quillrow::report

@@ -204,9 +204,31 @@ TEST_F(CliTest, UsageErrors)
         {{"list", ".", "--bogus"}, "unknown option '--bogus'"},
         {{"list", ".", "-o"}, "-o needs a value"},
         {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"list", ""}, "list needs a folder, not an empty name"},
+        {{"list", ".", "-o", ""}, "-o needs a file name"},
+        {{"list", ".", "--pdf="}, "--pdf needs a file name"},
+        {{"list", ".", "--ext", ""}, "--ext needs an extension"},
+        {{"list", ".", "--ext", ".txt"},
+         "--ext takes the extension without its dot: try --ext txt"},
+        {{"list", ".", "--exclude", ""}, "--exclude needs a folder name"},
+        {{"list", ".", "--exclude", "a/b"},
+         "--exclude takes a folder name, not a path like 'a/b': try --exclude b"},
+        {{"list", ".", "--sep", "a\r\nb"}, "--sep cannot hold a line break"},
+        {{"list", ".", "--progress=1"}, "--progress takes no value"},
+        {{"list", ".", "-o", "x", "--pdf", "x"}, "-o and --pdf name the same file 'x'"},
+        {{"list", "--", "-o"}, ""}, // a folder named -o: not a usage error
+        {{"pdf"}, "pdf needs a text file"},
+        {{"pdf", "in.txt"}, "pdf needs -o OUT.pdf"},
+        {{"pdf", "in.txt", "-o", "x", "--order", "1"}, "unknown option '--order'"},
+        {{"pdf", "-o", "x", "--", "a", "b"}, "pdf takes one text file, not 2"},
+        {{"pdf", "", "-o", "x"}, "pdf needs a text file, not an empty name"},
     };
     for (const auto& c : cases) {
         const Result result = cli.Run(c.args);
+        if (c.message.empty()) {
+            EXPECT_EQ(result.status, 1) << result.err;
+            continue;
+        }
         EXPECT_EQ(result.status, 2) << c.message;
         EXPECT_EQ(result.err, "quillrow-cli: " + c.message + "\nTry 'quillrow-cli --help'.\n");
     }
@@ -216,9 +238,38 @@ TEST_F(CliTest, HelpListsEveryOption)
 {
     const Result result = cli.Run({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* option :
-         {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf", "--progress"})
+    for (const char* option : {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf",
+                               "--progress", "256 MiB"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"pdf", "--help"}, {"list", "-h"}, {"pdf", "x", "--help"}}) {
+        const Result help = cli.Run(args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out, result.out);
+    }
+}
+
+// Started with standard error closed, the program must not let the bar and
+// the notices reach the list file, which would get descriptor 2.
+TEST_F(CliTest, ClosedStandardErrorKeepsTheListClean)
+{
+    SmallTree();
+    ASSERT_EQ(cli.Run({"list", tree / "R", "-o", tree / "expected.txt"}).status, 0);
+    tree.Folder("E");
+    for (const std::string& folder : {tree / "R", tree / "E"}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(2);
+            ::execl(QUILLROW_CLI_PATH, QUILLROW_CLI_PATH, "list", folder.c_str(), "--progress",
+                    "-o", (tree / "list.txt").c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(ReadFile(tree / "list.txt"),
+                  folder == tree / "R" ? ReadFile(tree / "expected.txt") : "");
+    }
 }
 
 TEST_F(CliTest, ProgressGoesToStandardError)

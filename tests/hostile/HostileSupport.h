@@ -111,6 +111,8 @@ struct CliRun {
     std::chrono::seconds limit{120};
     // Called with the child's pid while it runs, until it returns true.
     std::function<bool(pid_t)> whileRunning;
+    // Called in the child just before the program starts (limits, folders).
+    std::function<void()> beforeExec = nullptr;
 };
 
 inline CliResult RunCli(const ScratchDir& scratch, const CliRun& run)
@@ -130,6 +132,8 @@ inline CliResult RunCli(const ScratchDir& scratch, const CliRun& run)
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::setenv("TZ", "UTC", 1);
+        if (run.beforeExec)
+            run.beforeExec();
         if (run.asNobody && ::geteuid() == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 ::_exit(125);

@@ -3,13 +3,17 @@
 // that stood at the path before is left as it was, with nothing beside it.
 
 #include "HostileSupport.h"
+#include "export/TextPdfExport.h"
 #include "listing/TreeFixture.h"
+#include "report/ReportErrors.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/mount.h>
+#include <thread>
 
 namespace quillrow::hostile {
 namespace {
@@ -58,7 +62,7 @@ void ExpectEveryWriteFails(const ScratchDir& scratch, const std::string& folder,
     const std::vector<std::string> before = Entries(folder);
     for (const auto& run : runs) {
         const CliResult result =
-            RunCli(scratch, {run.args, asNobody, std::chrono::seconds(120), {}});
+            RunCli(scratch, {run.args, asNobody, std::chrono::seconds(120), {}, {}});
         ASSERT_NE(result.status, 125) << "cannot drop privileges to nobody";
         EXPECT_EQ(result.status, 1) << run.args[0] << ": " << result.err;
         EXPECT_NE(result.err.find(run.named), std::string::npos) << result.err;
@@ -129,16 +133,23 @@ TEST(OutputErrors, ReadOnlyFolderReportsTheFileAndLeavesTheOldOne)
     ExpectEveryWriteFails(scratch, folder, std::strerror(EACCES), true);
 }
 
-// Sends Ctrl+C as soon as the export's temporary file shows beside the
-// target; the program must end at once and take the file with it.
-void InterruptDuringExport(const std::vector<std::string>& args, const ScratchDir& scratch)
+// The program's temporary files: short hidden names beside the target.
+bool IsTemporaryName(const std::string& name)
+{
+    return name.starts_with(".qr");
+}
+
+// Sends the signal as soon as the export's temporary file shows beside the
+// target; the program must end by it and take the file with it, leaving the
+// old output byte for byte.
+void SignalDuringExport(const std::vector<std::string>& args, const ScratchDir& scratch, int signal)
 {
     const std::string folder = scratch / "out";
     bool sent = false;
     const auto whileRunning = [&](pid_t pid) {
         for (const std::string& name : testing::ReaddirOrder(folder)) {
-            if (name.starts_with("out.pdf.tmp-")) {
-                ::kill(pid, SIGINT);
+            if (IsTemporaryName(name)) {
+                ::kill(pid, signal);
                 sent = true;
                 return true;
             }
@@ -146,16 +157,17 @@ void InterruptDuringExport(const std::vector<std::string>& args, const ScratchDi
         return false;
     };
     const CliResult result =
-        RunCli(scratch, {args, false, std::chrono::seconds(300), whileRunning});
+        RunCli(scratch, {args, false, std::chrono::seconds(300), whileRunning, {}});
     ASSERT_FALSE(result.timedOut);
     if (!sent)
         GTEST_SKIP() << "the export ended before its temporary file was seen";
-    EXPECT_EQ(result.status, 128 + SIGINT) << result.err;
+    EXPECT_EQ(result.status, 128 + signal) << result.err;
     EXPECT_EQ(ReadFile(folder + "/out.pdf"), kOldPdf);
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"list.txt", "out.pdf"}));
 }
 
-TEST(OutputErrors, InterruptedPdfCommandLeavesNoTemporaryFile)
+// Every ending signal, while the PDF is being written.
+TEST(OutputErrors, SignalsDuringThePdfCommandLeaveTheOldFile)
 {
     ScratchDir scratch;
     std::string text;
@@ -163,8 +175,12 @@ TEST(OutputErrors, InterruptedPdfCommandLeavesNoTemporaryFile)
         text += "line " + std::to_string(i) + " of a text long enough to take a while to write\n";
     WriteFile(scratch / "text.txt", text);
     ::mkdir((scratch / "out").c_str(), 0755);
-    MakeOldOutputs(scratch / "out");
-    InterruptDuringExport({"pdf", scratch / "text.txt", "-o", scratch / "out/out.pdf"}, scratch);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        MakeOldOutputs(scratch / "out");
+        SignalDuringExport({"pdf", scratch / "text.txt", "-o", scratch / "out/out.pdf"}, scratch,
+                           signal);
+    }
 }
 
 // Before: the listing's Ctrl+C handler stayed installed during the export,
@@ -180,9 +196,263 @@ TEST(OutputErrors, InterruptedExportAfterListingLeavesNoTemporaryFile)
     ::close(fd);
     ::mkdir((scratch / "out").c_str(), 0755);
     MakeOldOutputs(scratch / "out");
-    InterruptDuringExport({"list", scratch / "tree", "-o", scratch / "out/list.txt", "--pdf",
-                           scratch / "out/out.pdf"},
-                          scratch);
+    // The list file elsewhere: its own temporary file in "out" would be seen
+    // while the listing still runs, where Ctrl+C stops it (exit status 3).
+    SignalDuringExport(
+        {"list", scratch / "tree", "-o", scratch / "list.txt", "--pdf", scratch / "out/out.pdf"},
+        scratch, SIGINT);
+}
+
+// ---- Every kind of target, through each of the three writers ----
+
+enum class Writer { List, Pdf, Report };
+
+const char* NameOf(Writer writer)
+{
+    switch (writer) {
+    case Writer::List: return "list -o";
+    case Writer::Pdf: return "pdf -o";
+    case Writer::Report: return "report";
+    }
+    return "";
+}
+
+// The first bytes every output of the writer starts with.
+std::string OutputStart(Writer writer)
+{
+    // "検索指定" in code page 932: the list's header line.
+    return writer == Writer::List ? "\x8C\x9F\x8D\xF5\x8E\x77\x92\xE8" : "%PDF-1.2";
+}
+
+// Runs one writer onto target in a child process (as "nobody" when asked
+// and possible): the list and the PDF by quillrow-cli, the report by the
+// export in the child itself. The status is 0, or 1 with the cause on err.
+CliResult Write(Writer writer, const ScratchDir& scratch, const std::string& target, bool asNobody)
+{
+    if (writer == Writer::List)
+        return RunCli(
+            scratch,
+            {{"list", scratch / "tree", "-o", target}, asNobody, std::chrono::seconds(30), {}, {}});
+    if (writer == Writer::Pdf)
+        return RunCli(scratch, {{"pdf", scratch / "text.txt", "-o", target},
+                                asNobody,
+                                std::chrono::seconds(30),
+                                {},
+                                {}});
+    const std::string errPath = scratch / ".report-err";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Opened before privileges are dropped, as the shell would.
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (asNobody && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(125);
+        std::string cause;
+        try {
+            exporter::NullExportProgress progress;
+            exporter::ExportTextToPdf(std::vector<std::string>{"a line"}, target, progress);
+            ::_exit(0);
+        } catch (const report::EFCreateError& e) {
+            cause = e.Cause();
+        } catch (const std::exception& e) {
+            cause = e.what();
+        }
+        [[maybe_unused]] const auto written = ::write(err, cause.data(), cause.size());
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    CliResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.err = ReadFile(errPath);
+    ::unlink(errPath.c_str());
+    return result;
+}
+
+struct TargetKind {
+    std::string name;
+    // Makes the target in folder (writable by all) and gives its path; empty
+    // when the kind cannot be made here (it needs root).
+    std::function<std::string(const std::string& folder)> make;
+    std::string cause; // empty: the write succeeds
+    // Checks the target afterwards; written: what the writer wrote, if anything.
+    std::function<void(const std::string& target, const std::string& expectedStart)> check;
+    bool asNobody = false;
+    bool onlyPdf = false;
+};
+
+mode_t ModeOf(const std::string& path, bool follow = true)
+{
+    struct stat st {};
+    (follow ? ::stat : ::lstat)(path.c_str(), &st);
+    return st.st_mode;
+}
+
+std::string Make(const std::string& path, const std::string& bytes, mode_t mode)
+{
+    WriteFile(path, bytes);
+    ::chmod(path.c_str(), mode);
+    return path;
+}
+
+// Reads a FIFO in a thread from before the writer opens it until it closes.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path)
+        : thread_([this, path] {
+              const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+              char chunk[4096];
+              for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+                  got_.append(chunk, static_cast<std::size_t>(n));
+              ::close(fd);
+          })
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // blocked in open by now
+    }
+    std::string Join()
+    {
+        thread_.join();
+        return got_;
+    }
+
+private:
+    std::string got_;
+    std::thread thread_;
+};
+
+TEST(OutputTargets, EveryKindThroughEveryWriter)
+{
+    const bool root = ::geteuid() == 0;
+    const auto keepsOld = [](const std::string& target, const std::string&) {
+        EXPECT_EQ(ReadFile(target), "old");
+    };
+    const auto stillKind = [](mode_t kind) {
+        return [kind](const std::string& target, const std::string&) {
+            EXPECT_EQ(ModeOf(target, false) & S_IFMT, kind);
+        };
+    };
+    const std::vector<TargetKind> kinds = {
+        {"missing", [](const std::string& f) { return f + "/new"; }, "",
+         [](const std::string& t, const std::string& start) {
+             EXPECT_TRUE(ReadFile(t).starts_with(start));
+         }},
+        {"regular 0600", [](const std::string& f) { return Make(f + "/private", "old", 0600); }, "",
+         [](const std::string& t, const std::string& start) {
+             EXPECT_TRUE(ReadFile(t).starts_with(start));
+             EXPECT_EQ(ModeOf(t) & 07777, 0600u);
+         }},
+        {"read-only",
+         [root](const std::string& f) {
+             if (!root)
+                 return Make(f + "/read-only", "old", 0444);
+             const std::string path = Make(f + "/read-only", "old", 0444);
+             return ::chown(path.c_str(), kNobody, kNobody) == 0 ? path : std::string();
+         },
+         "Permission denied", keepsOld, true},
+        {"hard-linked",
+         [](const std::string& f) {
+             Make(f + "/first", "old", 0644);
+             ::link((f + "/first").c_str(), (f + "/second").c_str());
+             return f + "/first";
+         },
+         "",
+         [](const std::string& t, const std::string& start) {
+             const std::string second = t.substr(0, t.rfind('/')) + "/second";
+             EXPECT_TRUE(ReadFile(second).starts_with(start));
+             EXPECT_EQ(ReadFile(t), ReadFile(second));
+         }},
+        {"link",
+         [](const std::string& f) {
+             Make(f + "/real", "old", 0640);
+             ::symlink("real", (f + "/link").c_str());
+             return f + "/link";
+         },
+         "",
+         [](const std::string& t, const std::string& start) {
+             EXPECT_TRUE(S_ISLNK(ModeOf(t, false)));
+             EXPECT_TRUE(ReadFile(t).starts_with(start));
+             EXPECT_EQ(ModeOf(t) & 07777, 0640u);
+         }},
+        {"link planted in a sticky folder",
+         [root](const std::string& f) {
+             if (!root)
+                 return std::string();
+             Make(f + "/victim", "old", 0644);
+             ::mkdir((f + "/shared").c_str(), 0777);
+             ::chmod((f + "/shared").c_str(), 01777);
+             ::symlink((f + "/victim").c_str(), (f + "/shared/link").c_str());
+             ::lchown((f + "/shared/link").c_str(), kNobody, kNobody);
+             return f + "/shared/link";
+         },
+         "a link in a shared sticky folder that belongs to another user is not followed",
+         [](const std::string& t, const std::string&) {
+             EXPECT_EQ(ReadFile(t.substr(0, t.rfind("/shared")) + "/victim"), "old");
+         }},
+        {"FIFO with a reader",
+         [](const std::string& f) {
+             ::mkfifo((f + "/fifo").c_str(), 0666);
+             return f + "/fifo";
+         },
+         "", stillKind(S_IFIFO)},
+        {"FIFO without a reader",
+         [](const std::string& f) {
+             ::mkfifo((f + "/fifo").c_str(), 0666);
+             return f + "/fifo";
+         },
+         "no program is reading from this pipe", stillKind(S_IFIFO)},
+        {"character device", [](const std::string&) { return std::string("/dev/null"); }, "",
+         stillKind(S_IFCHR)},
+        {"full device", [](const std::string&) { return std::string("/dev/full"); },
+         "No space left on device", stillKind(S_IFCHR)},
+        {"same as the input",
+         [](const std::string& f) { return f.substr(0, f.rfind('/')) + "/text.txt"; },
+         "is the input file",
+         [](const std::string& t, const std::string&) { EXPECT_EQ(ReadFile(t), "a line\n"); },
+         false, true},
+        {"folder",
+         [](const std::string& f) {
+             ::mkdir((f + "/folder").c_str(), 0755);
+             return f + "/folder";
+         },
+         "Is a directory", stillKind(S_IFDIR)},
+    };
+    ScratchDir scratch;
+    ::mkdir((scratch / "tree").c_str(), 0755);
+    WriteFile(scratch / "tree/file", "x");
+    WriteFile(scratch / "text.txt", "a line\n");
+    int round = 0;
+    for (const TargetKind& kind : kinds) {
+        for (const Writer writer : {Writer::List, Writer::Pdf, Writer::Report}) {
+            if (kind.onlyPdf && writer != Writer::Pdf)
+                continue;
+            SCOPED_TRACE(kind.name + " through " + NameOf(writer));
+            const std::string folder = scratch / ("round-" + std::to_string(++round));
+            ::mkdir(folder.c_str(), 0777);
+            ::chmod(folder.c_str(), 0777);
+            const std::string target = kind.make(folder);
+            if (target.empty())
+                continue; // needs root
+            std::optional<FifoReader> reader;
+            if (kind.name == "FIFO with a reader")
+                reader.emplace(target);
+            const CliResult result = Write(writer, scratch, target, kind.asNobody);
+            if (kind.cause.empty()) {
+                EXPECT_EQ(result.status, 0) << result.err;
+            } else {
+                EXPECT_EQ(result.status, 1);
+                EXPECT_NE(result.err.find(kind.cause), std::string::npos) << result.err;
+                if (writer != Writer::Report) {
+                    EXPECT_NE(result.err.find(target), std::string::npos) << result.err;
+                }
+            }
+            if (reader) {
+                EXPECT_TRUE(reader->Join().starts_with(OutputStart(writer)));
+            }
+            kind.check(target, OutputStart(writer));
+            const auto names = testing::ReaddirOrder(folder);
+            EXPECT_TRUE(std::none_of(names.begin(), names.end(), IsTemporaryName));
+        }
+    }
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void WriteSample(const fs::path& path)
 
     TPdfTrailer trailer(&xref);
     trailer.Attributes().AddItem("Root", catalog);
-    TPdfFileStream stream(path);
+    PdfFileStream stream(path);
     WritePdfFile(stream, TPdfHeader(), xref, trailer);
     stream.Commit();
 }

@@ -141,7 +141,7 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
     doc.GetCanvas().DrawImage(converter.CreateImage(rgb), 50, 400, 300, 100);
     const fs::path pdf = dir / "images.pdf";
     {
-        TPdfFileStream file(pdf);
+        PdfFileStream file(pdf);
         doc.SaveToStream(file);
         file.Commit();
     }

@@ -50,7 +50,7 @@ TEST(PdfByteStreamTest, FileStreamReplacesTheTargetOnlyOnCommit)
         std::ofstream(target) << "old complete file";
     }
     {
-        TPdfFileStream stream(target);
+        PdfFileStream stream(target);
         const std::string big(200000, 'x'); // more than one internal buffer
         stream.Write("head");
         stream.Write(big);
@@ -61,7 +61,7 @@ TEST(PdfByteStreamTest, FileStreamReplacesTheTargetOnlyOnCommit)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
     {
-        TPdfFileStream stream(target);
+        PdfFileStream stream(target);
         stream.Write("%PDF");
         stream.Commit();
         EXPECT_THROW(stream.Write("more"), EPdfError);
@@ -75,14 +75,14 @@ TEST(PdfByteStreamTest, FileStreamErrorsNameTheFileAndTheCause)
     const fs::path dir = TestDir("errors");
     const fs::path missing = dir / "no such folder" / "out.pdf";
     try {
-        TPdfFileStream stream(missing);
+        PdfFileStream stream(missing);
         FAIL() << "created a file in a missing folder";
     } catch (const EPdfError& e) {
         EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos) << e.what();
     }
     try {
-        TPdfFileStream stream(dir);
+        PdfFileStream stream(dir);
         FAIL() << "wrote over a folder";
     } catch (const EPdfError& e) {
         EXPECT_NE(std::string(e.what()).find(dir.string()), std::string::npos) << e.what();

@@ -261,7 +261,7 @@ TEST(PdfCompleteFileTest, RealReadersAcceptTheSampleFile)
     fs::create_directories(dir);
     const fs::path path = dir / "complete-sample.pdf";
     {
-        TPdfFileStream stream(path);
+        PdfFileStream stream(path);
         stream.Write(BuildSample());
         stream.Commit();
     }
