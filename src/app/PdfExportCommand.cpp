@@ -35,8 +35,8 @@ void PdfExportCommand::Run(std::span<const std::string> lines, listing::ListEnco
         exporter_.Export(lines, file, progress);
         return;
     }
-    exporter::Utf8TextPdfExporter utf8;
-    if (const std::size_t missing = utf8.Export(lines, file, progress); missing != 0)
+    if (const std::size_t missing = exporter::ExportUtf8TextToPdf(lines, file, progress);
+        missing != 0)
         dialogs_.ShowMessage(owner_, FromCp932(exporter::MissingCharactersNotice(missing)));
 }
 

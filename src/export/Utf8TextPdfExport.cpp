@@ -89,8 +89,8 @@ void Utf8TextPdfExporter::PrintLines(TPRCanvas& canvas)
     text_->text.WrapTextInRect(pdfRect, PrintText(pageLines_), false);
 }
 
-std::size_t Utf8TextPdfExporter::Export(std::span<const std::string> lines,
-                                        const std::string& fileName, ExportProgress& progress)
+std::size_t Utf8TextPdfExporter::Export(const LineSource& lines, const std::string& fileName,
+                                        ExportProgress& progress)
 {
     progress.Begin();
     std::size_t missing = 0;
@@ -105,10 +105,10 @@ std::size_t Utf8TextPdfExporter::Export(std::span<const std::string> lines,
     return missing;
 }
 
-std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
-                                       const std::string& fileName, ExportProgress& progress)
+std::size_t Utf8TextPdfExporter::Print(const LineSource& lines, const std::string& fileName,
+                                       ExportProgress& progress)
 {
-    progress.SetMaximum(static_cast<int>(lines.size()));
+    progress.SetMaximum(static_cast<int>(lines.Count()));
     Report.SetFileName(fileName);
     Report.OpenDocument();
     pdf::TPdfDoc& document = *Report.Document();
@@ -123,13 +123,13 @@ std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
         ~Reset() { text = nullptr; }
     } reset{text_};
     pageLines_.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
         if (i > 0 && i % kLinesPerPage == 0) {
             Report.PrintPage(Page);
             text->PageDone(document);
             pageLines_.clear();
         }
-        pageLines_.push_back(lines[i]);
+        pageLines_.push_back(lines.Line(i));
         progress.SetPosition(static_cast<int>(i));
         progress.Refresh();
     }
@@ -140,11 +140,42 @@ std::size_t Utf8TextPdfExporter::Print(std::span<const std::string> lines,
     return text->text.MissingShown();
 }
 
+namespace {
+
+class VectorLines : public LineSource {
+public:
+    explicit VectorLines(std::span<const std::string> lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+
+private:
+    std::span<const std::string> lines_;
+};
+
+class FileLines : public LineSource {
+public:
+    explicit FileLines(const TextFileLines& lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+
+private:
+    const TextFileLines& lines_;
+};
+
+} // namespace
+
 std::size_t ExportUtf8TextToPdf(std::span<const std::string> lines, const std::string& fileName,
                                 ExportProgress& progress)
 {
     Utf8TextPdfExporter exporter;
-    return exporter.Export(lines, fileName, progress);
+    return exporter.Export(VectorLines(lines), fileName, progress);
+}
+
+std::size_t ExportUtf8TextToPdf(const TextFileLines& lines, const std::string& fileName,
+                                ExportProgress& progress)
+{
+    Utf8TextPdfExporter exporter;
+    return exporter.Export(FileLines(lines), fileName, progress);
 }
 
 std::string MissingCharactersNotice(std::size_t count)

@@ -7,6 +7,8 @@
 // that every character an installed font has is shown and can be copied out.
 
 #include "export/ExportProgress.h"
+#include "export/TextLines.h"
+#include "export/TextPdfExport.h"
 #include "report/PReport.h"
 
 #include <cstddef>
@@ -28,14 +30,14 @@ public:
     // page 932 export does. Gives the number of characters drawn as a box
     // because no installed font has them. Errors propagate; the progress
     // display is closed in any case.
-    std::size_t Export(std::span<const std::string> lines, const std::string& fileName,
+    std::size_t Export(const LineSource& lines, const std::string& fileName,
                        ExportProgress& progress);
 
     report::TPRPage Page;
     report::TPReport Report;
 
 private:
-    std::size_t Print(std::span<const std::string> lines, const std::string& fileName,
+    std::size_t Print(const LineSource& lines, const std::string& fileName,
                       ExportProgress& progress);
     void PrintLines(report::TPRCanvas& canvas);
 
@@ -46,6 +48,8 @@ private:
 
 // The export with a fresh exporter.
 std::size_t ExportUtf8TextToPdf(std::span<const std::string> lines, const std::string& fileName,
+                                ExportProgress& progress);
+std::size_t ExportUtf8TextToPdf(const TextFileLines& lines, const std::string& fileName,
                                 ExportProgress& progress);
 
 // The notice after an export that drew boxes (code page 932): "N 文字は
