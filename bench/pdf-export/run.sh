@@ -52,3 +52,5 @@ memory_line() {
 memory_line "list" "$work/list.txt" "$work/ours.pdf"
 head -c "${EMPTY_LINES:-10000000}" /dev/zero | tr '\0' '\n' > "$work/empty.txt"
 memory_line "empty lines" "$work/empty.txt" "$work/empty.pdf"
+# The UTF-8 mode against this mode and against cairo.
+"$(dirname "$0")/run-utf8.sh"

@@ -4,6 +4,20 @@
 
 namespace quillrow::app {
 
+QString FromListText(std::string_view text, listing::ListEncoding encoding)
+{
+    if (encoding == listing::ListEncoding::Utf8)
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return FromCp932(text);
+}
+
+std::string ToListText(const QString& text, listing::ListEncoding encoding)
+{
+    if (encoding == listing::ListEncoding::Utf8)
+        return text.toUtf8().toStdString();
+    return ToCp932(text);
+}
+
 QString FromCp932(std::string_view cp932)
 {
     const std::string utf8 = platform::Cp932ToUtf8(cp932);

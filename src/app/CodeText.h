@@ -3,6 +3,8 @@
 // The window boundary of the engine's texts: code page 932 bytes on the
 // engine's side, QString on the windows' side.
 
+#include "listing/ListingOptions.h"
+
 #include <QString>
 #include <string>
 #include <string_view>
@@ -13,6 +15,11 @@ namespace quillrow::app {
 QString FromCp932(std::string_view cp932);
 // A character without a code page 932 form becomes '?'.
 std::string ToCp932(const QString& text);
+
+// Lines of a list in its encoding: code page 932, or UTF-8 (an invalid byte
+// becomes U+FFFD).
+QString FromListText(std::string_view text, listing::ListEncoding encoding);
+std::string ToListText(const QString& text, listing::ListEncoding encoding);
 
 // A native path or name (the file system's bytes) as the windows show it:
 // the code page 932 text that the list shows for it.

@@ -315,6 +315,7 @@ void MainWindow::ListCurrentFolder()
 void MainWindow::RunListing()
 {
     const std::string folder = folderTree_->Folder();
+    listView_->SetListEncoding(options_->Options().Encoding);
     {
         ListingProgressDialog progress(dialogs_, *textView_, options_->Options(), folder, this);
         progress.SetStartTexts(NativeToDisplay(folder), FromCp932(listing::texts::kWaitForCensus));
@@ -336,8 +337,10 @@ bool MainWindow::SaveList()
     const std::optional<QString> chosen = dialogs_.SaveFileName(this, spec);
     if (!chosen)
         return false;
-    const QString error =
-        SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension), listView_->Lines());
+    const listing::ListEncoding encoding = options_->Options().Encoding;
+    listView_->SetListEncoding(encoding);
+    const QString error = SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension),
+                                       listView_->Lines(), encoding);
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
@@ -388,10 +391,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::ExportLines()
 {
+    const listing::ListEncoding encoding = options_->Options().Encoding;
+    listView_->SetListEncoding(encoding);
     const std::vector<std::string> lines = listView_->Lines();
     PdfExportCommand command(dialogs_, this);
     try {
-        command.Run(lines);
+        command.Run(lines, encoding);
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, PdfErrorText(error));
     }
@@ -403,9 +408,12 @@ void MainWindow::LoadTextFileAndExport()
     const std::optional<QString> chosen = dialogs_.OpenFileName(this, TextOpenDialogSpec());
     if (!chosen)
         return;
+    const listing::ListEncoding encoding = options_->Options().Encoding;
     std::vector<std::string> lines;
     try {
-        lines = exporter::LoadTextFileLines(ToNative(*chosen));
+        lines = encoding == listing::ListEncoding::Utf8
+                    ? exporter::LoadTextFileLinesUtf8(ToNative(*chosen))
+                    : exporter::LoadTextFileLines(ToNative(*chosen));
     } catch (const exporter::ETextFileError& error) {
         dialogs_.ShowError(this, MessageText(error.what()));
         return;
@@ -413,6 +421,7 @@ void MainWindow::LoadTextFileAndExport()
     if (!ConfirmDiscardChanges())
         return;
     // The view now shows a file as it stands on disk: nothing to save.
+    listView_->SetListEncoding(encoding);
     listView_->SetLines(lines);
     if (listView_->LineCount() >= 1) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
@@ -431,7 +440,8 @@ void MainWindow::ExportList()
 // The export's pages before its save dialog; "PDF出力..." goes on to it.
 void MainWindow::ShowPrintPreview()
 {
-    const std::size_t count = TextViewLineCount(*listView_);
+    listView_->SetListEncoding(options_->Options().Encoding);
+    const std::size_t count = listView_->LineCount();
     if (count == 0)
         return;
     PrintPreviewWindow preview(count, TextViewLineFetcher(*listView_), this);

@@ -69,8 +69,11 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
         texts::kGroupOrder, Items(std::begin(texts::kOrderItems), std::end(texts::kOrderItems)));
     orderGroup_->setObjectName(QStringLiteral("rgpSelNo"));
     orderGroup_->SetItemIndex(static_cast<int>(defaults.Order));
+    sortFiles_ = new QCheckBox(texts::kSortFiles);
+    sortFiles_->setObjectName(QStringLiteral("sortFilesCheck"));
+    sortFiles_->setChecked(defaults.SortFiles);
     AddPage(texts::kTabOrder, {texts::kNoteOrder1, texts::kNoteOrder2}, texts::kNoteOrderSmall,
-            orderGroup_, QStringLiteral("Button1"));
+            Column({orderGroup_, sortFiles_}), QStringLiteral("Button1"));
 
     separatorGroup_ =
         new RadioGroup(texts::kGroupSeparator,
@@ -88,8 +91,12 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
         texts::kGroupFields, Items(std::begin(texts::kFieldItems), std::end(texts::kFieldItems)));
     fieldsGroup_->setObjectName(QStringLiteral("rgpSelKK"));
     fieldsGroup_->SetItemIndex(static_cast<int>(defaults.Fields));
-    AddPage(texts::kTabFields, {texts::kNoteFields}, QString(), fieldsGroup_,
-            QStringLiteral("Button3"));
+    encodingGroup_ = new RadioGroup(texts::kGroupEncoding, Items(std::begin(texts::kEncodingItems),
+                                                                 std::end(texts::kEncodingItems)));
+    encodingGroup_->setObjectName(QStringLiteral("encodingGroup"));
+    encodingGroup_->SetItemIndex(static_cast<int>(defaults.Encoding));
+    AddPage(texts::kTabFields, {texts::kNoteFields}, QString(),
+            Column({fieldsGroup_, encodingGroup_}), QStringLiteral("Button3"));
 
     pdfAfterList_ = new QCheckBox(texts::kPdfAfterList);
     pdfAfterList_->setObjectName(QStringLiteral("ckbPDF1"));
@@ -161,6 +168,8 @@ listing::ListingOptions OptionsDialog::Options() const
     options.PdfAfterList = pdfAfterList_->isChecked();
     options.FilterByExtension = filterByExtension_->isChecked();
     options.Extension = ToCp932(extension_->text());
+    options.Encoding = static_cast<listing::ListEncoding>(encodingGroup_->ItemIndex());
+    options.SortFiles = sortFiles_->isChecked();
     return options;
 }
 

@@ -42,6 +42,8 @@ private:
     RadioGroup* separatorGroup_;
     QLineEdit* customSeparator_;
     RadioGroup* fieldsGroup_;
+    RadioGroup* encodingGroup_;
+    QCheckBox* sortFiles_;
     QCheckBox* pdfAfterList_;
     QCheckBox* filterByExtension_;
     QLineEdit* extension_;

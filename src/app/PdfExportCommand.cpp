@@ -3,6 +3,7 @@
 #include "app/CodeText.h"
 #include "app/PdfExportProgressWindow.h"
 #include "app/UiTexts.h"
+#include "export/Utf8TextPdfExport.h"
 #include "report/ReportErrors.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ FileDialogSpec PdfExportCommand::SaveDialogSpec()
     return {texts::kPdfFilter, texts::kPdfExtension, QString(), false};
 }
 
-void PdfExportCommand::Run(std::span<const std::string> lines)
+void PdfExportCommand::Run(std::span<const std::string> lines, listing::ListEncoding encoding)
 {
     const FileDialogSpec spec = SaveDialogSpec();
     const std::optional<QString> chosen = dialogs_.SaveFileName(owner_, spec);
@@ -29,7 +30,14 @@ void PdfExportCommand::Run(std::span<const std::string> lines)
         return;
     const QString path = WithDefaultExtension(*chosen, spec.DefaultExtension);
     PdfExportProgressWindow progress(owner_);
-    exporter_.Export(lines, QFile::encodeName(path).toStdString(), progress);
+    const std::string file = QFile::encodeName(path).toStdString();
+    if (encoding != listing::ListEncoding::Utf8) {
+        exporter_.Export(lines, file, progress);
+        return;
+    }
+    if (const std::size_t missing = exporter::ExportUtf8TextToPdf(lines, file, progress);
+        missing != 0)
+        dialogs_.ShowMessage(owner_, FromCp932(exporter::MissingCharactersNotice(missing)));
 }
 
 QString PdfErrorText(const std::exception& error)

@@ -6,6 +6,7 @@
 
 #include "app/Dialogs.h"
 #include "export/TextPdfExport.h"
+#include "listing/ListingOptions.h"
 
 #include <span>
 #include <string>
@@ -18,8 +19,11 @@ public:
     PdfExportCommand(Dialogs& dialogs, QWidget* owner);
 
     // The whole export. Nothing happens when the dialog is cancelled; errors
-    // of the export are passed on after the progress window has closed.
-    void Run(std::span<const std::string> lines);
+    // of the export are passed on after the progress window has closed. UTF-8
+    // lines are drawn in embedded fonts; characters no installed font has are
+    // counted in one notice at the end.
+    void Run(std::span<const std::string> lines,
+             listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
 
     // The save dialog's settings.
     static FileDialogSpec SaveDialogSpec();

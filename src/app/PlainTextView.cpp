@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <algorithm>
 
 namespace quillrow::app {
 namespace {
@@ -113,10 +114,41 @@ std::vector<std::string> PlainTextView::Lines() const
             const std::size_t lineEnd = text.find('\n', end);
             end = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
         }
-        SplitInto(platform::Utf8ToCp932(text.substr(start, end - start)), lines);
+        SplitInto(FromViewText(text.substr(start, end - start)), lines);
         start = end;
     }
     return lines;
+}
+
+std::vector<std::string> PlainTextView::LinesAt(std::size_t first, std::size_t count) const
+{
+    std::vector<std::string> lines;
+    const std::size_t total = LineCount();
+    if (first >= total)
+        return lines;
+    const std::size_t last = std::min(total, first + count);
+    const std::string_view text = Bytes();
+    const auto from = static_cast<std::size_t>(
+        SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first)));
+    const auto to = static_cast<std::size_t>(
+        SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last - 1)));
+    lines.reserve(last - first);
+    SplitInto(FromViewText(text.substr(from, to - from)), lines);
+    return lines;
+}
+
+std::string PlainTextView::ToViewText(std::string_view lines) const
+{
+    if (encoding_ == listing::ListEncoding::Utf8)
+        return std::string(lines);
+    return platform::Cp932ToUtf8(lines);
+}
+
+std::string PlainTextView::FromViewText(std::string_view utf8) const
+{
+    if (encoding_ == listing::ListEncoding::Utf8)
+        return std::string(utf8);
+    return platform::Utf8ToCp932(utf8);
 }
 
 void PlainTextView::AppendUtf8(std::string_view utf8)
@@ -179,11 +211,11 @@ void PlainTextView::SetLines(const std::vector<std::string>& lines)
         chunk.append(line);
         chunk.push_back('\n');
         if (chunk.size() >= kChunkBytes) {
-            AppendUtf8(platform::Cp932ToUtf8(chunk));
+            AppendUtf8(ToViewText(chunk));
             chunk.clear();
         }
     }
-    AppendUtf8(platform::Cp932ToUtf8(chunk));
+    AppendUtf8(ToViewText(chunk));
     LeaveRoomForTyping();
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -214,7 +246,7 @@ void PlainTextView::Clear()
 void PlainTextView::AppendLine(std::string_view line)
 {
     const bool wasModified = IsModified();
-    std::string utf8 = platform::Cp932ToUtf8(line);
+    std::string utf8 = ToViewText(line);
     utf8.push_back('\n');
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     EndLastLine();
@@ -234,7 +266,7 @@ void PlainTextView::AppendLines(const listing::LineList& lines)
         chunk.append(lines[i]);
         chunk.push_back('\n');
         if (chunk.size() >= kChunkBytes || i + 1 == lines.size()) {
-            AppendUtf8(platform::Cp932ToUtf8(chunk));
+            AppendUtf8(ToViewText(chunk));
             chunk.clear();
         }
     }

@@ -2,10 +2,10 @@
 
 // The main window's text view: an editable plain text built for very large
 // lists (millions of lines). The text is held once, as UTF-8 bytes in the
-// editor component's own buffer; lines given and taken here are code page
-// 932 bytes. A line is the text between line ends; a text that ends in a line
-// end has no empty line after it, so "a\nb\n" holds two lines and an empty
-// view none.
+// editor component's own buffer; lines given and taken here are in the list's
+// encoding: code page 932 bytes unless told otherwise. A line is the text between line ends; a text
+// that ends in a line end has no empty line after it, so "a\nb\n" holds two lines and an empty view
+// none.
 
 // The editor's headers use Qt's keywords, which this program leaves off.
 #define signals Q_SIGNALS
@@ -13,6 +13,8 @@
 #include <Qsci/qsciscintilla.h>
 #undef slots
 #undef signals
+
+#include "listing/ListingOptions.h"
 
 #include <cstddef>
 #include <string>
@@ -32,6 +34,12 @@ public:
 
     std::size_t LineCount() const;
     std::vector<std::string> Lines() const;
+    // Up to count lines from line first (counted from 0).
+    std::vector<std::string> LinesAt(std::size_t first, std::size_t count) const;
+
+    // The encoding of the lines given and taken from now on.
+    void SetListEncoding(listing::ListEncoding encoding) { encoding_ = encoding; }
+    listing::ListEncoding Encoding() const { return encoding_; }
 
     // Replaces the whole text in one operation; the modified mark is cleared
     // and the undo history dropped.
@@ -66,8 +74,11 @@ private:
     void EndLastLine();
     void LeaveRoomForTyping();
     std::string_view Bytes() const;
+    std::string ToViewText(std::string_view lines) const;
+    std::string FromViewText(std::string_view utf8) const;
 
     bool markedModified_ = false;
+    listing::ListEncoding encoding_ = listing::ListEncoding::ShiftJis;
 };
 
 } // namespace quillrow::app

@@ -1,41 +1,35 @@
 #include "app/PrintPreviewWindow.h"
 
 #include "app/CodeText.h"
+#include "app/PlainTextView.h"
 #include "app/ReportView.h"
 #include "export/ExportPages.h"
+#include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace quillrow::app {
 
-PreviewLineFetcher TextViewLineFetcher(const QPlainTextEdit& view)
+PreviewLineFetcher TextViewLineFetcher(const PlainTextView& view)
 {
-    const QTextDocument* document = view.document();
-    return [document](std::size_t first, std::size_t count) {
-        std::vector<std::string> lines;
-        lines.reserve(count);
-        QTextBlock block = document->findBlockByNumber(static_cast<int>(first));
-        for (std::size_t i = 0; i < count && block.isValid(); ++i, block = block.next()) {
-            // As the whole text reads it for the export.
-            QString text = block.text();
-            text.replace(QChar::Nbsp, QLatin1Char(' '));
-            lines.push_back(ToCp932(text));
-        }
+    // The preview lays pages out with the code page 932 fonts of the export.
+    return [&view](std::size_t first, std::size_t count) {
+        std::vector<std::string> lines = view.LinesAt(first, count);
+        if (view.Encoding() == listing::ListEncoding::Utf8)
+            for (std::string& line : lines)
+                line = platform::Utf8ToCp932(line);
         return lines;
     };
 }

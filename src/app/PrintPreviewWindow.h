@@ -19,20 +19,20 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QScrollArea;
 class QSpinBox;
 
 namespace quillrow::app {
 
+class PlainTextView;
 class ReportView;
 
 // `count` lines from index `first` (code page 932, without line ends).
 using PreviewLineFetcher =
     std::function<std::vector<std::string>(std::size_t first, std::size_t count)>;
 
-// The lines of a text view, read one block at a time as the preview needs them.
-PreviewLineFetcher TextViewLineFetcher(const QPlainTextEdit& view);
+// The lines of the text view, read a page at a time as the preview needs them.
+PreviewLineFetcher TextViewLineFetcher(const PlainTextView& view);
 
 class PrintPreviewWindow : public QDialog {
     Q_OBJECT

@@ -7,13 +7,15 @@
 
 namespace quillrow::app {
 
-QString SaveTextFile(const QString& path, const std::vector<std::string>& lines)
+QString SaveTextFile(const QString& path, const std::vector<std::string>& lines,
+                     listing::ListEncoding encoding)
 {
     try {
         platform::OutputFile file(QFile::encodeName(path).toStdString());
+        const std::string_view lineEnd = encoding == listing::ListEncoding::Utf8 ? "\n" : "\r\n";
         for (const auto& line : lines) {
             file.Write(line);
-            file.Write("\r\n");
+            file.Write(lineEnd);
         }
         file.Commit();
     } catch (const platform::OutputFileError& error) {

@@ -1,7 +1,10 @@
 #pragma once
 
 // The list file as Save writes it: code page 932, every line followed by
-// CR LF. The file is replaced only once its new content is complete.
+// CR LF; or, for a UTF-8 list, UTF-8 without a byte order mark, every line
+// followed by LF. The file is replaced only once its new content is complete.
+
+#include "listing/ListingOptions.h"
 
 #include <QString>
 #include <string>
@@ -10,6 +13,7 @@
 namespace quillrow::app {
 
 // Empty on success, else the message naming the file and the cause.
-QString SaveTextFile(const QString& path, const std::vector<std::string>& lines);
+QString SaveTextFile(const QString& path, const std::vector<std::string>& lines,
+                     listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
 
 } // namespace quillrow::app

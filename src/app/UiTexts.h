@@ -82,6 +82,10 @@ inline const QString kGroupSeparator = QStringLiteral("区切り文字選択");
 inline const QString kGroupFields = QStringLiteral("出力項目選択");
 inline const QString kPdfAfterList = QStringLiteral("ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成後必ずPDF出力を行う。");
 inline const QString kFilterByExtension = QStringLiteral("拡張子を指定する");
+// The list's encoding and the file order.
+inline const QString kGroupEncoding = QStringLiteral("文字コード");
+inline const QString kEncodingItems[] = {QStringLiteral("Shift-JIS"), QStringLiteral("UTF-8")};
+inline const QString kSortFiles = QStringLiteral("ファイルを名前順に並べる");
 inline const QString kNeedSeparator = QStringLiteral("区切り文字を指定して下さい");
 
 inline const QString kOrderItems[] = {

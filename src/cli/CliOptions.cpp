@@ -77,6 +77,16 @@ void AddExcluded(CliOptions& cli, const std::string& option, const std::string& 
     cli.Excluded.push_back(value);
 }
 
+void SetEncoding(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    if (value == "cp932")
+        cli.Listing.Encoding = listing::ListEncoding::ShiftJis;
+    else if (value == "utf-8")
+        cli.Listing.Encoding = listing::ListEncoding::Utf8;
+    else
+        throw UsageError(option + " takes cp932 or utf-8, not '" + value + "'");
+}
+
 // Adding an option: one line here, and its lines in HelpText().
 constexpr OptionSpec kOptions[] = {
     {"order", 0, true, kList,
@@ -90,6 +100,9 @@ constexpr OptionSpec kOptions[] = {
     {"sep", 0, true, kList, SetSeparator},
     {"ext", 0, true, kList, SetExtension},
     {"exclude", 0, true, kList, AddExcluded},
+    {"sort-files", 0, false, kList,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Listing.SortFiles = true; }},
+    {"encoding", 0, true, kBoth, SetEncoding},
     {"output", 'o', true, kBoth,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.OutputPath = NonEmpty(given, value, "a file name");
@@ -258,8 +271,15 @@ List options:
                   match without regard to case; * and ? are wildcards)
   --exclude NAME  leave out every folder of this name, with everything below
                   it (a name, not a path; may be given several times)
+  --sort-files    files of each folder in name order (as folders are ordered)
+                  rather than in the order the file system gives
+  --encoding ENC  cp932 (default): the list in Shift-JIS, a name's characters
+                  without a Shift-JIS form as '?'; utf-8: every name as it is
+                  (a byte that is not UTF-8 as U+FFFD), the PDF in embedded
+                  subsets of the installed fonts
   -o FILE         write the list to FILE as Shift-JIS text with CR LF line
-                  ends; an existing FILE is replaced only when the list is
+                  ends (with --encoding utf-8: UTF-8 without BOM, LF line
+                  ends); an existing FILE is replaced only when the list is
                   complete. Without -o the list goes to standard output as
                   UTF-8 with LF line ends.
   --pdf OUT.pdf   export the list to PDF
@@ -267,6 +287,8 @@ List options:
 
 Pdf options:
   -o OUT.pdf      the PDF file to write (required)
+  --encoding ENC  cp932 (default) or utf-8: a UTF-8 file keeps every
+                  character, drawn in embedded subsets of the installed fonts
   --progress      draw a progress bar on standard error
   TEXTFILE is a regular file or a pipe of at most 256 MiB (268435456 bytes);
   it is read as the desktop program loads a text file.

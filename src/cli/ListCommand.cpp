@@ -116,6 +116,8 @@ ExitStatus WriteList(const std::string& folder, const CliOptions& options)
     if (options.PdfPath && !PdfTargetUsable(*options.PdfPath, file.get()))
         return ExitStatus::Error;
     ListWriter writer = file ? ListWriter(*file) : ListWriter(STDOUT_FILENO, "standard output");
+    if (options.Listing.Encoding == listing::ListEncoding::Utf8)
+        writer.TakeUtf8Lines();
     PdfLineCollector collector(writer);
     listing::TextView& view = options.PdfPath ? static_cast<listing::TextView&>(collector) : writer;
     const JobResult result = RunJob(folder, options, view);
@@ -139,7 +141,8 @@ ExitStatus WriteList(const std::string& folder, const CliOptions& options)
     if (file)
         file->Commit();
     if (options.PdfPath)
-        return ExportLinesToPdf(collector.Lines(), *options.PdfPath, options.Progress);
+        return ExportLinesToPdf(collector.Lines(), *options.PdfPath, options.Progress,
+                                options.Listing.Encoding);
     return ExitStatus::Ok;
 }
 

@@ -52,6 +52,9 @@ void ListWriter::Add(std::string_view line)
     if (encoding_ == Encoding::Cp932CrLf) {
         buffer_.append(line);
         buffer_.append("\r\n");
+    } else if (encoding_ == Encoding::Utf8LinesLf) {
+        buffer_.append(line);
+        buffer_.push_back('\n');
     } else {
         if (IsAscii(line))
             buffer_.append(line);

@@ -14,12 +14,16 @@ namespace quillrow::cli {
 
 class ListWriter : public listing::TextView {
 public:
-    enum class Encoding { Utf8Lf, Cp932CrLf };
+    enum class Encoding { Utf8Lf, Cp932CrLf, Utf8LinesLf };
 
     // Writes to a file descriptor as UTF-8 with LF; name: how errors name it.
     ListWriter(int fd, std::string name);
     // Writes to the list file as code page 932 with CR LF.
     explicit ListWriter(platform::OutputFile& file);
+
+    // The lines come as UTF-8 (a UTF-8 list): written as they are, each
+    // followed by LF, to standard output and to the list file alike.
+    void TakeUtf8Lines() { encoding_ = Encoding::Utf8LinesLf; }
 
     void Clear() override;
     void AppendLine(std::string_view line) override;

@@ -3,6 +3,7 @@
 #include "cli/ProgressBar.h"
 #include "export/TextLines.h"
 #include "export/TextPdfExport.h"
+#include "export/Utf8TextPdfExport.h"
 #include "listing/LineList.h"
 #include "platform/CodePage.h"
 #include "platform/OutputFile.h"
@@ -18,13 +19,23 @@ namespace {
 
 // Runs one export; every error becomes one line naming the file.
 template <typename Lines>
-ExitStatus Export(const Lines& lines, const std::string& fileName, bool progress)
+ExitStatus Export(const Lines& lines, const std::string& fileName, bool progress,
+                  listing::ListEncoding encoding)
 {
     ProgressBar bar(STDERR_FILENO);
     exporter::NullExportProgress none;
+    exporter::ExportProgress& shown = progress ? static_cast<exporter::ExportProgress&>(bar) : none;
     try {
-        exporter::ExportTextToPdf(lines, fileName,
-                                  progress ? static_cast<exporter::ExportProgress&>(bar) : none);
+        if (encoding != listing::ListEncoding::Utf8) {
+            exporter::ExportTextToPdf(lines, fileName, shown);
+            return ExitStatus::Ok;
+        }
+        if (const std::size_t missing = exporter::ExportUtf8TextToPdf(lines, fileName, shown)) {
+            const std::string notice =
+                platform::Cp932ToUtf8(exporter::MissingCharactersNotice(missing)) + "\n";
+            [[maybe_unused]] const auto ignored =
+                ::write(STDERR_FILENO, notice.data(), notice.size());
+        }
         return ExitStatus::Ok;
     } catch (const report::EFCreateError& e) {
         ReportError(platform::Cp932ToUtf8(e.what()) + ": " + e.Cause());
@@ -63,9 +74,9 @@ void ReportPdfError(const platform::OutputFileError& error)
 }
 
 ExitStatus ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName,
-                            bool progress)
+                            bool progress, listing::ListEncoding encoding)
 {
-    return Export(lines, fileName, progress);
+    return Export(lines, fileName, progress, encoding);
 }
 
 ExitStatus RunPdf(const CliOptions& options)
@@ -79,8 +90,11 @@ ExitStatus RunPdf(const CliOptions& options)
                 return ExitStatus::Error;
             }
         }
-        const exporter::TextFileLines lines = exporter::LoadTextFile(options.Input);
-        return Export(lines, *options.OutputPath, options.Progress);
+        const auto encoding = options.Listing.Encoding;
+        const exporter::TextFileLines lines = encoding == listing::ListEncoding::Utf8
+                                                  ? exporter::LoadTextFileUtf8(options.Input)
+                                                  : exporter::LoadTextFile(options.Input);
+        return Export(lines, *options.OutputPath, options.Progress, encoding);
     } catch (const exporter::ETextFileError& e) {
         ReportError(e.what());
     } catch (const platform::OutputFileError& e) {

@@ -6,6 +6,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ExitStatus.h"
 #include "listing/Hosts.h"
+#include "listing/ListingOptions.h"
 #include "platform/OutputFile.h"
 
 #include <span>
@@ -20,9 +21,12 @@ namespace quillrow::cli {
 // the file and the cause; a usage error is thrown as UsageError.
 ExitStatus RunPdf(const CliOptions& options);
 
-// Exports lines to fileName, drawing the progress bar when asked to.
+// Exports lines to fileName, drawing the progress bar when asked to. UTF-8
+// lines are drawn in embedded fonts; characters that no installed font has
+// are counted in one notice on standard error.
 ExitStatus ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName,
-                            bool progress);
+                            bool progress,
+                            listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
 
 // The list's text view for `list --pdf`: passes everything on to the view
 // that writes the list and keeps a copy of the lines for the export.

@@ -129,20 +129,22 @@ private:
 
 } // namespace
 
-TextFileLines LoadTextFile(const std::string& fileName)
+namespace {
+
+TextFileLines LoadConverted(const std::string& fileName,
+                            std::string (*convert)(std::string_view fileBytes))
 {
     try {
         InputFile file(fileName);
-        std::string text = platform::FileTextToCp932(file.ReadAll());
+        std::string text = convert(file.ReadAll());
         return TextFileLines(std::move(text));
     } catch (const std::bad_alloc&) {
         throw ETextFileError(fileName, ENOMEM);
     }
 }
 
-std::vector<std::string> LoadTextFileLines(const std::string& fileName)
+std::vector<std::string> LinesOf(const std::string& fileName, const TextFileLines& lines)
 {
-    const TextFileLines lines = LoadTextFile(fileName);
     try {
         std::vector<std::string> result;
         result.reserve(lines.size());
@@ -152,6 +154,28 @@ std::vector<std::string> LoadTextFileLines(const std::string& fileName)
     } catch (const std::bad_alloc&) {
         throw ETextFileError(fileName, ENOMEM);
     }
+}
+
+} // namespace
+
+TextFileLines LoadTextFile(const std::string& fileName)
+{
+    return LoadConverted(fileName, platform::FileTextToCp932);
+}
+
+TextFileLines LoadTextFileUtf8(const std::string& fileName)
+{
+    return LoadConverted(fileName, platform::FileTextToUtf8);
+}
+
+std::vector<std::string> LoadTextFileLines(const std::string& fileName)
+{
+    return LinesOf(fileName, LoadTextFile(fileName));
+}
+
+std::vector<std::string> LoadTextFileLinesUtf8(const std::string& fileName)
+{
+    return LinesOf(fileName, LoadTextFileUtf8(fileName));
 }
 
 } // namespace quillrow::exporter

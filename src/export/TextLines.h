@@ -53,4 +53,9 @@ TextFileLines LoadTextFile(const std::string& fileName);
 // The same, as one string per line (for the text view).
 std::vector<std::string> LoadTextFileLines(const std::string& fileName);
 
+// As LoadTextFile and LoadTextFileLines, for a UTF-8 list: UTF-8 kept as it
+// is (a BOM dropped), any other file converted from code page 932.
+TextFileLines LoadTextFileUtf8(const std::string& fileName);
+std::vector<std::string> LoadTextFileLinesUtf8(const std::string& fileName);
+
 } // namespace quillrow::exporter

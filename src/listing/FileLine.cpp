@@ -1,5 +1,6 @@
 #include "listing/FileLine.h"
 
+#include "listing/ListText.h"
 #include "listing/ListingTexts.h"
 
 #include <charconv>
@@ -17,7 +18,8 @@ std::string SeparatorText(const ListingOptions& options)
     throw std::invalid_argument("SeparatorText --invalid separator kind");
 }
 
-LineLayout::LineLayout(const ListingOptions& options) : separator_(SeparatorText(options))
+LineLayout::LineLayout(const ListingOptions& options)
+    : separator_(ListTextOf(SeparatorText(options), options.Encoding))
 {
     // The three fields in the order the options give; then those that the
     // field choice leaves out are dropped, keeping the order of the rest.
@@ -78,9 +80,9 @@ std::string FormatFileLine(const FileEntry& entry, const ListingOptions& options
     return line;
 }
 
-std::string HeaderLine(std::string_view startFolder)
+std::string HeaderLine(std::string_view startFolder, ListEncoding encoding)
 {
-    std::string line(texts::kHeaderLabel);
+    std::string line = ListTextOf(texts::kHeaderLabel, encoding);
     line.append(startFolder);
     return line;
 }

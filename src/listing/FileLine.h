@@ -22,7 +22,8 @@ struct FileEntry {
 // The separator text that the options select.
 std::string SeparatorText(const ListingOptions& options);
 
-// The file line layout of a run, worked out once from the options.
+// The file line layout of a run, worked out once from the options. Lines
+// are in the options' encoding; the name and date given are already so.
 class LineLayout {
 public:
     explicit LineLayout(const ListingOptions& options);
@@ -43,7 +44,9 @@ private:
 
 std::string FormatFileLine(const FileEntry& entry, const ListingOptions& options);
 
-// "検索指定ディレクトリ： " followed by the start folder as the folder tree shows it.
-std::string HeaderLine(std::string_view startFolder);
+// "検索指定ディレクトリ： " followed by the start folder as the folder tree
+// shows it, given in the list's encoding.
+std::string HeaderLine(std::string_view startFolder,
+                       ListEncoding encoding = ListEncoding::ShiftJis);
 
 } // namespace quillrow::listing

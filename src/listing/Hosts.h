@@ -35,7 +35,9 @@ public:
     virtual void SetProgressPosition(std::int64_t position) = 0;
 };
 
-// The main window's text view with its two count labels.
+// The main window's text view with its two count labels. The list lines come
+// in the encoding of the run's options (code page 932 or UTF-8); every other
+// text is code page 932.
 class TextView {
 public:
     virtual ~TextView() = default;

@@ -2,6 +2,7 @@
 
 #include "listing/Cancel.h"
 #include "listing/FileLine.h"
+#include "listing/ListText.h"
 #include "listing/ListingTexts.h"
 #include "listing/ShortenPath.h"
 #include "listing/TreeWalk.h"
@@ -116,7 +117,8 @@ bool ListingJob::WalkStartFolder()
     auto& state = *state_;
     progress.SetStatusText(texts::kStatusWalking);
     Events();
-    state.OutputLines.Append(HeaderLine(startText_));
+    state.OutputLines.Append(
+        HeaderLine(ListName(startNative_, options_.Encoding), options_.Encoding));
 
     ScanOne(StartFolder(startNative_));
     progress.SetFolderText(ShortenPath(startText_, kFolderLabelLength));
@@ -136,6 +138,14 @@ bool ListingJob::WalkStartFolder()
     return true;
 }
 
+void ListingJob::AppendFolderLine(const PendingFolder& folder)
+{
+    if (options_.Encoding == ListEncoding::Utf8)
+        state_->OutputLines.Append(ListName(folder.NativePath, options_.Encoding));
+    else
+        state_->OutputLines.Append(folder.Path);
+}
+
 bool ListingJob::WalkSubfolders()
 {
     auto& progress = hosts_.Progress;
@@ -150,7 +160,7 @@ bool ListingJob::WalkSubfolders()
         ScanOne(folder);
         progress.SetStatusText("");
         if (!state.FolderLines.empty())
-            state.OutputLines.Append(folder.Path);
+            AppendFolderLine(folder);
         for (std::size_t i = 0; i < state.FolderLines.size(); ++i) {
             state.OutputLines.Append(state.FolderLines[i]);
             progress.SetFileText(state.FolderFileNames[i]);

@@ -46,6 +46,7 @@ private:
     bool Output();
     void Finish();
     void ScanOne(const PendingFolder& folder);
+    void AppendFolderLine(const PendingFolder& folder);
     void Events();
 
     std::string startNative_;

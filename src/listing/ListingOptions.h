@@ -20,6 +20,10 @@ enum class SeparatorKind { Tab = 0, Comma, Custom };
 // Which of the three fields a file line holds.
 enum class ListFields { AllFields = 0, NameOnly, NameAndSize, NameAndDate };
 
+// The encoding of the list lines: code page 932, or UTF-8 with every name
+// kept as it is on disk.
+enum class ListEncoding { ShiftJis = 0, Utf8 };
+
 // The listing settings, with their values at every program start. Texts are
 // code page 932 bytes. CustomSeparator is never empty when SeparatorKind is Custom.
 struct ListingOptions {
@@ -30,6 +34,10 @@ struct ListingOptions {
     bool PdfAfterList = false;
     bool FilterByExtension = false;
     std::string Extension = "exe";
+    ListEncoding Encoding = ListEncoding::ShiftJis;
+    // Files of each folder in the order folders are compared, rather than
+    // the order the file system gives.
+    bool SortFiles = false;
 };
 
 } // namespace quillrow::listing

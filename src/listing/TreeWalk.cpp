@@ -1,6 +1,7 @@
 #include "listing/TreeWalk.h"
 
 #include "listing/FolderReadAhead.h"
+#include "listing/ListText.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileDate.h"
@@ -76,22 +77,84 @@ PendingFolder ChildOf(const PendingFolder& parent, std::string_view nativeName,
 // last text is kept.
 class DateTexts {
 public:
+    explicit DateTexts(std::string_view unavailable = texts::kDateUnavailable)
+        : unavailable_(unavailable)
+    {
+    }
+
     std::string_view For(const platform::FileFacts& facts)
     {
         if (!facts.HasDate)
-            return texts::kDateUnavailable;
+            return unavailable_;
         if (!valid_ || facts.Modified != last_) {
             text_.clear();
             valid_ = platform::AppendFileTime(text_, facts.Modified);
             last_ = facts.Modified;
         }
-        return valid_ ? std::string_view(text_) : texts::kDateUnavailable;
+        return valid_ ? std::string_view(text_) : unavailable_;
     }
 
 private:
     std::string text_;
     std::time_t last_ = 0;
     bool valid_ = false;
+    std::string_view unavailable_;
+};
+
+// Where the files of one folder go: straight to the state's lists, or, when
+// files are sorted, first into a buffer put in order at the end. Files are
+// ordered as folder names are: by folded code page 932 text, then by native
+// bytes.
+class FolderFiles {
+public:
+    FolderFiles(ListingState& state, const ListingOptions& options)
+        : state_(state),
+          sorted_(options.SortFiles)
+    {
+    }
+
+    // Where the caller writes the next file's line before Add().
+    std::string& LineBuffer()
+    {
+        if (!sorted_)
+            return state_.FolderLines.Pending();
+        line_.clear();
+        return line_;
+    }
+
+    // name: the code page 932 text of the name.
+    void Add(std::string_view nativeName, const std::string& name)
+    {
+        if (!sorted_) {
+            state_.FolderLines.Commit();
+            state_.FolderFileNames.Append(name);
+            return;
+        }
+        files_.push_back({platform::FoldAsciiCase(name), std::string(nativeName), name, line_});
+    }
+
+    void Finish()
+    {
+        if (!sorted_)
+            return;
+        std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) {
+            return platform::CompareFolderNames(a.Folded, a.Native, b.Folded, b.Native) < 0;
+        });
+        for (const File& file : files_) {
+            state_.FolderLines.Append(file.Line);
+            state_.FolderFileNames.Append(file.Name);
+        }
+    }
+
+private:
+    struct File {
+        std::string Folded, Native, Name, Line;
+    };
+
+    ListingState& state_;
+    bool sorted_;
+    std::string line_;
+    std::vector<File> files_;
 };
 
 // The wildcard pattern the file names must match with the extension filter.
@@ -186,7 +249,9 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
         const int fd = read->Opened.Fd();
         ParentHandle parent(read->Opened);
         const std::string pattern = FilePattern(options);
-        DateTexts dates;
+        const std::string unavailable = ListTextOf(texts::kDateUnavailable, options.Encoding);
+        DateTexts dates(unavailable);
+        FolderFiles files(state, options);
         for (const auto& entry : read->Entries) {
             const std::string_view nativeName = read->Name(entry);
             const EntryKind kind = KindOf(fd, nativeName, entry);
@@ -206,10 +271,12 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
                                 : platform::ReadFileFacts(fd, nativeName.data(), entry.Type);
             if (facts.Gone)
                 continue;
-            layout.Append(state.FolderLines.Pending(), name, facts.Size, dates.For(facts));
-            state.FolderLines.Commit();
-            state.FolderFileNames.Append(name);
+            const bool utf8 = options.Encoding == ListEncoding::Utf8;
+            const std::string utf8Name = utf8 ? platform::NameToUtf8(nativeName) : std::string();
+            layout.Append(files.LineBuffer(), utf8 ? utf8Name : name, facts.Size, dates.For(facts));
+            files.Add(nativeName, name);
         }
+        files.Finish();
     }
     state.PendingFolders.Sort();
     if (state.ReadAhead->ReadingAhead())

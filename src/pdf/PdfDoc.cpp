@@ -126,7 +126,8 @@ void TPdfDoc::AddPage()
     for (std::string_view name : {"PDF", "Text", "ImageC"})
         procSet.AddItem(std::make_unique<TPdfName>(name));
     page.AddItem("Resources", std::move(resources));
-    auto& contents = xref_->AddObject(std::make_unique<TPdfStream>(mgr));
+    auto& contents = xref_->AddObject(contentStreamMaker_ ? contentStreamMaker_(mgr)
+                                                          : std::make_unique<TPdfStream>(mgr));
     page.AddItem("Contents", contents);
 
     canvas_->AttachPage(page);

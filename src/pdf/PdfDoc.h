@@ -11,6 +11,7 @@
 #include "pdf/PdfObjects.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,10 @@ public:
     void SetDefaultPageWidth(std::uint16_t value) { defaultPageWidth_ = value; }
     std::uint16_t DefaultPageHeight() const { return defaultPageHeight_; }
     void SetDefaultPageHeight(std::uint16_t value) { defaultPageHeight_ = value; }
+    // Makes the content stream of each page added from now on (a stream that
+    // compresses itself, say); unset, pages get a plain TPdfStream.
+    using ContentStreamMaker = std::function<std::unique_ptr<TPdfStream>(TPdfObjectMgr*)>;
+    void SetContentStreamMaker(ContentStreamMaker maker) { contentStreamMaker_ = std::move(maker); }
 
     // For the pieces that register their own objects and wrappers (outline
     // entries); both need an open document.
@@ -81,6 +86,7 @@ private:
     std::uint16_t defaultPageWidth_ = 596;
     std::uint16_t defaultPageHeight_ = 842;
     TPdfCompressionMethod compressionMethod_ = cmNone;
+    ContentStreamMaker contentStreamMaker_;
     bool useOutlines_ = false;
 };
 

@@ -163,6 +163,30 @@ std::string NameToCp932(std::string_view nativeName)
     return out;
 }
 
+std::string NameToUtf8(std::string_view nativeName)
+{
+    constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(nativeName.size());
+    for (std::size_t pos = 0; pos < nativeName.size();) {
+        const char c = nativeName[pos];
+        if (c == '\r' || c == '\n') {
+            out.push_back('?');
+            ++pos;
+            continue;
+        }
+        const std::size_t len = Utf8SequenceLength(nativeName, pos);
+        if (len == 0) {
+            out.append(kReplacementUtf8);
+            ++pos;
+            continue;
+        }
+        out.append(nativeName.substr(pos, len));
+        pos += len;
+    }
+    return out;
+}
+
 std::u16string Cp932ToUtf16(std::string_view cp932)
 {
     std::u16string out;
@@ -215,6 +239,16 @@ std::string FileTextToCp932(std::string_view fileBytes)
     if (hasNonAscii && IsValidUtf8(fileBytes))
         return Utf8ToCp932(fileBytes);
     return std::string(fileBytes);
+}
+
+std::string FileTextToUtf8(std::string_view fileBytes)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (fileBytes.substr(0, kBom.size()) == kBom)
+        fileBytes.remove_prefix(kBom.size());
+    if (IsValidUtf8(fileBytes))
+        return std::string(fileBytes);
+    return Cp932ToUtf8(fileBytes);
 }
 
 } // namespace quillrow::platform

@@ -16,6 +16,11 @@ std::string Utf8ToCp932(std::string_view utf8);
 // as Utf8ToCp932, and a CR or LF byte becomes '?' so that a name stays one line.
 std::string NameToCp932(std::string_view nativeName);
 
+// A file name's native bytes as a UTF-8 list shows them: valid UTF-8 as it
+// is, each byte that is not part of valid UTF-8 as U+FFFD, and a CR or LF
+// byte as '?' so that a name stays one line.
+std::string NameToUtf8(std::string_view nativeName);
+
 // Code page 932 to UTF-8; a byte that does not decode becomes U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
 
@@ -29,5 +34,9 @@ bool IsValidUtf8(std::string_view bytes);
 // byte, means UTF-8 (BOM dropped, converted to code page 932); anything else
 // is taken as code page 932 bytes unchanged.
 std::string FileTextToCp932(std::string_view fileBytes);
+
+// Whole-file text for a UTF-8 list: a UTF-8 BOM is dropped and valid UTF-8
+// kept as it is; anything else is taken as code page 932 and converted.
+std::string FileTextToUtf8(std::string_view fileBytes);
 
 } // namespace quillrow::platform

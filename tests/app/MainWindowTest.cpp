@@ -8,6 +8,7 @@
 #include "app/UiTexts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -661,6 +662,29 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(target + ".txt"), expected);
         QVERIFY(expected.find("\x81\x60") != std::string::npos); // 〜 as code page 932 has it
         QVERIFY(!app.Modified());
+    }
+
+    // In UTF-8 the view shows every name as it is and Save writes UTF-8
+    // without a byte order mark, with LF line ends.
+    void utf8ListKeepsNamesAndSavesWithLf()
+    {
+        TempTree tree;
+        tree.File("한국어〜😀.txt", "abc", kTime1);
+        AppUnderTest app;
+        QVERIFY(!Child<QCheckBox>(app.options, "sortFilesCheck")->isChecked());
+        auto* encoding = Child<app::RadioGroup>(app.options, "encodingGroup");
+        QCOMPARE(encoding->ItemIndex(), 0);
+        encoding->SetItemIndex(1);
+        app.List(tree.Root());
+        const QString line =
+            Q("\t한국어〜😀.txt\t") + QString::fromStdString(DateText(kTime1)) + Q("\t3");
+        QVERIFY(app.View()->toPlainText().contains(line));
+        app.dialogs.Clear();
+        const std::string target = tree / "out.txt";
+        app.dialogs.files = {QString::fromStdString(target)};
+        app.Action("Save1")->trigger();
+        QCOMPARE(ReadBytes(target),
+                 "検索指定ディレクトリ： " + tree.Root() + "\n" + line.toStdString() + "\n");
     }
 
     void saveOnAnEmptyViewDoesNothing()

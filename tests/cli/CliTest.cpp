@@ -131,6 +131,33 @@ TEST_F(CliTest, ListFileIsReplacedWholeAndNoTemporaryFileStays)
     EXPECT_EQ(names.size(), ReaddirOrder(tree.Root()).size());
 }
 
+// --encoding utf-8 keeps every name; -o writes UTF-8 without BOM, LF line
+// ends; the pdf command reads a UTF-8 file as it is.
+TEST_F(CliTest, Utf8ListAndPdfKeepEveryName)
+{
+    tree.File("R/b\xC3\xA9.txt", "1", Utc(2024, 1, 2));    // bé.txt
+    tree.File("R/a\xED\x95\x9C.txt", "", Utc(2024, 1, 2)); // a한.txt
+    tree.File("R/x\xFF", "", Utc(2024, 1, 2));             // not UTF-8
+    const Result result = cli.Run({"list", tree / "R", "--encoding", "utf-8", "--sort-files",
+                                   "--fields", "1", "-o", tree / "list.txt"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string expected =
+        "検索指定ディレクトリ： " + (tree / "R") + "\n\ta한.txt\n\tbé.txt\n\tx\xEF\xBF\xBD\n";
+    EXPECT_EQ(ReadFile(tree / "list.txt"), expected);
+    const Result out =
+        cli.Run({"list", tree / "R", "--encoding=utf-8", "--sort-files", "--fields=1"});
+    EXPECT_EQ(out.out, expected);
+
+    const Result pdf =
+        cli.Run({"pdf", tree / "list.txt", "--encoding", "utf-8", "-o", tree / "list.pdf"});
+    EXPECT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_EQ(pdf.err, "");
+    const Result text = cli.Run({"pdf", tree / "list.txt", "-o", tree / "sjis.pdf"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(ReadFile(tree / "list.pdf").find("/FontFile2"), std::string::npos);
+    EXPECT_EQ(ReadFile(tree / "sjis.pdf").find("/FontFile2"), std::string::npos);
+}
+
 TEST_F(CliTest, UsageErrors)
 {
     struct Case {
@@ -158,6 +185,9 @@ TEST_F(CliTest, UsageErrors)
          "--exclude takes a folder name, not a path like 'a/b': try --exclude b"},
         {{"list", ".", "--sep", "a\r\nb"}, "--sep cannot hold a line break"},
         {{"list", ".", "--progress=1"}, "--progress takes no value"},
+        {{"list", ".", "--encoding", "latin1"}, "--encoding takes cp932 or utf-8, not 'latin1'"},
+        {{"list", ".", "--sort-files=1"}, "--sort-files takes no value"},
+        {{"pdf", "in.txt", "-o", "x", "--sort-files"}, "unknown option '--sort-files'"},
         {{"list", ".", "-o", "x", "--pdf", "x"}, "-o and --pdf name the same file 'x'"},
         {{"list", "--", "-o"}, ""}, // a folder named -o: not a usage error
         {{"pdf"}, "pdf needs a text file"},
@@ -182,7 +212,7 @@ TEST_F(CliTest, HelpListsEveryOption)
     const CliResult result = Cli({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* option : {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf",
-                               "--progress", "256 MiB"})
+                               "--progress", "256 MiB", "--encoding", "--sort-files"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"pdf", "--help"}, {"list", "-h"}, {"pdf", "x", "--help"}}) {

@@ -30,6 +30,34 @@ TEST(CodePage, NameKeepsOneLine)
     EXPECT_EQ(NameToCp932("a\rb\nc"), "a?b?c");
 }
 
+TEST(CodePage, NameToUtf8KeepsValidTextAndMarksBadBytes)
+{
+    struct Case {
+        std::string in, out;
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},                           // café.txt
+        {"\xF0\xA0\xAE\xB7\xE9\x87\x8E", "\xF0\xA0\xAE\xB7\xE9\x87\x8E"}, // 𠮷野
+        {"a\xFF"
+         "b",
+         "a" + fffd + "b"},
+        {"\xE6\x97", fffd + fffd},            // cut sequence: each byte
+        {"\xC0\xAF", fffd + fffd},            // overlong '/'
+        {"\xED\xA0\x80", fffd + fffd + fffd}, // surrogate
+        {"a\rb\nc", "a?b?c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameToUtf8(c.in), c.out) << c.in;
+}
+
+TEST(CodePage, FileTextToUtf8KeepsUtf8AndConvertsTheRest)
+{
+    EXPECT_EQ(FileTextToUtf8("\xEF\xBB\xBF\xF0\xA0\xAE\xB7\n"), "\xF0\xA0\xAE\xB7\n"); // BOM, 𠮷
+    EXPECT_EQ(FileTextToUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(FileTextToUtf8("\x93\xFA\x96\x7B"), "\xE6\x97\xA5\xE6\x9C\xAC"); // 日本 in CP932
+}
+
 TEST(CodePage, Cp932ToUtf16DecodesAndReplacesBadBytes)
 {
     EXPECT_EQ(Cp932ToUtf16("\x93\xFA\x96\x7B"), u"\u65E5\u672C");
