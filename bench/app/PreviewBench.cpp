@@ -8,16 +8,14 @@
 // lines and reads the 50 of the page shown) to its first page painted. The
 // peer is the text view itself painting the same lines at the same place.
 
+#include "app/PlainTextView.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportView.h"
 #include "app/Startup.h"
-#include "app/TextViewLines.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -60,18 +58,17 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     app::PrepareApplication(application);
 
-    QPlainTextEdit memo;
+    app::PlainTextView memo;
     memo.resize(800, 700);
-    app::SetTextViewLines(memo, ListLines(count));
+    memo.SetLines(ListLines(count));
     memo.show();
-    std::printf("lines in the text view: %zu\n", app::TextViewLineCount(memo));
+    std::printf("lines in the text view: %zu\n", memo.LineCount());
 
     std::vector<double> first, middle, last, peer;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
-        app::PrintPreviewWindow preview(app::TextViewLineCount(memo),
-                                        app::TextViewLineFetcher(memo));
+        app::PrintPreviewWindow preview(memo.LineCount(), app::TextViewLineFetcher(memo));
         preview.show();
         QCoreApplication::processEvents();
         preview.View().grab();
@@ -88,12 +85,11 @@ int main(int argc, char* argv[])
 
         // The text view showing the lines of the middle page.
         clock.restart();
-        QTextCursor cursor(memo.document()->findBlockByNumber(static_cast<int>(count / 2)));
-        memo.setTextCursor(cursor);
-        memo.centerCursor();
+        memo.setCursorPosition(static_cast<int>(count / 2), 0);
+        memo.ensureLineVisible(static_cast<int>(count / 2));
         memo.viewport()->grab();
         peer.push_back(clock.nsecsElapsed() / 1e6);
-        memo.moveCursor(QTextCursor::Start);
+        memo.setCursorPosition(0, 0);
     }
     std::printf("preview, first page shown:  median %.1f ms (limit %.0f ms)\n", Median(first),
                 kLimitMs);

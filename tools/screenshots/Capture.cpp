@@ -197,9 +197,9 @@ void CaptureReportDesign()
 }
 
 // The export's preview of the list in the text view, as the window shows it.
-void CapturePreview(const QPlainTextEdit& memo)
+void CapturePreview(const app::PlainTextView& memo)
 {
-    app::PrintPreviewWindow preview(app::TextViewLineCount(memo), app::TextViewLineFetcher(memo));
+    app::PrintPreviewWindow preview(memo.LineCount(), app::TextViewLineFetcher(memo));
     preview.resize(900, 760);
     preview.show();
     Capture(preview, QStringLiteral("preview"));
@@ -245,7 +245,7 @@ int main(int argc, char* argv[])
     CaptureProgress(dialogs, QStringLiteral("progress-complete"), false);
     QTest::mouseClick(Child<QPushButton>(form, "btnGo"), Qt::LeftButton);
     Capture(form, QStringLiteral("main-listed"));
-    CapturePreview(*Child<QPlainTextEdit>(form, "Memo1"));
+    CapturePreview(*Child<app::PlainTextView>(form, "Memo1"));
 
     // Stopped at once: the stop question answered OK.
     dialogs.scripts[QStringLiteral("Form3")] = [](QDialog& window) { window.close(); };
