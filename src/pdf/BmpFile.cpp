@@ -2,6 +2,7 @@
 
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfText.h"
+#include "platform/RetryOnInterrupt.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -260,10 +261,9 @@ void ReadRange(const TFileHandle& file, std::vector<std::uint8_t>& buffer, std::
                std::uint64_t to, const std::string& where)
 {
     while (from < to) {
-        const ssize_t n =
-            ::pread(file.Fd(), buffer.data() + from, to - from, static_cast<off_t>(from));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = platform::RetryOnInterrupt([&] {
+            return ::pread(file.Fd(), buffer.data() + from, to - from, static_cast<off_t>(from));
+        });
         if (n < 0)
             throw EPdfError(where + std::strerror(errno));
         if (n == 0)
