@@ -215,6 +215,9 @@ PROPORTIONAL_W = [
     (326, "500 441 441 441 441 441 547 523 445 480 469 516 523 504 438 500 641 617 566 625 598 637 563 652 539 621 "
           "523 664 590 637 645 555 527 602 602 602 461 645 598 578 648 492 637 516 547 613 641 605 453 660 508 609 "
           "664 641 520 559 512 656 566 559 590 563 250 230"),
+    # CID 631, the half-width tilde: the proportional fonts' CMap keeps the
+    # byte 0x7E there (as 90ms-RKSJ-H does), measured at 500.
+    (631, "500"),
     (633, "664 664 664 664 664 500 500 500 1000 1000 500 500 500 500 500 500 1000 1000 746 746 734 699 1000 1000 "
           "1000 1000 1000 961 1000 500 1000 1000 1000 1000 1000 1000 1000 500 500 500 500 500 500 500 500 500 500 "
           "500 500 500 500 500 500 500 500 500 500 500 500 1000 1000 1000 1000"),
@@ -231,7 +234,7 @@ PROPORTIONAL_W = [
           "863 863 805 883 883 945 945 945 922 953 953 902 668"),
     (988, "977 719 898 805 980 813 961 629 727 809 746 1000 852 863 766 941 1000 1000 805 863 961 727 777"),
 ]
-PROPORTIONAL_SPANS = [(1, 95), (326, 389), (633, 695), (771, 778), (780, 789), (790, 815),
+PROPORTIONAL_SPANS = [(1, 95), (326, 389), (631, 631), (633, 695), (771, 778), (780, 789), (790, 815),
                       (816, 841), (842, 924), (925, 987), (988, 1010)]
 
 
@@ -315,7 +318,8 @@ def widths_header(runs):
             "// space CID 1 and the half-width CIDs 231..631 at 500 in the range form\n"
             "// (their CMap draws control bytes and spaces as CID 1); the proportional faces\n"
             "// (both Gothic and Mincyo) declare runs of consecutive CIDs: Latin, half-width\n"
-            "// katakana, full-width punctuation, digits, Latin letters, hiragana, katakana.\n"
+            "// katakana, the half-width tilde (their CMap's 0x7E), full-width punctuation,\n"
+            "// digits, Latin letters, hiragana, katakana.\n"
             "#pragma once\n\n#include <array>\n#include <cstdint>\n\nnamespace quillrow::pdf {\n\n"
             "// first CID, last CID, width; twice\n"
             f"inline constexpr std::array<std::int32_t, {len(FIXED_W)}> kJpFixedW = {{{', '.join(map(str, FIXED_W))}}};\n\n"

@@ -1,6 +1,7 @@
 #include "pdf/PdfDestination.h"
 
 #include "pdf/PdfExceptions.h"
+#include "pdf/PdfXref.h"
 
 #include <array>
 
@@ -39,6 +40,12 @@ TPdfDestination::TPdfDestination(TPdfDocBase& doc, const TPdfDictionary& page,
 {
     if (page.ObjectKind() != okIndirect)
         throw EPdfInvalidValue("TPdfDestination --page is not a registered object.");
+    // A page of another document would be written as a reference to whatever
+    // object has its number here.
+    TPdfXref& xref = doc.GetXref();
+    const auto number = static_cast<std::size_t>(page.ObjectNumber());
+    if (number >= xref.ItemCount() || xref.Items(number).Value() != &page)
+        throw EPdfInvalidValue("TPdfDestination --page is not an object of this document.");
 }
 
 std::unique_ptr<TPdfArray> TPdfDestination::GetValue()

@@ -30,7 +30,7 @@ class TPdfDestination {
 public:
     // page is the target page dictionary, a registered object of doc.
     // Coordinates and zoom start at 0. Fails with EPdfInvalidValue when page
-    // is not registered.
+    // is not registered, or registered with another document.
     TPdfDestination(TPdfDocBase& doc, const TPdfDictionary& page, TPdfDestinationType type = dtXYZ);
 
     TPdfDocBase& Doc() const { return *doc_; }

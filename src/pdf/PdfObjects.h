@@ -79,6 +79,13 @@ public:
     // The registered object with that number.
     virtual TPdfObject* GetObject(std::int32_t objectNumber) const = 0;
 
+    // A registered object that the pieces of one document share (an embedded
+    // CMap used by several fonts), found by a key of their choosing; null
+    // when none was kept under it. A manager that keeps nothing lets every
+    // piece register its own copy.
+    virtual TPdfObject* SharedObject(std::string_view /*key*/) const { return nullptr; }
+    virtual void KeepSharedObject(std::string_view /*key*/, TPdfObject& /*obj*/) {}
+
     // AddObject keeping the object's own type: auto& d =
     // mgr.AddObject(std::make_unique<TPdfDictionary>(&mgr));
     template <std::derived_from<TPdfObject> T>
@@ -357,6 +364,7 @@ public:
     explicit TPdfStream(TPdfObjectMgr* objectMgr = nullptr);
 
     TPdfDictionary& Attributes() { return *attributes_; }
+    const TPdfDictionary& Attributes() const { return *attributes_; }
     // The data; producers append to it.
     TPdfMemoryStream& Stream() { return *stream_; }
 

@@ -136,7 +136,7 @@ std::string TextToUnicodeHex(std::string_view text)
 
 std::string UnicodeTextHeader()
 {
-    return "FEFF001B" + TextToHex("en") + "001B";
+    return "FEFF";
 }
 
 std::string FormatInteger(std::int64_t value)

@@ -38,8 +38,9 @@ std::string TextToHex(std::string_view text);
 // hexadecimal digits per code unit; a byte that does not decode gives FFFD.
 std::string TextToUnicodeHex(std::string_view text);
 
-// "FEFF001B656E001B": byte-order mark and the language escape for "en" that
-// open every Unicode text string.
+// "FEFF": the byte-order mark that opens every Unicode text string. No
+// language escape follows it: that is a later PDF feature, and readers of
+// older files show the escape as a junk character before the text.
 std::string UnicodeTextHeader();
 
 // Decimal integer text, "-" before negatives.

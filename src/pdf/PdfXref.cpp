@@ -73,6 +73,17 @@ TPdfObject* TPdfXref::GetObject(std::int32_t objectNumber) const
     return entries_[static_cast<std::size_t>(objectNumber)].Value();
 }
 
+TPdfObject* TPdfXref::SharedObject(std::string_view key) const
+{
+    const auto found = shared_.find(key);
+    return found != shared_.end() ? found->second : nullptr;
+}
+
+void TPdfXref::KeepSharedObject(std::string_view key, TPdfObject& obj)
+{
+    shared_.insert_or_assign(std::string(key), &obj);
+}
+
 TPdfXrefEntry& TPdfXref::Items(std::size_t index)
 {
     if (index >= entries_.size())

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
     // The object registered under that number; null for 0. Fails with
     // EPdfInvalidValue for a number the table never gave out.
     TPdfObject* GetObject(std::int32_t objectNumber) const override;
+    TPdfObject* SharedObject(std::string_view key) const override;
+    // obj must be registered here.
+    void KeepSharedObject(std::string_view key, TPdfObject& obj) override;
 
     TPdfXrefEntry& Items(std::size_t index);
     // Entries, the free entry included.
@@ -66,6 +70,7 @@ public:
 
 private:
     std::deque<TPdfXrefEntry> entries_; // grows without moving what it holds
+    std::map<std::string, TPdfObject*, std::less<>> shared_;
 };
 
 } // namespace quillrow::pdf

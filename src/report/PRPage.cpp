@@ -33,6 +33,8 @@ void TPRPage::PrintTo(TPRCanvas& canvas)
     pdf::TPdfCanvas& pdfCanvas = *canvas.PdfPageCanvas;
     pdfCanvas.SetMediaHeight(Height());
     pdfCanvas.SetMediaWidth(Width());
+    canvas.PageWidth = Width();
+    canvas.PageHeight = Height();
     if (OnPrintPage) {
         OnPrintPage(*this, canvas);
     }

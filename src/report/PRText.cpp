@@ -56,7 +56,11 @@ void TPRText::PrintTo(TPRCanvas& canvas, TRect rect)
     const pdf::TPdfRectangle pdfRect =
         pdf::PdfRectangle(static_cast<float>(rect.Left), height - static_cast<float>(rect.Top),
                           static_cast<float>(rect.Right), height - static_cast<float>(rect.Bottom));
+    // The alignment applies to this item only.
+    const pdf::TPdfTextAlignment before = c.TextAlignment();
+    c.SetTextAlignment(alignment_);
     c.WrapTextInRect(pdfRect, PrintText(), WordWrap());
+    c.SetTextAlignment(before);
 }
 
 } // namespace quillrow::report

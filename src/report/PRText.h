@@ -3,6 +3,7 @@
 // The text item: a list of lines printed with the label's font into the
 // item's rectangle, one line every Leading points.
 
+#include "pdf/canvas/PdfCanvas.h"
 #include "report/PRCustomLabel.h"
 
 #include <string>
@@ -31,11 +32,16 @@ public:
     void SetLines(const std::vector<std::string>& lines) { lines_ = lines; }
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool value) { wordWrap_ = value; }
+    // Where each line sits between the item's left and right edges:
+    // taLeftJustify (the default), taCenter or taRightJustify.
+    pdf::TPdfTextAlignment Alignment() const { return alignment_; }
+    void SetAlignment(pdf::TPdfTextAlignment value) { alignment_ = value; }
 
 private:
     float leading_ = 14;
     std::vector<std::string> lines_;
     bool wordWrap_ = false;
+    pdf::TPdfTextAlignment alignment_ = pdf::taLeftJustify;
 };
 
 } // namespace quillrow::report

@@ -153,6 +153,26 @@ void TPReport::PrintPage(TPRPage& page)
     page.PrintTo(*reportCanvas_);
 }
 
+pdf::TPdfOutlineEntry& TPReport::AddBookmark(std::string_view title, pdf::TPdfOutlineEntry* parent,
+                                             int top)
+{
+    if (!document_) {
+        throw pdf::EPdfInvalidOperation("AddBookmark --document is null..");
+    }
+    if (outlineRoot_ == nullptr) {
+        throw pdf::EPdfInvalidOperation("AddBookmark --not use outline mode..");
+    }
+    if (parent != nullptr && &parent->Doc() != document_.get()) {
+        throw pdf::EPdfInvalidValue("AddBookmark --invalid parent.");
+    }
+    const pdf::TPdfDictionary& page = document_->GetCanvas().GetPage();
+    auto dest = std::make_unique<pdf::TPdfDestination>(*document_, page, pdf::dtXYZ);
+    dest->SetLeft(0);
+    dest->SetTop(static_cast<std::int32_t>(reportCanvas_->PdfY(top)));
+    pdf::TPdfOutlineEntry& under = parent != nullptr ? *parent : *outlineRoot_->PdfEntry();
+    return under.AddChild(title, std::move(dest), true);
+}
+
 void TPReport::FinishDocument()
 {
     if (!document_) {

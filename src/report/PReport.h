@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quillrow::pdf {
 class TPdfDoc;
@@ -46,8 +47,24 @@ public:
     // Releases the open document without writing anything.
     void DiscardDocument();
 
+    // Adds a bookmark (outline entry) that opens the page being printed, or
+    // the page printed last, at the page y `top` (points from the top edge,
+    // as in the rectangles of print events). It goes below `parent`, an
+    // entry returned by an earlier call, or at the outline's top level when
+    // parent is null; entries show their children open. The title is
+    // Shift-JIS text. Call it from the page's or a panel's print events, or
+    // after PrintPage. Needs UseOutlines on when the document was opened:
+    // fails with EPdfInvalidOperation "AddBookmark --not use outline mode.."
+    // otherwise, "AddBookmark --document is null.." without an open document,
+    // and "GetPage --the Page is nil" before the first page.
+    pdf::TPdfOutlineEntry& AddBookmark(std::string_view title,
+                                       pdf::TPdfOutlineEntry* parent = nullptr, int top = 0);
+
     pdf::TPdfDoc* Document() const { return document_.get(); }
     TPRCanvas& ReportCanvas() const { return *reportCanvas_; }
+    // The report's wrapper of the document's outline root while a document
+    // with UseOutlines is open; null otherwise. AddBookmark is the simple way
+    // to add entries.
     TPROutlineRoot* OutlineRoot() const { return outlineRoot_; }
 
     const std::string& FileName() const { return fileName_; }

@@ -183,6 +183,23 @@ TEST(CanvasOperators, WriteTheirExactBytes)
         {"rg mixed", [](auto& c) { c.SetFillColor(0x336699); }, "0.6 0.4 0.2 rg\n"},
         {"rg system colour", [](auto& c) { c.SetFillColor(-1); }, "0 0 0 rg\n"},
         {"rg fourth byte", [](auto& c) { c.SetFillColor(0x7F0000FF); }, "1 0 0 rg\n"},
+        {"RG", [](auto& c) { c.SetStrokeColor(0x336699); }, "0.6 0.4 0.2 RG\n"},
+        {"RG system colour", [](auto& c) { c.SetStrokeColor(-5); }, "0 0 0 RG\n"},
+        {"w", [](auto& c) { c.SetLineWidth(0.5f); }, "0.5 w\n"},
+        {"w thinnest", [](auto& c) { c.SetLineWidth(0); }, "0 w\n"},
+        {"line",
+         [](auto& c) {
+             c.MoveTo(10, 20.5f);
+             c.LineTo(100, 20.5f);
+             c.Stroke();
+         },
+         "10 20.5 m\n100 20.5 l\nS\n"},
+        {"rectangle",
+         [](auto& c) {
+             c.Rectangle(33, 40, 530, -12.25f);
+             c.Fill();
+         },
+         "33 40 530 -12.25 re\nf\n"},
         {"BT", [](auto& c) { c.BeginTextObject(); }, "BT\n"},
         {"ET", [](auto& c) { c.EndTextObject(); }, "ET\n"},
         {"T*", [](auto& c) { c.NextTextLine(); }, "T*\n"},

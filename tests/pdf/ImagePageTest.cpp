@@ -66,6 +66,16 @@ TEST(CanvasImage, RefusesWhatItCannotDrawAndChangesNothing)
     EXPECT_THROW(canvas.DrawImage(foreign, 0, 0, 1, 1), EPdfInvalidValue);
     EXPECT_THROW(canvas.DrawImage(nullptr, 0, 0, 1, 1), EPdfInvalidValue);
     EXPECT_THROW(canvas.DrawImage(SmallImage(), NAN, 0, 1, 1), EPdfInvalidValue);
+    // Readers drop a page holding an image without pixels.
+    for (const auto& [width, height] : {std::pair{0, 0}, {3, 0}, {0, 2}}) {
+        try {
+            canvas.DrawImage(TPdfBitmapImage().CreateImage(TPdfBitmap(width, height, pf24bit)), 0,
+                             0, 1, 1);
+            ADD_FAILURE() << "drew an image of " << width << " x " << height;
+        } catch (const EPdfInvalidValue& e) {
+            EXPECT_STREQ(e.what(), "DrawImage --image is empty.");
+        }
+    }
     EXPECT_EQ(page.Written(), "");
     EXPECT_EQ(XObjectResources(canvas.GetPage()), "<<\r\n>>");
     EXPECT_EQ(page.doc.GetXref().ItemCount(), objects);
@@ -175,6 +185,55 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
         EXPECT_TRUE(Near(page.At(s.x, s.y), s.expected))
             << s.x << "," << s.y << ": " << Text(page.At(s.x, s.y)) << " instead of "
             << Text(s.expected);
+}
+
+// A filled rectangle with a stroked frame and a rule, as a report draws them.
+TEST(CanvasGraphicsReaders, RectanglesAndLinesRenderInTheirColours)
+{
+    const quillrow::testing::TempFolder scratch;
+    const fs::path dir = scratch.Root();
+    fs::create_directories(dir);
+    TPdfDoc doc;
+    doc.NewDoc();
+    doc.AddPage();
+    TPdfCanvas& canvas = doc.GetCanvas();
+    canvas.SetFillColor(0xFF0000); // blue
+    canvas.Rectangle(100, 500, 200, 100);
+    canvas.Fill();
+    canvas.SetStrokeColor(0x0000FF); // red
+    canvas.SetLineWidth(6);
+    canvas.Rectangle(100, 500, 200, 100);
+    canvas.Stroke();
+    canvas.SetStrokeColor(0x00FF00); // green
+    canvas.MoveTo(50, 300);
+    canvas.LineTo(500, 300);
+    canvas.Stroke();
+    const fs::path pdf = dir / "graphics.pdf";
+    {
+        PdfFileStream file(pdf);
+        doc.SaveToStream(file);
+        file.Commit();
+    }
+    const CommandResult check = RunCommand("qpdf --check '" + pdf.string() + "' 2>&1");
+    EXPECT_EQ(check.status, 0) << check.output;
+    const fs::path prefix = dir / "graphics";
+    const CommandResult render =
+        RunCommand("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "'");
+    ASSERT_EQ(render.status, 0) << render.output;
+    const TPpm page(prefix.string() + ".ppm");
+    ASSERT_TRUE(page.Valid());
+    const struct {
+        int x, y;
+        TRgb expected;
+    } samples[] = {
+        {200, 550, {0, 0, 0xFF}}, {100, 550, {0xFF, 0, 0}},       {200, 600, {0xFF, 0, 0}},
+        {300, 300, {0, 0xFF, 0}}, {300, 310, {0xFF, 0xFF, 0xFF}},
+    };
+    for (const auto& s : samples)
+        EXPECT_TRUE(Near(page.At(s.x, s.y), s.expected))
+            << s.x << "," << s.y << ": " << Text(page.At(s.x, s.y)) << " instead of "
+            << Text(s.expected);
+    EXPECT_THROW(canvas.SetLineWidth(-1), EPdfInvalidValue);
 }
 
 } // namespace

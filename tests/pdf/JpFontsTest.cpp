@@ -12,22 +12,23 @@
 namespace quillrow::pdf::test {
 namespace {
 
-// The CMap every fixed-pitch font carries: 90ms-RKSJ-H with the bytes
-// 0x00..0x20 sent to CID 1.
-const std::string kBlankCMap = R"cmap(/CIDInit /ProcSet findresource begin
+// The CMap the fixed-pitch fonts share: 90ms-RKSJ-H with the control bytes,
+// the space, 0x7F, 0x80 and 0xFD..0xFF sent to CID 1.
+const std::string kFixedBlankCMap = R"cmap(/CIDInit /ProcSet findresource begin
 12 dict begin
 begincmap
 /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> def
 /CMapName /90ms-RKSJ-H-Blank def
 /CMapType 1 def
 /90ms-RKSJ-H usecmap
-4 begincodespacerange
+5 begincodespacerange
 <00> <80>
 <8140> <9FFC>
 <A0> <DF>
 <E040> <FCFC>
+<FD> <FF>
 endcodespacerange
-33 begincidchar
+38 begincidchar
 <00> 1
 <01> 1
 <02> 1
@@ -61,6 +62,11 @@ endcodespacerange
 <1E> 1
 <1F> 1
 <20> 1
+<7F> 1
+<80> 1
+<FD> 1
+<FE> 1
+<FF> 1
 endcidchar
 endcmap
 CMapName currentdict /CMap defineresource pop
@@ -68,15 +74,28 @@ end
 end
 )cmap";
 
-std::string BlankCMapStreamBytes()
+// The proportional fonts' CMap: the same on 90msp-RKSJ-H, whose space is CID 1
+// already.
+std::string ProportionalBlankCMap()
 {
-    return "<<\r\n/Length 615\r\n/Filter []\r\n/Type /CMap\r\n/CMapName /90ms-RKSJ-H-Blank\r\n"
-           "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
-           "/UseCMap /90ms-RKSJ-H\r\n>>\r\nstream\r\n" +
-           kBlankCMap + "\nendstream";
+    std::string cmap = kFixedBlankCMap;
+    for (std::size_t at; (at = cmap.find("90ms-")) != std::string::npos;)
+        cmap.replace(at, 5, "90msp-");
+    // The space is CID 1 in 90msp-RKSJ-H already; 0x7E keeps the CID 631
+    // of 90ms-RKSJ-H.
+    cmap.replace(cmap.find("<20> 1\n"), 7, "<7E> 631\n");
+    return cmap;
 }
 
-TEST(JpFontTest, FixedPitchFontsWriteFourConsecutiveObjects)
+std::string BlankCMapStreamBytes()
+{
+    return "<<\r\n/Length 660\r\n/Type /CMap\r\n/CMapName /90ms-RKSJ-H-Blank\r\n"
+           "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
+           "/UseCMap /90ms-RKSJ-H\r\n>>\r\nstream\r\n" +
+           kFixedBlankCMap + "\nendstream";
+}
+
+TEST(JpFontTest, FixedPitchFontsShareOneCMapStream)
 {
     struct Case {
         const char* name;
@@ -96,7 +115,7 @@ TEST(JpFontTest, FixedPitchFontsWriteFourConsecutiveObjects)
          "/ItalicAngle 0\r\n/StemV 78\r\n/FontBBox [0 -141 1000 859 ]\r\n>>"},
         {"Mincyo,Bold", 6,
          "<<\r\n/BaseFont /Mincyo,Bold\r\n/DescendantFonts [7 0 R ]\r\n/Type /Font\r\n"
-         "/Subtype /Type0\r\n/Encoding 9 0 R\r\n/Name /F2\r\n>>",
+         "/Subtype /Type0\r\n/Encoding 5 0 R\r\n/Name /F2\r\n>>",
          "<<\r\n/Type /Font\r\n/Subtype /CIDFontType2\r\n/WinCharSet /128\r\n"
          "/BaseFont /Mincyo,Bold\r\n"
          "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n>>\r\n"
@@ -107,39 +126,47 @@ TEST(JpFontTest, FixedPitchFontsWriteFourConsecutiveObjects)
     };
     TFontMaker maker;
     maker.Make("Arial");
-    std::size_t objects = 2; // the free entry and Arial
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TPdfFont& font = maker.Make(c.name);
-        objects += 4;
         EXPECT_EQ(font.Data()->ObjectNumber(), c.first);
-        EXPECT_EQ(maker.xref.ItemCount(), objects);
         EXPECT_EQ(maker.ObjectBytes(c.first), c.type0);
         EXPECT_EQ(maker.ObjectBytes(c.first + 1), c.cidFont);
         EXPECT_EQ(maker.ObjectBytes(c.first + 2), c.descriptor);
-        EXPECT_EQ(maker.ObjectBytes(c.first + 3), BlankCMapStreamBytes());
     }
-    EXPECT_EQ(kBlankCMap.size(), 615u);
+    // The first fixed-pitch font registers the CMap after its three
+    // dictionaries; the second refers to the same stream.
+    EXPECT_EQ(maker.xref.ItemCount(), 9u);
+    EXPECT_EQ(maker.ObjectBytes(5), BlankCMapStreamBytes());
+    EXPECT_EQ(kFixedBlankCMap.size(), 660u);
 }
 
 TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
 {
     TFontMaker maker;
     const TPdfFont& font = maker.Make("PGothic,Bold");
-    EXPECT_EQ(maker.xref.ItemCount(), 4u); // the free entry and three dictionaries, no CMap
+    maker.Make("PMincyo");
+    // Three dictionaries and the CMap, then PMincyo's three dictionaries.
+    EXPECT_EQ(maker.xref.ItemCount(), 8u);
     EXPECT_EQ(maker.ObjectBytes(1),
               "<<\r\n/BaseFont /PGothic,Bold\r\n/DescendantFonts [2 0 R ]\r\n/Type /Font\r\n"
-              "/Subtype /Type0\r\n/Encoding /90msp-RKSJ-H\r\n/Name /F0\r\n>>");
+              "/Subtype /Type0\r\n/Encoding 4 0 R\r\n/Name /F0\r\n>>");
+    EXPECT_NE(maker.ObjectBytes(5).find("/Encoding 4 0 R\r\n"), std::string::npos);
+    EXPECT_EQ(maker.ObjectBytes(4),
+              "<<\r\n/Length 664\r\n/Type /CMap\r\n/CMapName /90msp-RKSJ-H-Blank\r\n"
+              "/CIDSystemInfo <<\r\n/Registry (Adobe)\r\n/Ordering (Japan1)\r\n/Supplement 2\r\n"
+              ">>\r\n/UseCMap /90msp-RKSJ-H\r\n>>\r\nstream\r\n" +
+                  ProportionalBlankCMap() + "\nendstream");
     const std::string cidFont = maker.ObjectBytes(2);
     const std::string w = cidFont.substr(
         cidFont.find("/W ") + 3, cidFont.find("\r\n/FontDescriptor") - cidFont.find("/W ") - 3);
     EXPECT_EQ(w.substr(0, 14), "[1 [305 219 50");
     EXPECT_NE(w.find(" 414 ] 326 [500 441 "), std::string::npos);
-    EXPECT_NE(w.find(" 230 ] 633 [664 "), std::string::npos);
+    EXPECT_NE(w.find(" 230 ] 631 [500 ] 633 [664 "), std::string::npos);
     EXPECT_NE(w.find(" 500 500 500 ] 780 [684 "), std::string::npos);
     EXPECT_EQ(w.substr(w.size() - 16), " 961 727 777 ] ]");
     const auto& type0 = dynamic_cast<const TPdfType0Font&>(font);
-    EXPECT_EQ(type0.WidthItems().size(), 95u + 64 + 63 + 8 + 10 + 26 + 26 + 83 + 63 + 23);
+    EXPECT_EQ(type0.WidthItems().size(), 95u + 64 + 1 + 63 + 8 + 10 + 26 + 26 + 83 + 63 + 23);
 }
 
 struct JpRow {
@@ -186,17 +213,18 @@ TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
         EXPECT_EQ(descriptor->ObjectNumber(), type0.ObjectNumber() + 2);
         for (const TPdfDictionary* d : {&type0, cidFont, descriptor})
             EXPECT_EQ(d->PdfNameByName("BaseFont")->Value(), row.name);
-        if (IsFixedPitch(row)) {
-            auto* cmap = dynamic_cast<TPdfStream*>(type0.ValueByName("Encoding"));
-            ASSERT_NE(cmap, nullptr);
-            EXPECT_EQ(cmap->ObjectNumber(), type0.ObjectNumber() + 3);
-            EXPECT_EQ(cmap->Attributes().PdfNameByName("CMapName")->Value(), "90ms-RKSJ-H-Blank");
-            EXPECT_EQ(cmap->Attributes().PdfNameByName("UseCMap")->Value(), row.encoding);
-            EXPECT_EQ(cmap->Stream().Data(), kBlankCMap);
+        auto* cmap = dynamic_cast<TPdfStream*>(type0.ValueByName("Encoding"));
+        ASSERT_NE(cmap, nullptr);
+        // The first font of each pitch registered it right after its descriptor.
+        EXPECT_EQ(cmap->ObjectNumber(), IsFixedPitch(row) ? 4 : 29);
+        EXPECT_EQ(cmap->Attributes().PdfNameByName("CMapName")->Value(),
+                  std::string(row.encoding) + "-Blank");
+        EXPECT_EQ(cmap->Attributes().PdfNameByName("UseCMap")->Value(), row.encoding);
+        EXPECT_EQ(cmap->Attributes().ValueByName("Filter"), nullptr);
+        EXPECT_EQ(cmap->Stream().Data(),
+                  IsFixedPitch(row) ? kFixedBlankCMap : ProportionalBlankCMap());
+        if (IsFixedPitch(row))
             EXPECT_EQ(ValueBytes(*cidFont->ValueByName("W")), "[1 1 500 231 631 500 ]");
-        } else {
-            EXPECT_EQ(type0.PdfNameByName("Encoding")->Value(), row.encoding);
-        }
         EXPECT_EQ(descriptor->PdfNumberByName("Flags")->Value(), row.flags);
         EXPECT_EQ(descriptor->PdfNumberByName("ItalicAngle")->Value(), row.italicAngle);
         EXPECT_EQ(descriptor->PdfNumberByName("StemV")->Value(), row.stemV);
@@ -214,10 +242,11 @@ TEST(JpFontTest, MeasuresCharactersWithTheDeclaredWidthsAndFallbacks)
         {"A i W", "AiW", {500, 500, 500}, {633, 211, 742}},
         {"tilde and space", "~ ", {500, 500}, {500, 305}},
         {"half-width katakana a", Raw({0xB1}), {500}, {617}},
-        {"control, DEL, 0x80, 0xA0, 0xFD",
-         Raw({0x09, 0x7F, 0x80, 0xA0, 0xFD}),
-         {500, 500, 500, 500, 500},
-         {500, 500, 500, 500, 500}},
+        // The blank bytes measure CID 1, the space, whose width PGothic declares.
+        {"control, DEL, 0x80, 0xA0, 0xFD, 0xFF",
+         Raw({0x09, 0x7F, 0x80, 0xA0, 0xFD, 0xFF}),
+         {500, 500, 500, 500, 500, 500},
+         {305, 305, 305, 500, 305, 305}},
         {"hiragana a", Raw({0x82, 0xA0}), {1000, 0}, {941, 0}},
         {"ideographic space", Raw({0x81, 0x40}), {1000, 0}, {664, 0}},
         {"full-width A", Raw({0x82, 0x60}), {1000, 0}, {715, 0}},
@@ -228,7 +257,7 @@ TEST(JpFontTest, MeasuresCharactersWithTheDeclaredWidthsAndFallbacks)
          {1000, 0, 500},
          {1000, 0, 633}},
         {"lone lead byte at the end", Raw({0x41, 0x82}), {500, 500}, {633, 500}},
-        {"zero byte after a lead byte", Raw({0x82, 0x00}), {1000, 500}, {1000, 500}},
+        {"zero byte after a lead byte", Raw({0x82, 0x00}), {1000, 500}, {1000, 305}},
     };
     TFontMaker maker;
     const TPdfFont& gothic = maker.Make("Gothic");
@@ -277,7 +306,7 @@ TEST(JpFontTest, FastMeasuringAgreesWithTheDefinitionOnRandomText)
         for (char& c : text)
             c = static_cast<char>(alphabet[random() % sizeof alphabet]);
         for (const auto* font : {&mincyo, &pmincyo}) {
-            const TPdfCodeToCid map = font == &mincyo ? &MapCode90ms : &MapCode90msp;
+            const TPdfCodeToCid map = font == &mincyo ? &MapCode90msBlank : &MapCode90mspBlank;
             std::vector<int> expected;
             for (std::size_t i = 1; i <= text.size(); ++i)
                 expected.push_back(ReferenceWidth(*font, map, text, static_cast<int>(i)));

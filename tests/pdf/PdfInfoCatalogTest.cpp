@@ -41,7 +41,7 @@ TEST_F(PdfInfoCatalogTest, InfoSettersWriteTextsUnderTheirKeys)
     };
     const std::vector<Case> cases = {
         {[](TPdfInfo& i) { i.SetTitle("Report"); }, "/Title (Report)"},
-        {[](TPdfInfo& i) { i.SetTitle("\x93\xFA\x96\x7B"); }, "/Title <FEFF001B656E001B65E5672C>"},
+        {[](TPdfInfo& i) { i.SetTitle("\x93\xFA\x96\x7B"); }, "/Title <FEFF65E5672C>"},
         {[](TPdfInfo& i) { i.SetAuthor(""); }, "/Author ()"},
         {[](TPdfInfo& i) { i.SetCreator("Quillrow (1.0)"); }, "/Creator (Quillrow \\(1.0\\))"},
         {[](TPdfInfo& i) { i.SetSubject("s"); }, "/Subject (s)"},

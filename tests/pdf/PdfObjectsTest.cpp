@@ -59,9 +59,8 @@ TEST(PdfObjectsTest, ValuesWriteTheirExactBytes)
         // ASCII and half-width katakana stay a literal string with the bytes unchanged.
         {[] { return std::make_unique<TPdfText>("ab\xB1\xB2\xDF"); }, "(ab\xB1\xB2\xDF)"},
         // One double-byte character switches the whole text to the Unicode form.
-        {[] { return std::make_unique<TPdfText>("\x93\xFA\x96\x7B"); },
-         "<FEFF001B656E001B65E5672C>"},
-        {[] { return std::make_unique<TPdfText>("A(\x93\xFA"); }, "<FEFF001B656E001B0041002865E5>"},
+        {[] { return std::make_unique<TPdfText>("\x93\xFA\x96\x7B"); }, "<FEFF65E5672C>"},
+        {[] { return std::make_unique<TPdfText>("A(\x93\xFA"); }, "<FEFF0041002865E5>"},
         {[] { return std::make_unique<TPdfName>("A B"); }, "/A#20B"},
         {[] { return std::make_unique<TPdfName>("F0"); }, "/F0"},
         {[] { return std::make_unique<TPdfName>("a#b"); }, "/a#23b"},

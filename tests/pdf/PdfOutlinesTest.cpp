@@ -69,11 +69,23 @@ TEST(PdfDestinationTest, NegativeZoomIsSetToZeroForGood)
     EXPECT_EQ(destination.GetValue()->Items(0), &destination.Page()); // resolved through the table
 }
 
-TEST(PdfDestinationTest, ThePageMustBeARegisteredObject)
+TEST(PdfDestinationTest, ThePageMustBeARegisteredObjectOfTheDocument)
 {
     TTestDoc doc;
     TPdfDictionary loose;
     EXPECT_THROW(TPdfDestination(doc, loose), EPdfInvalidValue);
+    // Another document's page has a number that means something else here.
+    TTestDoc other;
+    other.AddPageDictionary();
+    const TPdfDictionary& foreign = other.AddPageDictionary();
+    doc.AddPageDictionary();
+    doc.AddPageDictionary();
+    try {
+        TPdfDestination destination(doc, foreign);
+        ADD_FAILURE() << "accepted a page of another document";
+    } catch (const EPdfInvalidValue& e) {
+        EXPECT_STREQ(e.what(), "TPdfDestination --page is not an object of this document.");
+    }
 }
 
 class PdfOutlinesTest : public ::testing::Test {
@@ -139,7 +151,7 @@ TEST_F(PdfOutlinesTest, NestedEntriesWriteTheirLinksAndCounts)
               "<<\r\n/Count 1\r\n/Title (Chapter 1)\r\n/Parent 2 0 R\r\n/Dest [1 0 R /Fit ]\r\n"
               "/First 4 0 R\r\n/Last 4 0 R\r\n/Next 5 0 R\r\n>>");
     EXPECT_EQ(DataBytes(section), "<<\r\n/Count 0\r\n/Title (Section 1.1)\r\n/Parent 3 0 R\r\n>>");
-    EXPECT_EQ(DataBytes(appendix), "<<\r\n/Count 0\r\n/Title <FEFF001B656E001B4ED89332>\r\n/Parent "
+    EXPECT_EQ(DataBytes(appendix), "<<\r\n/Count 0\r\n/Title <FEFF4ED89332>\r\n/Parent "
                                    "2 0 R\r\n/Prev 3 0 R\r\n>>");
 
     // A second save replaces every value and keeps the order.

@@ -152,7 +152,7 @@ TEST(PdfTextTest, HexFormsUseUpperCaseDigits)
     EXPECT_EQ(TextToHex("en"), "656E");
     EXPECT_EQ(TextToHex(std::string("\x00\xAB\xFF", 3)), "00ABFF");
     EXPECT_EQ(TextToHex(""), "");
-    EXPECT_EQ(UnicodeTextHeader(), "FEFF001B656E001B");
+    EXPECT_EQ(UnicodeTextHeader(), "FEFF");
 }
 
 TEST(PdfTextTest, TextToUnicodeHexDecodesCodePage932)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace quillrow::pdf::test {
 namespace {
@@ -45,6 +46,45 @@ TEST(TextLayout, CountFittingCharsStopsAtTheFirstByteThatPassesTheWidth)
     }
 }
 
+// Japanese has no spaces: every double-byte character and half-width katakana
+// is a word of its own, except where a character must not begin a line
+// (closing punctuation, small kana, the long vowel mark) or must not end one
+// (opening brackets).
+TEST(TextLayout, TakeWordBreaksAroundJapaneseCharacters)
+{
+    const struct {
+        std::string text;
+        int position;
+        std::string word;
+        int next;
+    } cases[] = {
+        {Sjis("日本"), 1, Sjis("日"), 3},
+        {Sjis("ab日"), 1, "ab", 3},
+        {Sjis("日ab"), 1, Sjis("日"), 3},
+        {Sjis("日ab cd"), 3, "ab ", 6},
+        {Sjis("本。次"), 1, Sjis("本。"), 5},
+        {Sjis("文、」次"), 1, Sjis("文、」"), 7},
+        {Sjis("「日」本"), 1, Sjis("「日」"), 7},
+        {Sjis("あっ"), 1, Sjis("あっ"), 5},
+        {Sjis("コーヒー"), 1, Sjis("コー"), 5},
+        {Sjis("ｶﾀ"), 1, Sjis("ｶ"), 2},
+        {Sjis("ｶｰﾄﾞ"), 1, Sjis("ｶｰ"), 3},
+        {Sjis("｢ｶ｣ｶ"), 1, Sjis("｢ｶ｣"), 4},
+        {Sjis("日)x"), 1, Sjis("日)x"), 5}, // ")" keeps the ASCII word after it
+        {Sjis("(日"), 1, Sjis("(日"), 4},
+        {Sjis("日\r\n本"), 1, Sjis("日\r\n"), 5},
+        {Sjis("日 本"), 1, Sjis("日 "), 4},
+        {"a\x82", 1, "a\x82", 3}, // a lone lead byte at the end is a single byte
+    };
+    for (const auto& c : cases) {
+        int position = c.position;
+        const ExactText text(c.text);
+        EXPECT_EQ(TPdfCanvas::TakeWord(text.View(), position), c.word)
+            << c.text << " @" << c.position;
+        EXPECT_EQ(position, c.next) << c.text << " @" << c.position;
+    }
+}
+
 TEST(TextLayout, TakeWordEndsAfterASpaceACrLfOrTheText)
 {
     const struct {
@@ -62,9 +102,9 @@ TEST(TextLayout, TakeWordEndsAfterASpaceACrLfOrTheText)
         {"ab\r\ncd", 1, "ab\r\n", 5},
         {"a\rb\nc d", 1, "a\rb\nc ", 7}, // lone CR and LF stay inside
         {"\n\r\n", 1, "\n\r\n", 4},
-        {"a\r\nb", 3, "\n", 4}, // the CR before the word still pairs with the LF
-        {Sjis("日本 語"), 1, Sjis("日本 "), 6},
-        {"ab", 0, "ab", 3}, // a position before the text starts at its first byte
+        {"a\r\nb", 3, "\n", 4},               // the CR before the word still pairs with the LF
+        {Sjis("日本 語"), 3, Sjis("本 "), 6}, // a space stays with the character before it
+        {"ab", 0, "ab", 3},                   // a position before the text starts at its first byte
     };
     for (const auto& c : cases) {
         int position = c.position;
@@ -156,6 +196,56 @@ TEST(TextLayout, WrapTextInRectRefusesAnUnwritablePositionBeforeWriting)
         const std::string before = page.Written();
         EXPECT_THROW(canvas.WrapTextInRect(rect, "ab", false), EPdfInvalidValue);
         EXPECT_EQ(page.Written(), before);
+    }
+}
+
+// The bytes of each "<hex> Tj" and "(...) Tj" line of a content stream (the
+// literal form only without escapes).
+std::vector<std::string> ShownLines(const std::string& content)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = content.find(" Tj\n", at)) != std::string::npos; at = end + 4) {
+        const std::size_t start = content.rfind('\n', end) + 1;
+        const std::string operand = content.substr(start + 1, end - start - 2);
+        if (content[start] == '(') {
+            lines.push_back(operand);
+            continue;
+        }
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < operand.size(); i += 2)
+            bytes.push_back(static_cast<char>(std::stoi(operand.substr(i, 2), nullptr, 16)));
+        lines.push_back(bytes);
+    }
+    return lines;
+}
+
+// A Japanese sentence without spaces fills each line and loses nothing.
+TEST(TextLayout, WrappedJapaneseFillsEachLineAndLosesNothing)
+{
+    const std::string sentence =
+        Sjis("空白のない長い日本語の文は単語の区切りがないため、折り返しの位置を一文字ごとに"
+             "決める必要があります。行頭に句読点や小さい「ゃ」「っ」が来ないように、"
+             "禁則処理も行います（例：ちょっと）。");
+    for (const char* font : {"Gothic", "PMincyo"}) {
+        SCOPED_TRACE(font);
+        const WrapCase c{"", font, 12, 14, 0, PdfRectangle(40, 800, 340, 40), sentence, true, ""};
+        const std::vector<std::string> lines = ShownLines(Wrap(c));
+        std::string joined;
+        for (const std::string& line : lines)
+            joined += line;
+        EXPECT_EQ(joined, sentence);
+        ASSERT_GT(lines.size(), 2u);
+        OnePageDoc page;
+        page.Canvas().SelectFont(font, 12);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(page.Canvas().MeasureWidth(lines[i]), 300) << i;
+            if (i + 1 < lines.size()) { // the next line's first word did not fit
+                int position = 1;
+                const std::string_view next = TPdfCanvas::TakeWord(lines[i + 1], position);
+                EXPECT_GT(page.Canvas().MeasureWidth(lines[i] + std::string(next)), 300) << i;
+            }
+        }
     }
 }
 

@@ -37,6 +37,7 @@ void TPdfCanvas::AttachPage(TPdfDictionary& page)
     textState_->SetWordSpace(0);
     textState_->SetHorizontalScaling(100);
     textState_->SetLeading(0);
+    textAlignment_ = taLeftJustify;
 }
 
 void TPdfCanvas::DetachPage()
@@ -110,12 +111,7 @@ void TPdfCanvas::SetTextLeading(float value)
 
 void TPdfCanvas::SetFillColor(std::int32_t color)
 {
-    const std::uint32_t rgb = color > 0 ? static_cast<std::uint32_t>(color) : 0;
-    const auto component = [rgb](int shift) {
-        return static_cast<double>((rgb >> shift) & 0xFF) / 255;
-    };
-    WriteContent(FormatReal(component(0)) + " " + FormatReal(component(8)) + " " +
-                 FormatReal(component(16)) + " rg\n");
+    WriteContent(ColorOperands(color) + " rg\n");
 }
 
 void TPdfCanvas::BeginTextObject()
@@ -173,6 +169,17 @@ std::string XObjectOperators(std::string_view resource, float x, float y, float 
            FormatReal(y) + " cm\n/" + std::string(resource) + " Do\nQ\n";
 }
 
+// An image without pixels makes readers drop the whole page.
+void CheckNotEmpty(const TPdfImage& image)
+{
+    const auto positive = [&image](std::string_view key) {
+        const TPdfNumber* value = image.Attributes().PdfNumberByName(key);
+        return value != nullptr && value->Value() > 0;
+    };
+    if (!positive("Width") || !positive("Height"))
+        throw EPdfInvalidValue("DrawImage --image is empty.");
+}
+
 } // namespace
 
 TPdfImage& TPdfCanvas::DrawImage(std::unique_ptr<TPdfImage> image, float x, float y, float width,
@@ -181,6 +188,7 @@ TPdfImage& TPdfCanvas::DrawImage(std::unique_ptr<TPdfImage> image, float x, floa
     GetPage();
     if (image == nullptr)
         throw EPdfInvalidValue("DrawImage --image is null.");
+    CheckNotEmpty(*image);
     XObjectOperators("", x, y, width, height);
     TPdfImage& registered = document_.GetXref().AddObject(std::move(image));
     DrawImage(registered, x, y, width, height);
@@ -195,6 +203,7 @@ void TPdfCanvas::DrawImage(const TPdfImage& image, float x, float y, float width
     if (image.ObjectKind() != okIndirect || number >= xref.ItemCount() ||
         xref.Items(number).Value() != &image)
         throw EPdfInvalidValue("DrawImage --image is not an object of this document.");
+    CheckNotEmpty(image);
     const std::string resource = "Im" + FormatInteger(image.ObjectNumber());
     const std::string operators = XObjectOperators(resource, x, y, width, height);
     TPdfDictionary* xObjects = document_.GetPageResource(page, "XObject");

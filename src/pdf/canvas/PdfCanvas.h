@@ -1,9 +1,13 @@
 #pragma once
 
 // The canvas writes the content stream of a document's current page: text
-// objects, text position, text state, font selection and fill colour. It also
-// measures text in the current font and lays text out line by line in a
-// rectangle.
+// objects, text position, text state, font selection, colours, lines and
+// rectangles, and images. It also measures text in the current font and lays
+// text out line by line in a rectangle.
+//
+// Coordinates are PDF units from the page's bottom-left corner, y upwards.
+// Colours are 0x00BBGGRR: red in the lowest byte, then green, then blue; zero
+// and negative values (the toolkit's system colours) give black.
 
 #include "pdf/PdfObjects.h"
 #include "pdf/PdfRectangle.h"
@@ -11,11 +15,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace quillrow::pdf {
 
 class TPdfDoc;
+
+// "r g b" of a 0x00BBGGRR colour, each component from 0 to 1; black for zero
+// and negative values.
+std::string ColorOperands(std::int32_t color);
+
+// Where WrapTextInRect places each line between the rectangle's edges.
+enum TPdfTextAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 class TPdfCanvas {
 public:
@@ -37,6 +49,7 @@ public:
     void SetCharSpacing(float value);
     void SetWordSpacing(float value);
     void SetTextLeading(float value);
+    // Colour for filled shapes and text (rg).
     void SetFillColor(std::int32_t color);
     void BeginTextObject();
     void EndTextObject();
@@ -45,6 +58,20 @@ public:
     void ShowTextString(std::string_view text);
     void WriteFontOperator(std::string_view fontOperand, float size);
     void WriteContent(std::string_view text);
+
+    // Lines and rectangles: a path is built with MoveTo, LineTo and Rectangle
+    // and painted with Stroke or Fill, in the current line width and stroke
+    // or fill colour. Outside a text object only.
+    void MoveTo(float x, float y);                               // m
+    void LineTo(float x, float y);                               // l
+    void Rectangle(float x, float y, float width, float height); // re: lower-left corner and size
+    void Stroke();                                               // S
+    void Fill();                                                 // f
+    // Line width in PDF units (w); EPdfInvalidValue below 0. 0 is the
+    // thinnest line the device can draw.
+    void SetLineWidth(float width);
+    // Colour for stroked lines (RG), in the format of SetFillColor.
+    void SetStrokeColor(std::int32_t color);
 
     // Images. Draws an image into the rectangle of the given lower-left
     // corner and size: lists it in the page's "XObject" resources as "Im"
@@ -62,6 +89,12 @@ public:
     static std::string_view TakeWord(std::string_view text, int& position);
     void WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap);
     void ShowFittingText(std::string_view line, float width);
+    // How WrapTextInRect places its lines: from the left edge (the default,
+    // and again on every new page), centred, or against the right edge.
+    // Trailing spaces and line ends do not count for the placement. Moving
+    // a line writes a "Td" before its "Tj"; left-aligned text writes none.
+    TPdfTextAlignment TextAlignment() const { return textAlignment_; }
+    void SetTextAlignment(TPdfTextAlignment value) { textAlignment_ = value; }
 
     TPdfDoc& Document() const { return document_; }
     TPdfCanvasAttribute& TextState() { return *textState_; }
@@ -75,12 +108,17 @@ public:
 
 private:
     void SetMediaBoxEntry(std::size_t index, std::int32_t value);
+    // ShowFittingText, first moving the line start so that the line sits
+    // where the alignment puts it; lineOffset is where the last line started,
+    // relative to the rectangle's left edge.
+    void ShowAlignedLine(std::string_view line, float width, float& lineOffset);
 
     TPdfStream* contentStream_ = nullptr;
     TPdfDictionary* currentPage_ = nullptr;
     TPdfDoc& document_;
     std::unique_ptr<TPdfCanvasAttribute> textState_;
     bool measureOnly_ = false;
+    TPdfTextAlignment textAlignment_ = taLeftJustify;
 };
 
 } // namespace quillrow::pdf

@@ -1,71 +1,58 @@
 #pragma once
 
-// The CMap that the fixed-pitch Japanese fonts embed as their "Encoding": it
-// uses 90ms-RKSJ-H and sends the control bytes and the space (0x00..0x20) to
-// CID 1, the ordinary space. The predefined CMap gives the control bytes a CID
-// only through its notdefrange, which common viewers ignore, and gives the
-// space CID 231, which many viewers draw through a font that lacks it. With
-// this CMap tabs and spaces print blank and half an em wide everywhere.
-// Every line ends in a single LF.
+// The CMaps that the Japanese fonts embed as their "Encoding": each uses a
+// predefined Shift-JIS CMap (90ms-RKSJ-H for the fixed-pitch fonts,
+// 90msp-RKSJ-H for the proportional ones) and sends the single bytes that
+// CMap leaves without a glyph to CID 1, the ordinary space: the control bytes
+// (TAB among them), 0x7F, 0x80 and 0xFD..0xFF, and in the fixed-pitch CMap
+// the space itself. The predefined CMaps give the control bytes a CID only
+// through their notdefrange, which common viewers ignore, and 0x7F, 0x80 and
+// 0xFD..0xFF nothing at all, so viewers drew boxes or nothing, at widths of
+// their own. The proportional CMap also keeps 0x7E at CID 631, where the
+// writer measures it. The fixed-pitch space's own CID 231 is drawn by many viewers
+// through a font that lacks it. With these CMaps every such byte prints blank
+// at CID 1's width.
+//
+// The writer measures with the same mapping (MapCode90msBlank,
+// MapCode90mspBlank), so what it measures is what the viewers advance.
 
+#include "pdf/fonts/PdfJpCMap.h"
+
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quillrow::pdf {
 
-inline constexpr std::string_view kJpBlankCMapName = "90ms-RKSJ-H-Blank";
+// A single byte that the embedded CMaps send to CID 1 in both pitches.
+constexpr bool IsBlankByte(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F || byte == 0x80 || byte >= 0xFD;
+}
 
-inline constexpr std::string_view kJpBlankCMap = R"cmap(/CIDInit /ProcSet findresource begin
-12 dict begin
-begincmap
-/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> def
-/CMapName /90ms-RKSJ-H-Blank def
-/CMapType 1 def
-/90ms-RKSJ-H usecmap
-4 begincodespacerange
-<00> <80>
-<8140> <9FFC>
-<A0> <DF>
-<E040> <FCFC>
-endcodespacerange
-33 begincidchar
-<00> 1
-<01> 1
-<02> 1
-<03> 1
-<04> 1
-<05> 1
-<06> 1
-<07> 1
-<08> 1
-<09> 1
-<0A> 1
-<0B> 1
-<0C> 1
-<0D> 1
-<0E> 1
-<0F> 1
-<10> 1
-<11> 1
-<12> 1
-<13> 1
-<14> 1
-<15> 1
-<16> 1
-<17> 1
-<18> 1
-<19> 1
-<1A> 1
-<1B> 1
-<1C> 1
-<1D> 1
-<1E> 1
-<1F> 1
-<20> 1
-endcidchar
-endcmap
-CMapName currentdict /CMap defineresource pop
-end
-end
-)cmap";
+struct TPdfBlankCMap {
+    std::string_view Name;    // "CMapName", also the font's resource key
+    std::string_view UseCMap; // the predefined CMap it builds on
+    bool SpaceToBlank;        // whether 0x20 goes to CID 1 too
+    // Whether 0x7E goes to CID 631, the half-width tilde, as in 90ms-RKSJ-H
+    // and as the writer measures it; 90msp-RKSJ-H alone gives CID 95.
+    bool TildeTo631;
+};
+
+inline constexpr TPdfBlankCMap kFixedBlankCMap{"90ms-RKSJ-H-Blank", "90ms-RKSJ-H", true, false};
+inline constexpr TPdfBlankCMap kProportionalBlankCMap{"90msp-RKSJ-H-Blank", "90msp-RKSJ-H", false,
+                                                      true};
+
+// The CID the embedded CMap gives a single byte in place of the predefined
+// CMap's; 0 where it leaves the byte to the predefined CMap.
+std::int32_t BlankCMapCid(const TPdfBlankCMap& cmap, unsigned char byte);
+
+// The CMap program (PostScript text, each line ending in LF).
+std::string BlankCMapProgram(const TPdfBlankCMap& cmap);
+
+// MapCode90ms and MapCode90msp with the single bytes of the embedded CMaps
+// sent to CID 1.
+std::int32_t MapCode90msBlank(std::string_view text, int position);
+std::int32_t MapCode90mspBlank(std::string_view text, int position);
 
 } // namespace quillrow::pdf

@@ -24,21 +24,10 @@ constexpr TPDF_INT_TBL kDescriptorNumberEntries[] = {
 
 constexpr std::int32_t kFontBBox[] = {0, -141, 1000, 859};
 
-// The fixed-pitch fonts' "Encoding" follows these: a reference to their CMap.
-constexpr TPDF_STR_TBL kFixedTopNameEntries[] = {
+// "Encoding" follows these: a reference to the font's embedded CMap.
+constexpr TPDF_STR_TBL kTopNameEntries[] = {
     {"Type", "Font"},
     {"Subtype", "Type0"},
-};
-
-constexpr TPDF_STR_TBL kBlankCMapNameEntries[] = {
-    {"Type", "CMap"},
-    {"CMapName", kJpBlankCMapName},
-};
-
-constexpr TPDF_STR_TBL kProportionalTopNameEntries[] = {
-    {"Type", "Font"},
-    {"Subtype", "Type0"},
-    {"Encoding", "90msp-RKSJ-H"},
 };
 
 std::unique_ptr<TPdfDictionary> CidSystemInfo(TPdfObjectMgr& objectMgr)
@@ -50,16 +39,31 @@ std::unique_ptr<TPdfDictionary> CidSystemInfo(TPdfObjectMgr& objectMgr)
     return systemInfo;
 }
 
-// The fixed-pitch fonts' own CMap: 90ms-RKSJ-H with the control bytes and the
-// space drawn as the ordinary space, CID 1.
-std::unique_ptr<TPdfStream> BlankCMap(TPdfObjectMgr& objectMgr)
+// The embedded CMap stream. It carries no "Filter" key, not even the empty
+// array every other stream has: Ghostscript refuses a CMap stream with one
+// and then draws the font with a Latin substitute.
+std::unique_ptr<TPdfStream> BlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind)
 {
     auto cmap = std::make_unique<TPdfStream>(&objectMgr);
     TPdfDictionary& attributes = cmap->Attributes();
-    TPdfFont::AddNameEntries(attributes, kBlankCMapNameEntries);
+    attributes.RemoveItem("Filter");
+    attributes.AddNameItem("Type", "CMap");
+    attributes.AddNameItem("CMapName", kind.Name);
     attributes.AddItem("CIDSystemInfo", CidSystemInfo(objectMgr));
-    attributes.AddNameItem("UseCMap", "90ms-RKSJ-H");
-    WriteText(kJpBlankCMap, cmap->Stream());
+    attributes.AddNameItem("UseCMap", kind.UseCMap);
+    WriteText(BlankCMapProgram(kind), cmap->Stream());
+    return cmap;
+}
+
+// One CMap stream per document and pitch: the first font of a pitch registers
+// it (right after its own three dictionaries), the others refer to it.
+const TPdfObject& SharedBlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind)
+{
+    const std::string key = "CMap/" + std::string(kind.Name);
+    if (const TPdfObject* kept = objectMgr.SharedObject(key))
+        return *kept;
+    TPdfStream& cmap = objectMgr.AddObject(BlankCMap(objectMgr, kind));
+    objectMgr.KeepSharedObject(key, cmap);
     return cmap;
 }
 
@@ -133,15 +137,19 @@ void TPdfJpFont::AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::i
     descriptor.AddNumberItem("StemV", stemV);
 }
 
+void TPdfJpFont::UseBlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind,
+                              TPdfCodeToCid codeToCid)
+{
+    const TPdfObject& cmap = SharedBlankCMap(objectMgr, kind);
+    AddNameEntries(*Data(), kTopNameEntries);
+    Data()->AddItem("Encoding", cmap);
+    SetCodeToCid(codeToCid);
+}
+
 void TPdfJpFixedFont::Create(TPdfObjectMgr& objectMgr, std::string_view name)
 {
     TPdfJpFont::Create(objectMgr, name);
-    // Registered right after the descriptor, so the font's four objects are
-    // consecutive.
-    const TPdfStream& cmap = objectMgr.AddObject(BlankCMap(objectMgr));
-    AddNameEntries(*Data(), kFixedTopNameEntries);
-    Data()->AddItem("Encoding", cmap);
-    SetCodeToCid(&MapCode90ms);
+    UseBlankCMap(objectMgr, kFixedBlankCMap, &MapCode90msBlank);
 }
 
 void TPdfJpFixedFont::AddWidthItems(TPdfDictionary& cidFont)
@@ -152,8 +160,7 @@ void TPdfJpFixedFont::AddWidthItems(TPdfDictionary& cidFont)
 void TPdfJpProportionalFont::Create(TPdfObjectMgr& objectMgr, std::string_view name)
 {
     TPdfJpFont::Create(objectMgr, name);
-    AddNameEntries(*Data(), kProportionalTopNameEntries);
-    SetCodeToCid(&MapCode90msp);
+    UseBlankCMap(objectMgr, kProportionalBlankCMap, &MapCode90mspBlank);
 }
 
 void TPdfPGothic::AddWidthItems(TPdfDictionary& cidFont)

@@ -5,13 +5,15 @@
 // whose descendant is a CIDFontType2 font of the Adobe-Japan1 collection;
 // nothing is embedded, and the viewer substitutes a Japanese font for the
 // BaseFont name. Text is written as Shift-JIS bytes and decoded with the CMap
-// in "Encoding": the proportional fonts name 90msp-RKSJ-H; the fixed-pitch
-// fonts refer to a small CMap of their own (pdf/fonts/PdfJpBlankCMap.h) that
-// uses 90ms-RKSJ-H and draws tabs, other control bytes and spaces as the
-// ordinary space, so that they print blank in every common viewer. The
-// styles differ only in the descriptor's Flags, ItalicAngle and StemV.
+// in "Encoding": a small embedded CMap (pdf/fonts/PdfJpBlankCMap.h) that uses
+// 90ms-RKSJ-H (fixed pitch) or 90msp-RKSJ-H (proportional) and draws tabs and
+// the other bytes without a glyph as the ordinary space, so that they print
+// blank, at the width the writer measures, in every common viewer. One such
+// stream serves all fonts of a pitch in a document. The styles differ only in
+// the descriptor's Flags, ItalicAngle and StemV.
 
 #include "pdf/fonts/PdfFontRegistry.h"
+#include "pdf/fonts/PdfJpBlankCMap.h"
 #include "pdf/fonts/PdfType0Font.h"
 
 #include <span>
@@ -36,6 +38,9 @@ public:
 protected:
     static void AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::int32_t italicAngle,
                          std::int32_t stemV);
+    // Refers "Encoding" to the document's embedded CMap of that kind
+    // (registering it when it is the first) and measures with codeToCid.
+    void UseBlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind, TPdfCodeToCid codeToCid);
 
 private:
     // Registers the descendant CIDFontType2 font, refers to it from type0's
@@ -46,18 +51,18 @@ private:
 };
 
 // Declares 500 for the half-width CIDs 231..631 and for CID 1, the space that
-// viewers draw for control bytes and spaces through the font's own CMap;
-// everything else is 1000. Measuring maps codes with 90ms-RKSJ-H, which never
-// gives CID 1, so those bytes measure 500 as before. Registers a fourth object
-// right after the descriptor, the CMap stream "90ms-RKSJ-H-Blank", and refers
-// to it as the font's "Encoding".
+// viewers draw for control bytes and spaces through the embedded CMap
+// "90ms-RKSJ-H-Blank"; everything else is 1000. The first fixed-pitch font of
+// a document registers that CMap stream right after its descriptor.
 class TPdfJpFixedFont : public TPdfJpFont {
 public:
     void Create(TPdfObjectMgr& objectMgr, std::string_view name) override;
     void AddWidthItems(TPdfDictionary& cidFont) override;
 };
 
-// Proportional widths for Latin, kana and full-width letters; 90msp-RKSJ-H.
+// Proportional widths for Latin, kana and full-width letters; the embedded
+// CMap "90msp-RKSJ-H-Blank", whose blank bytes measure CID 1's width (the
+// space's). The first proportional font of a document registers it.
 class TPdfJpProportionalFont : public TPdfJpFont {
 public:
     void Create(TPdfObjectMgr& objectMgr, std::string_view name) override;

@@ -1,0 +1,240 @@
+// What a program using the report components needs beyond the export:
+// bookmarks for printed pages, the page size in print events, aligned text,
+// and a long Japanese list that Ghostscript prints with the CID font.
+
+#include "pdf/PdfDoc.h"
+#include "pdf/canvas/PdfCanvas.h"
+#include "platform/CodePage.h"
+#include "report/PReport.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace quillrow::report {
+namespace {
+
+using quillrow::testing::Quote;
+using quillrow::testing::ReadFile;
+using quillrow::testing::RunCommand;
+using quillrow::testing::TempFolder;
+
+std::string Sjis(std::string_view utf8)
+{
+    return platform::Utf8ToCp932(utf8);
+}
+
+// A page with one client-aligned text item on a client-aligned layout panel.
+struct TTextPage {
+    TPRPage page;
+    TPRLayoutPanel* panel;
+    TPRText* text;
+    explicit TTextPage(int height = 842)
+    {
+        page.SetBounds(0, 0, 596, height);
+        panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+        panel->SetAlign(alClient);
+        text = TControl::Place(std::make_unique<TPRText>(), *panel);
+        text->SetAlign(alClient);
+    }
+};
+
+TEST(ReportBookmarks, NestedBookmarksOpenTheirPagesInEveryReader)
+{
+    TempFolder dir;
+    TTextPage layout;
+    TPReport report;
+    report.SetFileName(dir / "b.pdf");
+    report.SetUseOutlines(true);
+    report.SetTitle(Sjis("2024年度 報告書"));
+    report.OpenDocument();
+    pdf::TPdfOutlineEntry* chapter = nullptr;
+    layout.page.OnPrintPage = [&](TControl&, TPRCanvas&) {
+        chapter = &report.AddBookmark(Sjis("第1章 概要"));
+    };
+    layout.text->Lines() = {"page one"};
+    report.PrintPage(layout.page);
+    layout.page.OnPrintPage = nullptr;
+    layout.text->Lines() = {"page two"};
+    report.PrintPage(layout.page);
+    report.AddBookmark(Sjis("1.1 詳細"), chapter, 400);
+    report.AddBookmark("Appendix");
+    report.FinishDocument();
+
+    const std::string file = dir / "b.pdf";
+    EXPECT_TRUE(quillrow::testing::QpdfAccepts(file));
+    const std::string pdf = ReadFile(file);
+    EXPECT_EQ(pdf.find("<FEFF001B"), std::string::npos); // no language escape
+    EXPECT_NE(pdf.find("/Title <FEFF7B2C00317AE0"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/Dest \[\d+ 0 R /XYZ 0 842 0 \])")));
+    EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/Dest \[\d+ 0 R /XYZ 0 442 0 \])")));
+    // MuPDF lists the tree with each entry's page; poppler reads the title
+    // without a junk prefix.
+    const auto outline = RunCommand("mutool show " + Quote(file) + " outline 2>&1");
+    EXPECT_EQ(outline.status, 0);
+    EXPECT_TRUE(std::regex_search(outline.output, std::regex("^-\t\"第1章 概要\"\t#page=1&")))
+        << outline.output;
+    EXPECT_TRUE(
+        std::regex_search(outline.output, std::regex("\t\t\"1\\.1 詳細\"\t#page=2&zoom=100,0,400")))
+        << outline.output;
+    EXPECT_TRUE(std::regex_search(outline.output, std::regex("\t\"Appendix\"\t#page=2&")))
+        << outline.output;
+    const auto info = RunCommand("pdfinfo " + Quote(file));
+    EXPECT_NE(info.output.find("Title:           2024年度 報告書\n"), std::string::npos)
+        << info.output;
+}
+
+TEST(ReportBookmarks, NeedAnOpenDocumentWithOutlinesAndAPage)
+{
+    TPReport report;
+    EXPECT_THROW(report.AddBookmark("x"), pdf::EPdfInvalidOperation);
+    report.OpenDocument();
+    EXPECT_THROW(report.AddBookmark("x"), pdf::EPdfInvalidOperation); // outlines off
+    report.DiscardDocument();
+    report.SetUseOutlines(true);
+    report.OpenDocument();
+    EXPECT_THROW(report.AddBookmark("x"), pdf::EPdfInvalidOperation); // no page yet
+    TPReport other;
+    other.SetUseOutlines(true);
+    other.OpenDocument();
+    TPRPage page;
+    other.PrintPage(page);
+    report.PrintPage(page);
+    pdf::TPdfOutlineEntry& foreign = other.AddBookmark("other");
+    EXPECT_THROW(report.AddBookmark("x", &foreign), pdf::EPdfInvalidValue);
+}
+
+TEST(ReportEvents, PrintEventsKnowThePageSize)
+{
+    TempFolder dir;
+    TTextPage layout(771);
+    int seen = 0;
+    layout.panel->BeforePrint = [&](TControl&, TPRCanvas& canvas, TRect rect) {
+        EXPECT_EQ(canvas.PageWidth, 596);
+        EXPECT_EQ(canvas.PageHeight, 771);
+        EXPECT_EQ(canvas.PdfY(rect.Top), 771 - 33);
+        ++seen;
+    };
+    TPReport report;
+    report.SetFileName(dir / "e.pdf");
+    report.OpenDocument();
+    report.PrintPage(layout.page);
+    report.FinishDocument();
+    EXPECT_EQ(seen, 1);
+}
+
+// Word positions of a page as poppler reads them: the text and its x range.
+struct TWord {
+    std::string text;
+    double xMin, xMax;
+};
+
+std::vector<TWord> Words(const std::string& file)
+{
+    const std::string xml = RunCommand("pdftotext -bbox " + Quote(file) + " -").output;
+    std::vector<TWord> words;
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="[-0-9.]+" xMax="([-0-9.]+)"[^>]*>([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
+         ++it) {
+        words.push_back({(*it)[3].str(), std::strtod((*it)[1].str().c_str(), nullptr),
+                         std::strtod((*it)[2].str().c_str(), nullptr)});
+    }
+    return words;
+}
+
+TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
+{
+    TempFolder dir;
+    TTextPage layout; // the item spans x 33 to 563
+    layout.text->SetFontName(fnPGothic);
+    layout.text->Lines() = {"Wide", "mid", Sjis("日本語 ")};
+    TPReport report;
+    report.SetFileName(dir / "a.pdf");
+    report.OpenDocument();
+    const pdf::TPdfTextAlignment alignments[] = {pdf::taLeftJustify, pdf::taCenter,
+                                                 pdf::taRightJustify};
+    for (const auto alignment : alignments) {
+        layout.text->SetAlignment(alignment);
+        report.PrintPage(layout.page);
+    }
+    // The item's alignment does not stay with the canvas.
+    EXPECT_EQ(report.Document()->GetCanvas().TextAlignment(), pdf::taLeftJustify);
+    report.FinishDocument();
+    const std::string file = dir / "a.pdf";
+    ASSERT_TRUE(quillrow::testing::QpdfAccepts(file));
+    for (int page = 1; page <= 3; ++page) {
+        const std::string one = dir / ("p" + std::to_string(page) + ".pdf");
+        RunCommand("qpdf --empty --pages " + Quote(file) + " " + std::to_string(page) + " -- " +
+                   Quote(one));
+        const std::vector<TWord> words = Words(one);
+        ASSERT_EQ(words.size(), 3u) << page;
+        for (const TWord& w : words) {
+            SCOPED_TRACE("page " + std::to_string(page) + ": " + w.text);
+            if (page == 1)
+                EXPECT_NEAR(w.xMin, 33, 0.01);
+            if (page == 2)
+                EXPECT_NEAR((w.xMin + w.xMax) / 2, (33 + 563) / 2.0, 0.01);
+            if (page == 3) // the trailing space does not count
+                EXPECT_NEAR(w.xMax, 563, 0.01);
+        }
+    }
+}
+
+// A list exported as the export lays it out, 100 pages of 50 lines: Ghostscript
+// (through which Linux prints) draws the last page with the Japanese CID font,
+// and the tabs between the fields print blank, half an em wide.
+TEST(ReportGhostscript, ALongListPrintsWithTheCidFont)
+{
+    TempFolder dir;
+    TTextPage layout(771);
+    TPReport report;
+    report.SetFileName(dir / "list.pdf");
+    report.OpenDocument();
+    for (int page = 1; page <= 100; ++page) {
+        auto& lines = layout.text->Lines();
+        lines.clear();
+        for (int i = 1; i <= 50; ++i) {
+            lines.push_back(Sjis("\tファイル") + std::to_string(page * 100 + i) +
+                            ".txt\t2024/01/02 03:04:05\t" + std::to_string(i * 1234));
+        }
+        report.PrintPage(layout.page);
+    }
+    report.FinishDocument();
+    const std::string file = dir / "list.pdf";
+    ASSERT_EQ(quillrow::testing::PageCount(file), 100);
+
+    const std::string gs = "gs -dNOPAUSE -dBATCH -dSAFER -dFirstPage=100 -dLastPage=100 ";
+    const auto render =
+        RunCommand(gs + "-r60 -sDEVICE=png16m -sOutputFile=" + Quote(dir / "p100.png") + " " +
+                   Quote(file) + " 2>&1");
+    EXPECT_EQ(render.status, 0) << render.output;
+    EXPECT_NE(render.output.find("Loading CIDFont Gothic"), std::string::npos) << render.output;
+    EXPECT_EQ(render.output.find("error"), std::string::npos) << render.output;
+    // A substitute Latin font would give the Shift-JIS bytes as characters.
+    const auto text =
+        RunCommand(gs + "-sDEVICE=txtwrite -sOutputFile=- " + Quote(file) + " 2>&1").output;
+    EXPECT_NE(text.find("ファイル10001.txt"), std::string::npos) << text.substr(0, 2000);
+    // Every line but the first (whose leading tab the item trims) starts with
+    // a tab: 6 points (half an em of 12) of blank paper before the first
+    // character, which so sits at 33 + 6.
+    const auto chars =
+        RunCommand(gs + "-sDEVICE=txtwrite -dTextFormat=0 -sOutputFile=- " + Quote(file) + " 2>&1")
+            .output;
+    // The first character of a line, フ, with its left edge.
+    const std::regex first(R"re(<char bbox="([0-9]+) [^"]*" c="&#x30d5;"/>)re");
+    int atTabStop = 0;
+    for (auto it = std::sregex_iterator(chars.begin(), chars.end(), first);
+         it != std::sregex_iterator(); ++it)
+        atTabStop += std::abs(std::atoi((*it)[1].str().c_str()) - 39) <= 1 ? 1 : 0;
+    EXPECT_EQ(atTabStop, 49) << chars.substr(0, 3000);
+}
+
+} // namespace
+} // namespace quillrow::report
