@@ -26,7 +26,11 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYP
   -DQUILLROW_BUILD_BENCH=OFF -DQUILLROW_BUILD_APP=OFF >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_export_text fuzz_text_routines fuzz_wrap_text fuzz_file_line)
+  # Every target has its kept corpus: fuzz/engine/corpus/TARGET.
+  targets=()
+  for kept in "$root"/fuzz/engine/corpus/*/; do
+    targets+=("$(basename "$kept")")
+  done
 fi
 nice cmake --build "$build/out" -j 2 --target "${targets[@]}"
 
@@ -40,9 +44,15 @@ run_one() {
   local work=$build/corpus/$target
   local findings=$build/findings/$target
   local rc=0
+  # The export pages its text 50 lines a page: its inputs may grow to many
+  # pages at once, where the others stay small.
+  local lengths=(-max_len=4096)
+  if [ "$target" = fuzz_export_text ]; then
+    lengths=(-max_len=262144 -len_control=0)
+  fi
   mkdir -p "$work" "$findings"
   echo "== $target: ${seconds}s"
-  nice "$build/out/fuzz/engine/$target" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
+  nice "$build/out/fuzz/engine/$target" -max_total_time="$seconds" "${lengths[@]}" -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
     "$work" "$kept" > "$build/$target.log" 2>&1 || rc=$?
   tail -n 15 "$build/$target.log"

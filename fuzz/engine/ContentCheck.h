@@ -146,4 +146,22 @@ inline ShownText CheckTextObject(std::string_view s, bool strictNumbers)
     return shown;
 }
 
+// The strings shown on each line of a text object checked as above: one
+// entry per line, empty where a line break follows nothing shown.
+inline std::vector<std::string> ShownLines(std::string_view object, bool strictNumbers)
+{
+    CheckTextObject(object, strictNumbers);
+    std::vector<std::string> lines(1);
+    std::size_t at = 0;
+    for (std::size_t end; (end = object.find('\n', at)) != std::string_view::npos; at = end + 1) {
+        const std::string_view op = object.substr(at, end - at);
+        std::size_t i = 0;
+        if (op == "T*")
+            lines.emplace_back();
+        else if (op.ends_with(" Tj"))
+            lines.back() = op[0] == '(' ? ReadLiteral(op, i) : ReadHex(op, i);
+    }
+    return lines;
+}
+
 } // namespace quillrow::fuzz

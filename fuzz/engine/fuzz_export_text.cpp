@@ -1,11 +1,15 @@
 // Any bytes as a text file: loaded as the text view loads it and exported to
 // PDF. The file must be a complete PDF whose cross-reference table points at
-// every object; with QUILLROW_FUZZ_QPDF set (to "1" or to the program's
-// path) each file must also pass "qpdf --check".
+// every object, with one page for every 50 lines (at least one), each page
+// showing its own lines as the paging rules say; with QUILLROW_FUZZ_QPDF set
+// (to "1" or to the program's path) each file must also pass "qpdf --check".
 
+#include "ContentCheck.h"
 #include "FuzzInput.h"
 #include "export/TextLines.h"
 #include "export/TextPdfExport.h"
+#include "pdf/PdfDoc.h"
+#include "pdf/canvas/PdfCanvas.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -85,6 +90,78 @@ void CheckStructure(const std::string& pdf)
     }
 }
 
+// The text object of every page content stream, in file order (the other
+// streams are the fonts' CMaps).
+std::vector<std::string> PageTextObjects(const std::string& pdf)
+{
+    std::vector<std::string> objects;
+    const std::string open = "\r\nstream\r\n";
+    for (std::size_t at = pdf.find(open); at != std::string::npos; at = pdf.find(open, at)) {
+        at += open.size();
+        const std::size_t end = pdf.find("endstream", at);
+        const std::string stream = pdf.substr(at, end - at);
+        if (const std::size_t bt = stream.find("BT\n"); bt != std::string::npos)
+            objects.push_back(stream.substr(bt, stream.rfind("ET\n") + 3 - bt));
+        at = end;
+    }
+    return objects;
+}
+
+// What a page shows of its lines: joined with CR LF, trimmed of every byte
+// up to the space at both ends, then each line cut to what fits 530 points of
+// the 12-point Gothic face.
+std::vector<std::string> ExpectedLines(const std::vector<std::string>& page)
+{
+    struct GothicMeasure {
+        GothicMeasure()
+        {
+            doc.NewDoc();
+            doc.AddPage();
+            doc.GetCanvas().SelectFont("Gothic", 12);
+        }
+        quillrow::pdf::TPdfDoc doc;
+    };
+    static GothicMeasure measure;
+    std::string text;
+    for (const std::string& line : page)
+        text += line + "\r\n";
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.back()))
+        text.pop_back();
+    std::size_t first = 0;
+    while (first < text.size() && blank(text[first]))
+        ++first;
+    text.erase(0, first);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        lines.push_back(line.substr(0, measure.doc.GetCanvas().CountFittingChars(line, 530)));
+        if (end == std::string::npos)
+            return lines;
+        at = end + 2;
+    }
+}
+
+// 50 lines a page, at least one page; no page beyond the lines.
+void CheckPages(const std::vector<std::string>& lines, const std::string& pdf)
+{
+    const std::vector<std::string> objects = PageTextObjects(pdf);
+    const std::size_t pages = lines.empty() ? 1 : (lines.size() + 49) / 50;
+    if (objects.size() != pages)
+        Fail(std::to_string(lines.size()) + " lines gave " + std::to_string(objects.size()) +
+             " pages");
+    for (std::size_t page = 0; page < pages; ++page) {
+        const auto from =
+            lines.begin() + static_cast<std::ptrdiff_t>(std::min(50 * page, lines.size()));
+        const auto to =
+            lines.begin() + static_cast<std::ptrdiff_t>(std::min(50 * page + 50, lines.size()));
+        if (quillrow::fuzz::ShownLines(objects[page], true) !=
+            ExpectedLines(std::vector<std::string>(from, to)))
+            Fail("page " + std::to_string(page + 1) + " does not show its lines");
+    }
+}
+
 void CheckWithQpdf(const std::filesystem::path& pdf)
 {
     const char* setting = std::getenv("QUILLROW_FUZZ_QPDF");
@@ -129,7 +206,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quillrow::exporter::NullExportProgress progress;
     quillrow::exporter::ExportTextToPdf(lines, pdf.string(), progress);
     std::ifstream in(pdf, std::ios::binary);
-    CheckStructure(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    CheckStructure(bytes);
+    CheckPages(lines, bytes);
     CheckWithQpdf(pdf);
     return 0;
 }

@@ -1,11 +1,13 @@
 // Text laid into random rectangles with random fonts and spacings: no crash,
-// no read past the text, one well-formed text object, and every string shown
-// a piece of the text, in order.
+// no read past the text, one well-formed text object starting at the first
+// baseline, every string shown a piece of the text, in order, and a refused
+// rectangle leaves the page as it was.
 
 #include "ContentCheck.h"
 #include "FuzzInput.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfExceptions.h"
+#include "pdf/PdfText.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfFontRegistry.h"
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace quillrow::pdf;
 using quillrow::fuzz::Fail;
@@ -72,17 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A coordinate that is not a finite number cannot be written.
         if (!wild)
             Fail("a page-sized rectangle was refused");
+        if (canvas.ContentStream()->Stream().Data().size() != before)
+            Fail("a refused rectangle left bytes in the page");
         return 0;
     }
     const std::string content = canvas.ContentStream()->Stream().Data().substr(before);
     const bool strict = !wild || (std::fabs(rect.Left) < 1e9f && std::fabs(rect.Top) < 1e9f);
-    const auto shown = quillrow::fuzz::CheckTextObject(content, strict);
     std::size_t cursor = 0;
-    for (const std::string& piece : shown.Strings) {
+    for (const std::string& piece : quillrow::fuzz::ShownLines(content, strict)) {
         const std::size_t at = text.find(piece, cursor);
         if (at == std::string_view::npos)
             Fail("a shown string is not the next piece of the text");
         cursor = at + piece.size();
+    }
+    if (strict) {
+        const auto y0 = static_cast<float>(rect.Top - canvas.TextState().FontSize() * 0.85);
+        if (!content.starts_with("BT\n" + FormatReal(rect.Left) + " " + FormatReal(y0) + " Td\n"))
+            Fail("the text object does not start at the rectangle's first baseline");
     }
     return 0;
 }

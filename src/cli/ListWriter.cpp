@@ -2,6 +2,7 @@
 
 #include "listing/LineList.h"
 #include "platform/CodePage.h"
+#include "platform/RetryOnInterrupt.h"
 
 #include <cerrno>
 #include <system_error>
@@ -87,10 +88,9 @@ void ListWriter::Flush()
     }
     std::size_t done = 0;
     while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        const ssize_t n = platform::RetryOnInterrupt(
+            [&] { return ::write(fd_, buffer_.data() + done, buffer_.size() - done); });
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             const int error = errno;
             buffer_.clear();
             throw std::system_error(error, std::generic_category(), name_);

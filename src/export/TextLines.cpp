@@ -1,6 +1,7 @@
 #include "export/TextLines.h"
 
 #include "platform/CodePage.h"
+#include "platform/RetryOnInterrupt.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -107,14 +108,12 @@ public:
             bytes.reserve(static_cast<std::size_t>(st.st_size));
         char chunk[1 << 16];
         for (;;) {
-            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            const ssize_t n =
+                platform::RetryOnInterrupt([&] { return ::read(fd_, chunk, sizeof chunk); });
             if (n == 0)
                 return bytes;
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
+            if (n < 0)
                 throw ETextFileError(name_, errno);
-            }
             // A file that grows while it is read, or a pipe that never ends.
             if (static_cast<std::int64_t>(bytes.size()) + n > kMaxTextFileBytes)
                 throw ETextFileError(name_, EFBIG, kTooLarge);

@@ -2,6 +2,7 @@
 
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfText.h"
+#include "platform/RetryOnInterrupt.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,9 +43,9 @@ std::string Decimal(std::uint64_t value)
 }
 
 // Little-endian fields at fixed offsets of the bytes at hand.
-class TFieldReader {
+class FieldReader {
 public:
-    explicit TFieldReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit FieldReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::uint32_t U16(std::uint64_t offset) const { return Field(offset, 2); }
     std::uint32_t U32(std::uint64_t offset) const { return Field(offset, 4); }
@@ -69,7 +70,7 @@ private:
 };
 
 // Where a file keeps what, as its headers state it.
-struct TBmpLayout {
+struct BmpLayout {
     std::int32_t width = 0;
     std::int32_t height = 0;
     bool topDown = false;
@@ -90,7 +91,7 @@ struct TBmpLayout {
     std::uint64_t End() const { return std::max(PaletteEnd(), DataEnd()); }
 };
 
-void ReadCoreHeader(const TFieldReader& fields, TBmpLayout& layout)
+void ReadCoreHeader(const FieldReader& fields, BmpLayout& layout)
 {
     layout.width = static_cast<std::int32_t>(fields.U16(18));
     layout.height = static_cast<std::int32_t>(fields.U16(20));
@@ -101,7 +102,7 @@ void ReadCoreHeader(const TFieldReader& fields, TBmpLayout& layout)
         layout.paletteCount = std::uint64_t{1} << layout.bits;
 }
 
-void ReadInfoHeader(const TFieldReader& fields, std::uint32_t headerBytes, TBmpLayout& layout)
+void ReadInfoHeader(const FieldReader& fields, std::uint32_t headerBytes, BmpLayout& layout)
 {
     layout.width = fields.I32(18);
     const std::int32_t height = fields.I32(22);
@@ -124,7 +125,7 @@ void ReadInfoHeader(const TFieldReader& fields, std::uint32_t headerBytes, TBmpL
     }
 }
 
-TPixelFormat FormatOfMasks(const TFieldReader& fields, int bits)
+TPixelFormat FormatOfMasks(const FieldReader& fields, int bits)
 {
     const std::uint32_t red = fields.U32(54), green = fields.U32(58), blue = fields.U32(62);
     if (bits == 16 && red == 0x7C00 && green == 0x03E0 && blue == 0x001F)
@@ -136,7 +137,7 @@ TPixelFormat FormatOfMasks(const TFieldReader& fields, int bits)
     Fail("unsupported colour masks for " + Decimal(bits) + " bits per pixel");
 }
 
-TPixelFormat PixelFormatOf(const TFieldReader& fields, const TBmpLayout& layout)
+TPixelFormat PixelFormatOf(const FieldReader& fields, const BmpLayout& layout)
 {
     const bool masks = layout.compression == kBitFields && (layout.bits == 16 || layout.bits == 32);
     if (layout.compression != kNoCompression && !masks)
@@ -155,7 +156,7 @@ TPixelFormat PixelFormatOf(const TFieldReader& fields, const TBmpLayout& layout)
 
 // Every size the headers state must lie inside the file: nothing is
 // allocated on a claim the file cannot back.
-void CheckAgainstLength(const TBmpLayout& layout, std::uint64_t fileLength)
+void CheckAgainstLength(const BmpLayout& layout, std::uint64_t fileLength)
 {
     if (layout.PaletteEnd() > fileLength)
         Fail("truncated: the palette of " + Decimal(layout.paletteCount) +
@@ -169,12 +170,12 @@ void CheckAgainstLength(const TBmpLayout& layout, std::uint64_t fileLength)
              ", the file has " + Decimal(fileLength));
 }
 
-TBmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLength)
+BmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLength)
 {
     if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
         Fail("not a BMP file (no \"BM\" signature)");
-    const TFieldReader fields(head);
-    TBmpLayout layout;
+    const FieldReader fields(head);
+    BmpLayout layout;
     layout.dataOffset = fields.U32(10);
     const std::uint32_t headerBytes = fields.U32(14);
     if (headerBytes == 12)
@@ -190,8 +191,7 @@ TBmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLeng
     return layout;
 }
 
-std::vector<TPaletteEntry> ReadPalette(const TBmpLayout& layout,
-                                       std::span<const std::uint8_t> bytes)
+std::vector<TPaletteEntry> ReadPalette(const BmpLayout& layout, std::span<const std::uint8_t> bytes)
 {
     std::vector<TPaletteEntry> palette(layout.paletteCount);
     const std::uint8_t* p = bytes.data() + layout.paletteOffset;
@@ -202,7 +202,7 @@ std::vector<TPaletteEntry> ReadPalette(const TBmpLayout& layout,
     return palette;
 }
 
-TPdfBitmap ReadPixels(const TBmpLayout& layout, std::span<const std::uint8_t> bytes)
+TPdfBitmap ReadPixels(const BmpLayout& layout, std::span<const std::uint8_t> bytes)
 {
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(layout.width) * layout.bits + 7) / 8;
     if (layout.height != 0 &&
@@ -260,10 +260,9 @@ void ReadRange(const TFileHandle& file, std::vector<std::uint8_t>& buffer, std::
                std::uint64_t to, const std::string& where)
 {
     while (from < to) {
-        const ssize_t n =
-            ::pread(file.Fd(), buffer.data() + from, to - from, static_cast<off_t>(from));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = platform::RetryOnInterrupt([&] {
+            return ::pread(file.Fd(), buffer.data() + from, to - from, static_cast<off_t>(from));
+        });
         if (n < 0)
             throw EPdfError(where + std::strerror(errno));
         if (n == 0)
@@ -285,7 +284,7 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
     PutU16(out, value >> 16);
 }
 
-struct TBmpWriteLayout {
+struct BmpWriteLayout {
     int bits = 0;
     std::uint64_t paletteCount = 0;
     std::uint64_t maskBytes = 0;
@@ -294,9 +293,9 @@ struct TBmpWriteLayout {
     std::uint64_t fileSize = 0;
 };
 
-TBmpWriteLayout WriteLayoutOf(const TPdfBitmap& bitmap)
+BmpWriteLayout WriteLayoutOf(const TPdfBitmap& bitmap)
 {
-    TBmpWriteLayout layout;
+    BmpWriteLayout layout;
     layout.bits = bitmap.PixelFormat() == pf15bit ? 16 : BitsPerPixel(bitmap.PixelFormat());
     if (IsPaletteFormat(bitmap.PixelFormat()))
         layout.paletteCount =
@@ -315,7 +314,7 @@ TBmpWriteLayout WriteLayoutOf(const TPdfBitmap& bitmap)
 }
 
 void PutHeaders(std::vector<std::uint8_t>& out, const TPdfBitmap& bitmap,
-                const TBmpWriteLayout& layout)
+                const BmpWriteLayout& layout)
 {
     constexpr std::uint32_t kPixelsPerMetre = 2835; // 72 pixels per inch
     out.push_back('B');
@@ -343,7 +342,7 @@ void PutHeaders(std::vector<std::uint8_t>& out, const TPdfBitmap& bitmap,
 
 std::vector<std::uint8_t> EncodeBitmap(const TPdfBitmap& bitmap)
 {
-    const TBmpWriteLayout layout = WriteLayoutOf(bitmap);
+    const BmpWriteLayout layout = WriteLayoutOf(bitmap);
     std::vector<std::uint8_t> out;
     out.reserve(layout.fileSize);
     PutHeaders(out, bitmap, layout);
@@ -385,7 +384,7 @@ TPdfBitmap LoadBmpFile(const std::filesystem::path& path)
     std::vector<std::uint8_t> bytes(std::min(fileLength, kLayoutBytes));
     ReadRange(file, bytes, 0, bytes.size(), where);
     try {
-        const TBmpLayout layout = ReadLayout(bytes, fileLength);
+        const BmpLayout layout = ReadLayout(bytes, fileLength);
         const std::uint64_t headBytes = bytes.size();
         bytes.resize(layout.End());
         if (layout.End() > headBytes)

@@ -3,6 +3,7 @@
 #include "pdf/PdfClock.h"
 #include "pdf/PdfExceptions.h"
 #include "platform/CodePage.h"
+#include "platform/Cp932Char.h"
 
 #include <algorithm>
 #include <array>
@@ -14,11 +15,6 @@ namespace quillrow::pdf {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-bool IsLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 bool NameByteNeedsEscape(unsigned char b)
 {
@@ -111,7 +107,7 @@ bool HasMultiByteChar(std::string_view text)
     // Everything before the first lead byte is single-byte, so the first lead
     // byte always sits on a character boundary.
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(text[i])))
+        if (platform::IsLeadByte(static_cast<unsigned char>(text[i])))
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "platform/Cp932Char.h"
+
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -52,11 +54,6 @@ Converter& FromCp932()
 {
     thread_local Converter converter("UTF-16BE", "CP932");
     return converter;
-}
-
-bool IsCp932LeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
 // Length of the well-formed UTF-8 sequence starting at pos, or 0.
@@ -199,7 +196,7 @@ std::u16string Cp932ToUtf16(std::string_view cp932)
             ++pos;
             continue;
         }
-        const std::size_t len = (IsCp932LeadByte(b) && pos + 1 < cp932.size()) ? 2 : 1;
+        const std::size_t len = (IsLeadByte(b) && pos + 1 < cp932.size()) ? 2 : 1;
         const std::size_t written =
             FromCp932().ConvertOne(cp932.substr(pos, len), buffer.data(), buffer.size());
         if (written == 2) {

@@ -1,5 +1,6 @@
 #include "platform/OutputFile.h"
 
+#include "platform/RetryOnInterrupt.h"
 #include "platform/TemporaryFiles.h"
 
 #include <cerrno>
@@ -78,12 +79,9 @@ std::string RandomSuffix()
 int WriteAt(int fd, const char* data, std::size_t size, off_t offset)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = RetryOnInterrupt([&] { return ::pwrite(fd, data, size, offset); });
+        if (n < 0)
             return errno;
-        }
         data += n;
         size -= static_cast<std::size_t>(n);
         offset += n;
@@ -264,10 +262,9 @@ void OutputFile::Flush()
 {
     std::size_t done = 0;
     while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        const ssize_t n = RetryOnInterrupt(
+            [&] { return ::write(fd_, buffer_.data() + done, buffer_.size() - done); });
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             const int error = errno;
             buffer_.clear();
             Fail(error, OutputFileError::Stage::Write);
@@ -338,11 +335,10 @@ void OutputFile::RewriteTarget()
     std::string chunk(kBufferSize, '\0');
     off_t offset = 0;
     for (;;) {
-        const ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), offset);
+        const ssize_t n =
+            RetryOnInterrupt([&] { return ::pread(fd_, chunk.data(), chunk.size(), offset); });
         if (n == 0)
             break;
-        if (n < 0 && errno == EINTR)
-            continue;
         const int error =
             n < 0 ? errno : WriteAt(target, chunk.data(), static_cast<std::size_t>(n), offset);
         if (error != 0) {

@@ -29,15 +29,10 @@ namespace quillrow::report {
 // Days since 1899-12-30; the fraction is the time of day, local time.
 using TDateTime = double;
 
-class TAbstractPReport {
-public:
-    virtual ~TAbstractPReport() = default;
-};
-
-class TPReport : public TAbstractPReport {
+class TPReport {
 public:
     TPReport();
-    ~TPReport() override;
+    ~TPReport();
     TPReport(const TPReport&) = delete;
     TPReport& operator=(const TPReport&) = delete;
 

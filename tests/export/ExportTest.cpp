@@ -130,7 +130,7 @@ TEST(Export, RendersWithPopplerAndMupdf)
 }
 
 // A grey-level page as the readers render it (binary PGM, 8 bits).
-struct TGrayPage {
+struct GrayPage {
     int width = 0;
     int height = 0;
     std::string pixels;
@@ -151,12 +151,12 @@ struct TGrayPage {
     }
 };
 
-TGrayPage ReadPgm(const std::string& file)
+GrayPage ReadPgm(const std::string& file)
 {
     std::istringstream in(ReadFile(file));
     std::string magic;
     int maxValue = 0;
-    TGrayPage page;
+    GrayPage page;
     in >> magic >> page.width >> page.height >> maxValue;
     in.get(); // the one white-space byte before the pixels
     if (magic != "P5" || maxValue != 255 || page.width <= 0 || page.height <= 0) {
@@ -165,7 +165,7 @@ TGrayPage ReadPgm(const std::string& file)
     page.pixels.resize(static_cast<std::size_t>(page.width) *
                        static_cast<std::size_t>(page.height));
     in.read(page.pixels.data(), static_cast<std::streamsize>(page.pixels.size()));
-    return in ? page : TGrayPage{};
+    return in ? page : GrayPage{};
 }
 
 // Each word pdftotext finds with its left edge in whole points ("A 33\n"),
@@ -217,7 +217,7 @@ TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf)
               0);
     for (const std::string& image : {popplerPrefix + "-1.pgm", dir / "mupdf.pgm"}) {
         SCOPED_TRACE(image);
-        const TGrayPage page = ReadPgm(image);
+        const GrayPage page = ReadPgm(image);
         ASSERT_EQ(page.width, 828);
         for (int line = 0; line < 2; ++line) {
             SCOPED_TRACE(line);

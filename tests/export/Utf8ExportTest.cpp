@@ -4,9 +4,13 @@
 
 #include "export/Utf8TextPdfExport.h"
 #include "pdf/fonts/FontCoverage.h"
-#include "tests/report/PdfFiles.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/PdfFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,7 +62,7 @@ std::string Utf8Of(char32_t c)
 
 TEST(Utf8Export, EveryNameReadsBackFromEmbeddedSubsets)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::string file = dir / "names.pdf";
     NullExportProgress progress;
     EXPECT_EQ(ExportUtf8TextToPdf(kNames, file, progress), 0u);
@@ -95,7 +99,7 @@ TEST(Utf8Export, EveryNameReadsBackFromEmbeddedSubsets)
 
 TEST(Utf8Export, PagesAndCutAsTheCodePage932Export)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::string file = dir / "pages.pdf";
     std::vector<std::string> lines;
     for (int i = 1; i <= 101; ++i)
@@ -136,7 +140,7 @@ TEST(Utf8Export, CharacterWithoutFontIsABoxThatCopiesOut)
 {
     const char32_t missing = UncoveredCharacter();
     ASSERT_NE(missing, 0u);
-    TTempDir dir;
+    TempFolder dir;
     const std::string file = dir / "box.pdf";
     const std::vector<std::string> lines = {"a" + Utf8Of(missing) + "b" + Utf8Of(missing)};
     NullExportProgress progress;

@@ -3,8 +3,8 @@
 
 #include "listing/JobFakes.h"
 #include "listing/ListingTexts.h"
-#include "listing/TreeFixture.h"
 #include "platform/CodePage.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 

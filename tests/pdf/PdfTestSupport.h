@@ -4,10 +4,16 @@
 
 #include "pdf/PdfByteStream.h"
 #include "pdf/PdfObjects.h"
+#include "support/Command.h"
 
 #include <string>
 
 namespace quillrow::pdf::test {
+
+// Readers are run through the shared command runner (append "2>&1" to
+// collect their messages too).
+using quillrow::testing::CommandResult;
+using quillrow::testing::RunCommand;
 
 // The bytes an object writes where it is held (a reference for indirect objects).
 inline std::string Bytes(TPdfObject& obj)

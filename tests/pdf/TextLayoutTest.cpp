@@ -1,6 +1,8 @@
 #include "DocTestSupport.h"
+#include "pdf/PdfExceptions.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,23 @@ TEST(TextLayout, WrapTextInRectWritesOneTextObject)
     };
     for (const WrapCase& c : cases)
         EXPECT_EQ(Wrap(c), c.expected) << c.what;
+}
+
+// A position that cannot be written is refused before the text object is
+// begun: a lone "BT" would make the next text object "BT BT ... ET".
+TEST(TextLayout, WrapTextInRectRefusesAnUnwritablePositionBeforeWriting)
+{
+    const float huge = std::numeric_limits<float>::infinity();
+    for (const TPdfRectangle rect :
+         {PdfRectangle(huge, 100, 200, 0), PdfRectangle(0, huge, 200, 0),
+          PdfRectangle(0, -huge, 200, 0), PdfRectangle(1e30f, 100, 200, 0)}) {
+        OnePageDoc page;
+        TPdfCanvas& canvas = page.Canvas();
+        canvas.SelectFont("Gothic", 12);
+        const std::string before = page.Written();
+        EXPECT_THROW(canvas.WrapTextInRect(rect, "ab", false), EPdfInvalidValue);
+        EXPECT_EQ(page.Written(), before);
+    }
 }
 
 // The bytes of each "<hex> Tj" and "(...) Tj" line of a content stream (the

@@ -9,9 +9,9 @@
 namespace quillrow::report {
 namespace {
 
-class TRecordingItem : public TPRItem {
+class RecordingItem : public TPRItem {
 public:
-    explicit TRecordingItem(std::vector<TRect>& log) : log_(log) {}
+    explicit RecordingItem(std::vector<TRect>& log) : log_(log) {}
     void PrintTo(TPRCanvas&, TRect rect) override { log_.push_back(rect); }
 
 private:
@@ -69,7 +69,7 @@ TEST(GridPanel, CellsInPrintDirectionOrder)
         grid->SetRowCount(2);
         grid->SetPrintDirection(direction);
         std::vector<TRect> printed;
-        auto* item = TControl::Place(std::make_unique<TRecordingItem>(printed), *grid);
+        auto* item = TControl::Place(std::make_unique<RecordingItem>(printed), *grid);
         item->SetBounds(1, 2, 10, 10);
         std::vector<Cell> before;
         std::vector<Cell> after;

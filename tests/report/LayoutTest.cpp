@@ -10,9 +10,9 @@ namespace quillrow::report {
 namespace {
 
 // An item that records the rectangles it is asked to print into.
-class TRecordingItem : public TPRItem {
+class RecordingItem : public TPRItem {
 public:
-    explicit TRecordingItem(std::vector<std::pair<std::string, TRect>>& log) : log_(log) {}
+    explicit RecordingItem(std::vector<std::pair<std::string, TRect>>& log) : log_(log) {}
     void PrintTo(TPRCanvas&, TRect rect) override { log_.emplace_back(Name(), rect); }
 
 private:
@@ -63,7 +63,7 @@ TEST(PageMargins, ContentRectangleAndClientAlignment)
     EXPECT_EQ(panel->Height(), 705);
 
     std::vector<std::pair<std::string, TRect>> log;
-    auto* item = Add<TRecordingItem>(*panel, "item", log);
+    auto* item = Add<RecordingItem>(*panel, "item", log);
     item->SetAlign(alClient);
     EXPECT_EQ(item->BoundsRect(), (TRect{0, 0, 530, 705}));
 
@@ -119,10 +119,10 @@ TEST(PanelPrint, ItemsGetPageRectanglesItemsBeforePanels)
     auto* deep = Add<TPRPanel>(*inner, "deep");
     deep->SetBounds(5, 6, 100, 100);
     deep->SetVisible(false); // hidden panels still print
-    Add<TRecordingItem>(*deep, "deepItem", log)->SetBounds(1, 2, 10, 20);
-    Add<TRecordingItem>(*inner, "innerItem", log)->SetBounds(0, 0, 50, 30);
-    Add<TRecordingItem>(outer, "outerItem", log)->SetBounds(7, 8, 9, 10);
-    auto* skipped = Add<TRecordingItem>(outer, "notPrintable", log);
+    Add<RecordingItem>(*deep, "deepItem", log)->SetBounds(1, 2, 10, 20);
+    Add<RecordingItem>(*inner, "innerItem", log)->SetBounds(0, 0, 50, 30);
+    Add<RecordingItem>(outer, "outerItem", log)->SetBounds(7, 8, 9, 10);
+    auto* skipped = Add<RecordingItem>(outer, "notPrintable", log);
     skipped->SetPrintable(false);
 
     std::vector<TRect> events;

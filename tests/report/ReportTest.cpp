@@ -23,10 +23,10 @@ pdf::TPdfClockOverride FixedClock()
 }
 
 // A page with one client-aligned text item on a client-aligned panel.
-struct TTextPage {
+struct TextPage {
     TPRPage page;
     TPRText* text;
-    TTextPage()
+    TextPage()
     {
         page.SetBounds(0, 0, 596, 771);
         auto* panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
@@ -112,7 +112,7 @@ TEST(Report, UnguardedSettingsAndDefaults)
 TEST(Report, FinishDocumentNeedsAnOpenDocument)
 {
     TempFolder dir;
-    TTextPage layout;
+    TextPage layout;
     TPReport report;
     report.SetFileName(dir / "a.pdf");
     for (int round = 0; round < 2; ++round) {
@@ -134,7 +134,7 @@ TEST(Report, FinishDocumentNeedsAnOpenDocument)
 TEST(Report, SecondOpenDocumentDropsTheFirstAndItsOutlineRoot)
 {
     TempFolder dir;
-    TTextPage layout;
+    TextPage layout;
     TPReport report;
     report.SetUseOutlines(true);
     report.SetFileName(dir / "first.pdf");
@@ -165,7 +165,7 @@ TEST(Report, WritesCatalogAndInformationFromTheSettings)
 {
     const auto clock = FixedClock();
     TempFolder dir;
-    TTextPage layout;
+    TextPage layout;
     TPReport report;
     report.SetFileName(dir / "r.pdf");
     report.SetTitle("Report");
@@ -190,7 +190,7 @@ TEST(Report, WritesCatalogAndInformationFromTheSettings)
 TEST(Report, ExportStyleSettingsInTheCatalog)
 {
     TempFolder dir;
-    TTextPage layout;
+    TextPage layout;
     TPReport report;
     report.SetFileName(dir / "r.pdf");
     report.SetUseOutlines(true);
@@ -211,7 +211,7 @@ TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
     TempFolder dir;
     const std::string target = dir / "keep.pdf";
     quillrow::testing::WriteFile(target, "old");
-    TTextPage layout;
+    TextPage layout;
     TPReport report;
     report.SetFileName(target);
     report.OpenDocument();
@@ -249,7 +249,7 @@ TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
 TEST(Report, TextItemContentStream)
 {
     TempFolder dir;
-    TTextPage layout;
+    TextPage layout;
     TPReport report;
     report.SetFileName(dir / "t.pdf");
     layout.text->Lines() = {"ab", "  cd", "\x93\xFA\x96\x7B", "(x)\\", "", ""};
@@ -286,7 +286,7 @@ ET
 TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
 {
     TempFolder dir;
-    TTextPage layout;
+    TextPage layout;
     for (int i = 1; i <= 60; ++i) {
         layout.text->Lines().push_back("L" + std::to_string(i));
     }
@@ -318,7 +318,7 @@ TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
 TEST(Report, WordWrapMovesWordsToTheNextLineOtherwiseLinesAreCut)
 {
     TempFolder dir;
-    TTextPage layout;
+    TextPage layout;
     layout.text->SetFontName(fnFixedWidth); // Courier: 6 points a byte at size 10
     layout.text->SetFontSize(10);
     layout.text->SetAlign(alNone);

@@ -1,5 +1,6 @@
 // The canvas's text layout: words, fitting and lines laid into a rectangle.
 
+#include "pdf/PdfText.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfJpCMap.h"
 
@@ -138,6 +139,10 @@ void TPdfCanvas::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool 
         return x;
     };
 
+    // A coordinate that cannot be written is refused before anything is, so
+    // the page never holds a text object without its end.
+    FormatReal(rect.Left);
+    FormatReal(y0);
     BeginTextObject();
     MoveTextPosition(rect.Left, y0);
     float lineOffset = 0;

@@ -20,14 +20,14 @@ constexpr int LeadIndex(unsigned char lead)
 // The range tables expanded into one CID per code, so that a lookup costs an
 // index instead of a search. The ranges do not overlap, so this gives what a
 // search of the ranges in order gives.
-struct TDenseCidMap {
+struct DenseCidMap {
     std::array<std::uint16_t, 256> Single{};
     std::array<std::uint16_t, kLeadByteCount * 256> Double{};
 };
 
-template <std::size_t N> constexpr TDenseCidMap Expand(const std::array<TPdfCidRange, N>& ranges)
+template <std::size_t N> constexpr DenseCidMap Expand(const std::array<TPdfCidRange, N>& ranges)
 {
-    TDenseCidMap map;
+    DenseCidMap map;
     for (const TPdfCidRange& range : ranges) {
         for (std::int32_t code = range.Low; code <= range.High; ++code) {
             const auto cid = static_cast<std::uint16_t>(range.FirstCid + (code - range.Low));
@@ -41,10 +41,10 @@ template <std::size_t N> constexpr TDenseCidMap Expand(const std::array<TPdfCidR
     return map;
 }
 
-constexpr TDenseCidMap k90ms = Expand(k90msRanges);
-constexpr TDenseCidMap k90msp = Expand(k90mspRanges);
+constexpr DenseCidMap k90ms = Expand(k90msRanges);
+constexpr DenseCidMap k90msp = Expand(k90mspRanges);
 
-std::int32_t MapCode(const TDenseCidMap& map, std::string_view text, int position)
+std::int32_t MapCode(const DenseCidMap& map, std::string_view text, int position)
 {
     if (position < 1 || static_cast<std::size_t>(position) > text.size())
         return 0;

@@ -5,6 +5,8 @@
 // pitch) and "90msp-RKSJ-H" (proportional). The Japanese fonts look their
 // widths up by CID; the CIDs themselves never reach the output file.
 
+#include "platform/Cp932Char.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -25,11 +27,7 @@ struct TPdfCidRange {
 // trail byte, 0 for a code no range covers.
 using TPdfCodeToCid = std::int32_t (*)(std::string_view text, int position);
 
-// Lead bytes of code page 932: 0x81..0x9F and 0xE0..0xFC.
-constexpr bool IsLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+using platform::IsLeadByte;
 
 // The class of a byte, given whether the run of consecutive lead bytes just
 // before it has odd length and whether it is the last byte of its text.
