@@ -678,7 +678,7 @@ private Q_SLOTS:
         app.List(tree.Root());
         const QString line =
             Q("\t한국어〜😀.txt\t") + QString::fromStdString(DateText(kTime1)) + Q("\t3");
-        QVERIFY(app.View()->toPlainText().contains(line));
+        QVERIFY(app.View()->PlainText().contains(line));
         app.dialogs.Clear();
         const std::string target = tree / "out.txt";
         app.dialogs.files = {QString::fromStdString(target)};

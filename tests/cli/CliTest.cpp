@@ -138,21 +138,21 @@ TEST_F(CliTest, Utf8ListAndPdfKeepEveryName)
     tree.File("R/b\xC3\xA9.txt", "1", Utc(2024, 1, 2));    // bé.txt
     tree.File("R/a\xED\x95\x9C.txt", "", Utc(2024, 1, 2)); // a한.txt
     tree.File("R/x\xFF", "", Utc(2024, 1, 2));             // not UTF-8
-    const Result result = cli.Run({"list", tree / "R", "--encoding", "utf-8", "--sort-files",
-                                   "--fields", "1", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree / "R", "--encoding", "utf-8", "--sort-files",
+                                  "--fields", "1", "-o", tree / "list.txt"});
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string expected =
         "検索指定ディレクトリ： " + (tree / "R") + "\n\ta한.txt\n\tbé.txt\n\tx\xEF\xBF\xBD\n";
     EXPECT_EQ(ReadFile(tree / "list.txt"), expected);
-    const Result out =
-        cli.Run({"list", tree / "R", "--encoding=utf-8", "--sort-files", "--fields=1"});
+    const CliResult out =
+        Cli({"list", tree / "R", "--encoding=utf-8", "--sort-files", "--fields=1"});
     EXPECT_EQ(out.out, expected);
 
-    const Result pdf =
-        cli.Run({"pdf", tree / "list.txt", "--encoding", "utf-8", "-o", tree / "list.pdf"});
+    const CliResult pdf =
+        Cli({"pdf", tree / "list.txt", "--encoding", "utf-8", "-o", tree / "list.pdf"});
     EXPECT_EQ(pdf.status, 0) << pdf.err;
     EXPECT_EQ(pdf.err, "");
-    const Result text = cli.Run({"pdf", tree / "list.txt", "-o", tree / "sjis.pdf"});
+    const CliResult text = Cli({"pdf", tree / "list.txt", "-o", tree / "sjis.pdf"});
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(ReadFile(tree / "list.pdf").find("/FontFile2"), std::string::npos);
     EXPECT_EQ(ReadFile(tree / "sjis.pdf").find("/FontFile2"), std::string::npos);
