@@ -4,13 +4,13 @@
 #include "platform/CodePage.h"
 #include "platform/Directory.h"
 #include "platform/FolderCompare.h"
+#include "platform/MountedVolumes.h"
 #include "platform/Path.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
 #include <sys/stat.h>
@@ -19,11 +19,6 @@ namespace quillrow::app {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-
-std::string ToNative(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 QByteArray ToBytes(const std::string& native)
 {
@@ -38,12 +33,10 @@ std::string PathOf(const QTreeWidgetItem& item)
 // Volume roots, "/" first; only folders (a bind-mounted file is no volume).
 std::vector<std::string> VolumeRoots()
 {
-    std::vector<std::string> roots{"/"};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady() || !QFileInfo(volume.rootPath()).isDir())
-            continue;
-        std::string root = ToNative(volume.rootPath());
-        if (std::find(roots.begin(), roots.end(), root) == roots.end())
+    std::vector<std::string> roots;
+    for (std::string& root : platform::MountedUserVolumes()) {
+        struct stat st {};
+        if (root == "/" || (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
             roots.push_back(std::move(root));
     }
     std::sort(roots.begin() + 1, roots.end(), [](const std::string& a, const std::string& b) {

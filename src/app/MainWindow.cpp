@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/CodeText.h"
 #include "app/Controls.h"
+#include "app/FindBar.h"
 #include "app/FolderTree.h"
 #include "app/ListingProgressDialog.h"
 #include "app/OptionsDialog.h"
@@ -16,6 +17,7 @@
 #include "listing/ListingTexts.h"
 #include "platform/Path.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -112,7 +114,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(MakeLeftPanel());
-    layout->addWidget(MakeListView(), 1);
+    layout->addWidget(MakeTextPanel(), 1);
     setCentralWidget(client);
     textView_ = std::make_unique<ListingTextView>(*listView_, *fileCount_, *folderCount_);
 
@@ -148,6 +150,24 @@ PlainTextView* MainWindow::MakeListView()
     listView_->installEventFilter(this);
     listView_->viewport()->installEventFilter(this);
     return listView_;
+}
+
+// The text view with its find bar under it; Ctrl+F opens the bar.
+QWidget* MainWindow::MakeTextPanel()
+{
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(MakeListView(), 1);
+    findBar_ = new FindBar(*listView_, panel);
+    layout->addWidget(findBar_);
+    findAction_ = new QAction(this);
+    findAction_->setObjectName(QStringLiteral("findAction"));
+    findAction_->setShortcut(QKeySequence::Find);
+    connect(findAction_, &QAction::triggered, findBar_, &FindBar::Open);
+    addAction(findAction_);
+    return panel;
 }
 
 // A volume that cannot be opened leaves the tree where it was.
@@ -507,7 +527,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         const QKeySequence pressed(key->keyCombination());
         for (const QAction* item :
              {loadAndExportAction_, exportAction_, orderAction_, separatorAction_, fieldsAction_,
-              pdfOptionAction_, extensionAction_}) {
+              pdfOptionAction_, extensionAction_, findAction_}) {
             if (item->shortcut() == pressed) {
                 event->ignore();
                 return true;

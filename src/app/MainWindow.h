@@ -22,6 +22,7 @@ class QPushButton;
 namespace quillrow::app {
 
 class AboutDialog;
+class FindBar;
 class FolderTree;
 class PlainTextView;
 class VolumeComboBox;
@@ -53,6 +54,7 @@ protected:
 
 private:
     QWidget* MakeLeftPanel();
+    QWidget* MakeTextPanel();
     PlainTextView* MakeListView();
     QWidget* MakeCountPanel();
     void MakeMenu();
@@ -85,6 +87,7 @@ private:
     VolumeComboBox* volumeBox_;
     FolderTree* folderTree_;
     PlainTextView* listView_;
+    FindBar* findBar_;
     QLabel* fileCount_;
     QLabel* folderCount_;
     QPushButton* listButton_;
@@ -98,6 +101,7 @@ private:
     QAction* pdfOptionAction_;
     QAction* extensionAction_;
     QAction* aboutAction_;
+    QAction* findAction_;
     std::unique_ptr<ListingTextView> textView_;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;

@@ -127,6 +127,12 @@ inline const QString kSelectClear = QStringLiteral("ｸﾘｱ");
 inline const QString kSelectNote1 = QStringLiteral("※親ﾌｫﾙﾀﾞを対象から外すと子ﾌｫﾙﾀﾞもﾁｪｯｸ");
 inline const QString kSelectNote2 = QStringLiteral("はついたままですが対象から漏れます。");
 
+// Find bar under the text view
+inline const QString kFindNext = QStringLiteral("次を検索");
+inline const QString kFindPrevious = QStringLiteral("前を検索");
+inline const QString kFindMatchCase = QStringLiteral("大文字と小文字を区別");
+inline const QString kMenuFont = QStringLiteral("フォント...");
+
 // About box
 inline const QString kAboutCaption = QStringLiteral("バージョン情報");
 inline const QString kAboutCredit1 =

@@ -1,0 +1,140 @@
+// The desktop conveniences around the list: the volumes box, the find bar.
+
+#include "AppFixture.h"
+#include "app/FindBar.h"
+#include "app/FolderTree.h"
+
+#include <QElapsedTimer>
+
+using namespace quillrow;
+using namespace quillrow::testing;
+
+namespace {
+
+QString Selected(const AppUnderTest& app)
+{
+    return app.View()->selectedText();
+}
+
+void SetFindText(AppUnderTest& app, const QString& text)
+{
+    auto* box = Child<QLineEdit>(app.window, "findText");
+    box->selectAll();
+    Type(box, text);
+}
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { PrepareTests(); }
+
+    void volumesBoxLeavesOutRuntimeFileSystems()
+    {
+        AppUnderTest app;
+        auto* box = Child<app::VolumeComboBox>(app.window, "DriveComboBox1");
+        QCOMPARE(box->itemText(0), Q("/"));
+        for (int i = 1; i < box->count(); ++i) {
+            const QString root = box->itemText(i);
+            for (const char* runtime : {"/proc", "/sys", "/dev", "/run"})
+                QVERIFY2(root != Q(runtime) && !root.startsWith(Q(runtime) + '/'),
+                         qPrintable(root));
+        }
+    }
+
+    void ctrlFOpensTheBarAndEscapeHidesIt()
+    {
+        AppUnderTest app;
+        auto* bar = Child<app::FindBar>(app.window, "findBar");
+        QApplication::setActiveWindow(&app.window);
+        QVERIFY(QTest::qWaitForWindowActive(&app.window));
+        QVERIFY(!bar->isVisible());
+        app.View()->setFocus();
+        QTest::keyClick(app.View(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(bar->isVisible());
+        QVERIFY(Child<QLineEdit>(app.window, "findText")->hasFocus());
+        QTest::keyClick(Child<QLineEdit>(app.window, "findText"), Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(app.View()->hasFocus());
+    }
+
+    void findsForwardBackwardAndGoesRound()
+    {
+        AppUnderTest app;
+        app.View()->SetPlainText(Q("一 Abc\n二 abc\n三 ABC\n四 なし\n"));
+        app.window.findChild<QAction*>("findAction")->trigger();
+        SetFindText(app, Q("abc"));
+        auto* next = Child<QPushButton>(app.window, "findNext");
+        auto* previous = Child<QPushButton>(app.window, "findPrevious");
+        auto line = [&] {
+            int lineFrom, indexFrom, lineTo, indexTo;
+            app.View()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+            return lineFrom;
+        };
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(Selected(app), Q("Abc"));
+        QCOMPARE(line(), 0);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(line(), 1);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(Selected(app), Q("ABC"));
+        QTest::mouseClick(next, Qt::LeftButton); // round to the top
+        QCOMPARE(line(), 0);
+        QTest::mouseClick(previous, Qt::LeftButton); // round to the bottom
+        QCOMPARE(line(), 2);
+        QTest::keyClick(Child<QLineEdit>(app.window, "findText"), Qt::Key_Return,
+                        Qt::ShiftModifier);
+        QCOMPARE(line(), 1);
+
+        ClickCheckBox(Child<QCheckBox>(app.window, "findMatchCase"));
+        QTest::keyClick(Child<QLineEdit>(app.window, "findText"), Qt::Key_Return);
+        QCOMPARE(Selected(app), Q("abc"));
+        QCOMPARE(line(), 1); // the only exact match, found again after going round
+
+        SetFindText(app, Q("なし"));
+        QTest::keyClick(Child<QLineEdit>(app.window, "findText"), Qt::Key_Return);
+        QCOMPARE(line(), 3);
+        QCOMPARE(Selected(app), Q("なし"));
+
+        SetFindText(app, Q("ない"));
+        auto* bar = Child<app::FindBar>(app.window, "findBar");
+        QVERIFY(!bar->FindNext());
+        QCOMPARE(Selected(app), Q("なし")); // the selection stays where it was
+        QVERIFY(!app.Modified());
+    }
+
+    void findsTheLastLineOfAHugeListQuickly()
+    {
+        AppUnderTest app;
+        std::vector<std::string> lines;
+        lines.reserve(2'000'000);
+        for (int i = 0; i < 2'000'000; ++i)
+            lines.push_back("C:\\folder\\sub\\file" + std::to_string(i) + ".txt");
+        lines.back() = Sjis("C:\\最後\\見つける.txt");
+        app.View()->SetLines(lines);
+        lines.clear();
+        app.window.findChild<QAction*>("findAction")->trigger();
+        SetFindText(app, Q("見つける"));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(Child<app::FindBar>(app.window, "findBar")->FindNext());
+        const qint64 elapsed = timer.elapsed();
+        qInfo("first match on line 2,000,000: %lld ms", static_cast<long long>(elapsed));
+        int lineFrom, indexFrom, lineTo, indexTo;
+        app.View()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        QCOMPARE(lineFrom, 1'999'999);
+        QVERIFY2(elapsed < 1500, "finding in a huge list is slow");
+
+        // Letters with a case take the slower search that folds case.
+        app.View()->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0);
+        SetFindText(app, Q("最後\\見つける.TXT"));
+        timer.restart();
+        QVERIFY(Child<app::FindBar>(app.window, "findBar")->FindNext());
+        qInfo("the same, folding case: %lld ms", static_cast<long long>(timer.elapsed()));
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "DesktopTest.moc"
