@@ -128,6 +128,7 @@ public:
         return std::nullopt;
     }
     void OpenUrl(const QUrl&) override {}
+    std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return std::nullopt; }
 
     void ExecModal(QDialog& window) override
     {

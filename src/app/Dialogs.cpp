@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QUrl>
 
 namespace quillrow::app {
@@ -104,6 +105,15 @@ void QtDialogs::ExecModal(QDialog& window)
 void QtDialogs::OpenUrl(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
+}
+
+std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial)
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, initial, parent);
+    if (!chosen)
+        return std::nullopt;
+    return font;
 }
 
 QStringList QtNameFilters(const QString& filter)

@@ -5,6 +5,7 @@
 // answer by script.
 
 #include <QAbstractFileIconProvider>
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <optional>
@@ -47,6 +48,8 @@ public:
     virtual void ExecModal(QDialog& window) = 0;
     // Asks the desktop to open a web address.
     virtual void OpenUrl(const QUrl& url) = 0;
+    // The font the user chose, starting from initial; nothing when cancelled.
+    virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
 };
 
 // The real dialogs.
@@ -61,6 +64,7 @@ public:
     std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSpec& spec) override;
     void ExecModal(QDialog& window) override;
     void OpenUrl(const QUrl& url) override;
+    std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
 };
 
 // File icons by kind alone (folder or file): never from a file's contents.

@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/CodeText.h"
 #include "app/Controls.h"
+#include "app/DesktopSettings.h"
 #include "app/FindBar.h"
 #include "app/FolderTree.h"
 #include "app/ListingProgressDialog.h"
@@ -121,11 +122,14 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
     MakeMenu();
 
     connect(volumeBox_, &VolumeComboBox::VolumeChosen, this, &MainWindow::VolumeChosen);
-    if (!SetStartFolder(InitialFolder()))
+    const std::string remembered = RememberedFolder();
+    if ((remembered.empty() || !SetStartFolder(remembered)) && !SetStartFolder(InitialFolder()))
         SetStartFolder("/");
-    // Centred with its own size, which it has only once laid out.
+    // Centred with its own size, which it has only once laid out, unless the
+    // last run left it elsewhere.
     resize(minimumSizeHint());
     CenterOnScreen(*this);
+    restoreGeometry(RememberedGeometry());
 }
 
 MainWindow::~MainWindow() = default;
@@ -144,7 +148,8 @@ PlainTextView* MainWindow::MakeListView()
 {
     listView_ = new PlainTextView;
     listView_->setObjectName(QStringLiteral("Memo1"));
-    listView_->setFont(UiFont(12));
+    listView_->setFont(RememberedListFont().value_or(DefaultListFont()));
+    listView_->setTabWidth(8);
     listView_->setToolTip(texts::kHintTextView);
     listView_->viewport()->setToolTip(texts::kHintTextView);
     listView_->installEventFilter(this);
@@ -280,6 +285,9 @@ void MainWindow::MakeMenu()
     extensionAction_ = action(option, QStringLiteral("N7"), texts::kMenuExtension,
                               Qt::CTRL | Qt::Key_K, options(OptionsDialog::ExtensionPage));
 
+    fontAction_ = action(option, QStringLiteral("FontMenu"), texts::kMenuFont, {},
+                         guarded(&MainWindow::ChooseListFont));
+
     aboutAction_ = menuBar()->addAction(texts::kMenuAbout);
     aboutAction_->setObjectName(QStringLiteral("About1"));
     connect(aboutAction_, &QAction::triggered, this, guarded(&MainWindow::ShowAbout));
@@ -403,10 +411,21 @@ void MainWindow::closeEvent(QCloseEvent* event)
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, MessageText(error.what()));
     }
-    if (canClose)
+    if (canClose) {
+        RememberGeometry(saveGeometry());
+        RememberFolder(folderTree_->Folder());
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
+}
+
+void MainWindow::ChooseListFont()
+{
+    if (const std::optional<QFont> font = dialogs_.ChooseFont(this, listView_->font())) {
+        listView_->setFont(*font);
+        RememberListFont(*font);
+    }
 }
 
 void MainWindow::ExportLines()

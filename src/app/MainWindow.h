@@ -59,6 +59,7 @@ private:
     QWidget* MakeCountPanel();
     void MakeMenu();
     void VolumeChosen();
+    void ChooseListFont();
     void RunGuarded(const std::function<void()>& command);
 
     // Menu and button commands.
@@ -101,6 +102,7 @@ private:
     QAction* pdfOptionAction_;
     QAction* extensionAction_;
     QAction* aboutAction_;
+    QAction* fontAction_;
     QAction* findAction_;
     std::unique_ptr<ListingTextView> textView_;
     OptionsDialog* options_ = nullptr;

@@ -26,6 +26,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <fstream>
@@ -38,12 +40,24 @@ namespace quillrow::testing {
 
 // The program as it starts: main window, options window, about box.
 struct AppUnderTest {
+    // Each window starts from no remembered settings unless told to keep
+    // what an earlier one left.
+    explicit AppUnderTest(bool keepSettings = false)
+        : settingsReady((keepSettings || (ClearSettings(), true)))
+    {
+        window.show();
+    }
+
+    static void ClearSettings()
+    {
+        QSettings(QStringLiteral("Quillrow"), QStringLiteral("Quillrow")).clear();
+    }
+
+    bool settingsReady;
     ScriptedDialogs dialogs;
     app::Program program{dialogs};
     app::MainWindow& window = program.Main();
     app::OptionsDialog& options = program.Options();
-
-    AppUnderTest() { window.show(); }
 
     // The main window's widgets the tests use most.
     app::PlainTextView* View() const { return Child<app::PlainTextView>(window, "Memo1"); }
@@ -141,6 +155,8 @@ inline void QuietOffscreenWarnings()
 // Starts every window test: UTC dates, the program's face and texts.
 inline void PrepareTests()
 {
+    // Settings go to a test folder, never to the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     UseUtc();
     QuietOffscreenWarnings();
     app::PrepareApplication(*qApp);

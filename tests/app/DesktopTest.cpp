@@ -1,10 +1,14 @@
 // The desktop conveniences around the list: the volumes box, the find bar.
 
 #include "AppFixture.h"
+#include "app/DesktopSettings.h"
 #include "app/FindBar.h"
 #include "app/FolderTree.h"
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QSettings>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -133,6 +137,82 @@ private Q_SLOTS:
         timer.restart();
         QVERIFY(Child<app::FindBar>(app.window, "findBar")->FindNext());
         qInfo("the same, folding case: %lld ms", static_cast<long long>(timer.elapsed()));
+    }
+
+    void settingsStayOutOfTheUsersOwn()
+    {
+        QVERIFY(QSettings(Q("Quillrow"), Q("Quillrow")).fileName().contains(Q("qttest")));
+    }
+
+    void textViewStartsWithAFixedPitchFontAndEightColumnTabs()
+    {
+        AppUnderTest app;
+        QCOMPARE(app.View()->font().family(), app::DefaultListFont().family());
+        QCOMPARE(app.View()->tabWidth(), 8);
+        // IPAGothic counts as dual-width, so fixedPitch() says no; it is the font shown.
+        if (QFontDatabase::families().contains(Q("IPAGothic")))
+            QCOMPARE(QFontInfo(app.View()->font()).family(), Q("IPAGothic"));
+        else
+            QVERIFY(QFontInfo(app.View()->font()).fixedPitch());
+    }
+
+    void chosenFontIsUsedAndRemembered()
+    {
+        QFont chosen = app::DefaultListFont();
+        chosen.setPixelSize(23);
+        {
+            AppUnderTest app;
+            app.dialogs.font = std::nullopt; // cancelled: nothing changes
+            app.Action("FontMenu")->trigger();
+            QCOMPARE(app.dialogs.Texts(DialogCall::Font).size(), 1);
+            QCOMPARE(app.View()->font().pixelSize(), app::DefaultListFont().pixelSize());
+            app.dialogs.font = chosen;
+            app.Action("FontMenu")->trigger();
+            QCOMPARE(app.View()->font().pixelSize(), 23);
+            QCOMPARE(app.Action("FontMenu")->text(), Q("フォント..."));
+        }
+        AppUnderTest next(true);
+        QCOMPARE(next.View()->font().pixelSize(), 23);
+        QCOMPARE(next.View()->font().family(), chosen.family());
+    }
+
+    void windowPlaceAndFolderAreRememberedAndAnArgumentWins()
+    {
+        TempTree tree;
+        tree.Folder("last");
+        tree.Folder("named");
+        QRect placed;
+        {
+            AppUnderTest app;
+            QVERIFY(app.window.SetStartFolder(tree / "last"));
+            app.window.setGeometry(40, 50, 900, 640);
+            QCoreApplication::processEvents();
+            placed = app.window.geometry();
+            QVERIFY(app.window.close());
+        }
+        {
+            AppUnderTest app(true);
+            QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->Folder(),
+                     tree / "last");
+            QCOMPARE(app.window.size(), placed.size());
+        }
+        AppUnderTest app(true);
+        QVERIFY(app.window.OpenFolder(QString::fromStdString(tree / "named")));
+        QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->Folder(), tree / "named");
+    }
+
+    void aRememberedFolderThatIsGoneFallsBackToTheCurrentFolder()
+    {
+        {
+            TempTree tree;
+            tree.Folder("gone");
+            AppUnderTest app;
+            QVERIFY(app.window.SetStartFolder(tree / "gone"));
+            QVERIFY(app.window.close());
+        }
+        AppUnderTest app(true);
+        QCOMPARE(Child<app::FolderTree>(app.window, "DirectoryListBox1")->Folder(),
+                 platform::CurrentFolder());
     }
 };
 

@@ -91,6 +91,12 @@ std::optional<QString> ScriptedDialogs::OpenFileName(QWidget*, const app::FileDi
     return NextFile(DialogCall::Open, spec);
 }
 
+std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont& initial)
+{
+    calls.push_back({DialogCall::Font, initial.family(), QMessageBox::NoIcon, {}, {}});
+    return font;
+}
+
 void ScriptedDialogs::ExecModal(QDialog& window)
 {
     calls.push_back({DialogCall::Modal, window.objectName(), QMessageBox::NoIcon, {}, {}});

@@ -30,7 +30,7 @@ template <typename T> T* Child(const QObject& window, const char* name)
 }
 
 struct DialogCall {
-    enum Kind { Message, Question, Error, Save, Open, Modal, Url };
+    enum Kind { Message, Question, Error, Save, Open, Modal, Url, Font };
     Kind kind;
     QString text; // message text, window object name or address
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -56,6 +56,8 @@ public:
     // Scripts for modal windows by object name; they run once the window's
     // modal loop runs and must close the window.
     std::map<QString, Script> scripts;
+    // The font dialog's answer; nothing cancels it.
+    std::optional<QFont> font;
 
     void ShowMessage(QWidget* parent, const QString& text) override;
     QMessageBox::StandardButton MessageDlg(QWidget* parent, const QString& text,
@@ -66,6 +68,7 @@ public:
     std::optional<QString> OpenFileName(QWidget* parent, const app::FileDialogSpec& spec) override;
     void ExecModal(QDialog& window) override;
     void OpenUrl(const QUrl& url) override;
+    std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
 
     // The texts of the calls of one kind, in order.
     QStringList Texts(DialogCall::Kind kind) const;
