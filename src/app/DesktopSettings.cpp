@@ -22,7 +22,8 @@ QFont DefaultListFont()
     if (!QFontDatabase::families().contains(QStringLiteral("IPAGothic")))
         return QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QFont font(QStringLiteral("IPAGothic"));
-    font.setPixelSize(14);
+    // In points: the editor component sizes its styles by points only.
+    font.setPointSize(11);
     font.setFixedPitch(true);
     return font;
 }

@@ -159,20 +159,20 @@ private Q_SLOTS:
     void chosenFontIsUsedAndRemembered()
     {
         QFont chosen = app::DefaultListFont();
-        chosen.setPixelSize(23);
+        chosen.setPointSize(23);
         {
             AppUnderTest app;
             app.dialogs.font = std::nullopt; // cancelled: nothing changes
             app.Action("FontMenu")->trigger();
             QCOMPARE(app.dialogs.Texts(DialogCall::Font).size(), 1);
-            QCOMPARE(app.View()->font().pixelSize(), app::DefaultListFont().pixelSize());
+            QCOMPARE(app.View()->font().pointSize(), app::DefaultListFont().pointSize());
             app.dialogs.font = chosen;
             app.Action("FontMenu")->trigger();
-            QCOMPARE(app.View()->font().pixelSize(), 23);
+            QCOMPARE(app.View()->font().pointSize(), 23);
             QCOMPARE(app.Action("FontMenu")->text(), Q("フォント..."));
         }
         AppUnderTest next(true);
-        QCOMPARE(next.View()->font().pixelSize(), 23);
+        QCOMPARE(next.View()->font().pointSize(), 23);
         QCOMPARE(next.View()->font().family(), chosen.family());
     }
 

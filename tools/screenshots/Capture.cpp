@@ -7,6 +7,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/Controls.h"
+#include "app/FindBar.h"
 #include "app/FolderSelectionDialog.h"
 #include "app/ListingProgressDialog.h"
 #include "app/MainWindow.h"
@@ -25,14 +26,17 @@
 #include "report/PRText.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -217,6 +221,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     const app::PdfWriterRegistration pdfWriter;
+    // The pictures show the defaults: no font or window place of the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     app::PrepareApplication(application);
     gOut = QString::fromLocal8Bit(argv[1]);
@@ -246,6 +252,18 @@ int main(int argc, char* argv[])
     QTest::mouseClick(Child<QPushButton>(form, "btnGo"), Qt::LeftButton);
     Capture(form, QStringLiteral("main-listed"));
     CapturePreview(*Child<app::PlainTextView>(form, "Memo1"));
+
+    // Maximised with the list, then with the find bar on a match.
+    // Without a window manager (Xvfb) maximising is taking the whole screen.
+    const QRect normal = form.geometry();
+    form.setGeometry(form.screen()->availableGeometry());
+    QTest::qWait(200);
+    Capture(form, QStringLiteral("main-maximised"));
+    Child<QAction>(form, "findAction")->trigger();
+    Child<QLineEdit>(form, "findText")->setText(QStringLiteral("営業"));
+    Child<app::FindBar>(form, "findBar")->FindNext();
+    Capture(form, QStringLiteral("main-find"));
+    form.setGeometry(normal);
 
     // Stopped at once: the stop question answered OK.
     dialogs.scripts[QStringLiteral("Form3")] = [](QDialog& window) { window.close(); };
