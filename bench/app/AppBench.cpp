@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -371,6 +372,8 @@ int main(int argc, char* argv[])
     const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 3;
 
     const app::PdfWriterRegistration pdfWriter;
+    // Measured with the defaults, and without touching the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     app::PrepareApplication(application);
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +56,8 @@ int main(int argc, char* argv[])
 {
     const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2'200'000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    // Measured with the defaults, and without touching the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     app::PrepareApplication(application);
 
