@@ -293,7 +293,8 @@ TEST_F(CliTest, ListIsSyncedBeforeItIsRenamedIntoPlace)
     const std::string log = tree / "strace.log";
     const CliResult result = RunCli(
         {.args = {"list", tree / "R", "-o", tree / "list.txt"},
-         .runUnder = {"strace", "-f", "-o", log, "-e",
+         // LeakSanitizer cannot run under ptrace: a sanitized build skips its leak check here.
+         .runUnder = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-o", log, "-e",
                       "trace=openat,write,pwrite64,fsync,fdatasync,rename,renameat,renameat2"}});
     const std::vector<std::string> calls = Lines(ReadFile(log));
     if (result.status != 0 && calls.empty())

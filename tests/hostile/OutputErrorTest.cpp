@@ -12,10 +12,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
+#include <unistd.h>
 
 namespace quillrow::hostile {
 namespace {
@@ -344,6 +348,25 @@ private:
     std::thread thread_;
 };
 
+// A device node of the test's own in folder (as root), so that a fault in
+// the writer can never replace the system's device; else the system's, which
+// an unprivileged run cannot replace. A folder on a nodev mount cannot open
+// the node: the system's is used then too.
+std::string DeviceNode(const std::string& folder, const char* name, unsigned minor,
+                       const char* system)
+{
+    const std::string node = folder + "/" + name;
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+        return system;
+    const int fd = ::open(node.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ::unlink(node.c_str());
+        return system;
+    }
+    ::close(fd);
+    return node;
+}
+
 TEST(OutputTargets, EveryKindThroughEveryWriter)
 {
     const bool root = ::geteuid() == 0;
@@ -441,9 +464,10 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
              return f + "/fifo";
          },
          "no program is reading from this pipe", stillKind(S_IFIFO)},
-        {"character device", [](const std::string&) { return std::string("/dev/null"); }, "",
+        {"character device",
+         [](const std::string& f) { return DeviceNode(f, "null", 3, "/dev/null"); }, "",
          stillKind(S_IFCHR)},
-        {"full device", [](const std::string&) { return std::string("/dev/full"); },
+        {"full device", [](const std::string& f) { return DeviceNode(f, "full", 7, "/dev/full"); },
          "No space left on device", stillKind(S_IFCHR)},
         {"same as the input",
          [](const std::string& f) { return f.substr(0, f.rfind('/')) + "/text.txt"; },
