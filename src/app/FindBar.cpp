@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 namespace quillrow::app {
 
@@ -66,6 +69,38 @@ void FindBar::keyPressEvent(QKeyEvent* event)
     }
 }
 
+namespace {
+
+// Whether only ASCII letters in the text have a case, so that folding ASCII
+// alone compares it as folding every letter would.
+bool OnlyAsciiHasCase(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.toLower() == c && c.toUpper() == c);
+    });
+}
+
+char FoldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first match of a text in bytes [begin, end) with ASCII letters compared
+// without case; end when there is none.
+template <typename Iterator>
+Iterator SearchBytes(Iterator begin, Iterator end, Iterator wantedBegin, Iterator wantedEnd,
+                     bool foldAscii)
+{
+    if (!foldAscii)
+        return std::search(begin, end, std::boyer_moore_horspool_searcher(wantedBegin, wantedEnd));
+    const auto hash = [](char c) { return std::hash<char>()(FoldAscii(c)); };
+    const auto same = [](char a, char b) { return FoldAscii(a) == FoldAscii(b); };
+    return std::search(begin, end,
+                       std::boyer_moore_horspool_searcher(wantedBegin, wantedEnd, hash, same));
+}
+
+} // namespace
+
 // Scintilla searches its own buffer: no copy of a list of millions of lines.
 bool FindBar::Find(bool forward)
 {
@@ -74,20 +109,26 @@ bool FindBar::Find(bool forward)
     if (text.isEmpty())
         return false;
     // A text without letters that have a case (kana, kanji, digits) matches
-    // the same either way, and the exact search is three times faster.
+    // the same either way, and is compared byte for byte.
     const bool exact = matchCase_->isChecked() || wanted.toLower() == wanted.toUpper();
-    view_.SendScintilla(QsciScintilla::SCI_SETSEARCHFLAGS,
-                        exact ? QsciScintilla::SCFIND_MATCHCASE : 0);
     const long length = view_.SendScintilla(QsciScintilla::SCI_GETLENGTH);
     const long selectionStart = view_.SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
     const long selectionEnd = view_.SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
-    long found = forward ? SearchBetween(text, selectionEnd, length)
-                         : SearchBetween(text, selectionStart, 0);
+    // Scintilla folds case character by character, which takes seconds on a
+    // list of millions of lines: exact texts and texts whose only letters with
+    // a case are ASCII are found here on the buffer itself.
+    const bool own = exact || OnlyAsciiHasCase(wanted);
+    const auto search = [&](long start, long end) {
+        return own ? SearchBuffer(text, start, end, !exact) : SearchBetween(text, start, end);
+    };
+    if (!own)
+        view_.SendScintilla(QsciScintilla::SCI_SETSEARCHFLAGS, 0);
+    long found = forward ? search(selectionEnd, length) : search(selectionStart, 0);
     if (found < 0) // go round
-        found = forward ? SearchBetween(text, 0, selectionEnd)
-                        : SearchBetween(text, length, selectionStart);
+        found = forward ? search(0, selectionEnd) : search(length, selectionStart);
     if (found >= 0) {
-        const long end = view_.SendScintilla(QsciScintilla::SCI_GETTARGETEND);
+        const long end =
+            own ? found + text.size() : view_.SendScintilla(QsciScintilla::SCI_GETTARGETEND);
         view_.SendScintilla(QsciScintilla::SCI_SETSEL, found, end);
         view_.SendScintilla(QsciScintilla::SCI_SCROLLCARET);
     }
@@ -101,6 +142,23 @@ long FindBar::SearchBetween(const QByteArray& text, long start, long end)
     view_.SendScintilla(QsciScintilla::SCI_SETTARGETEND, end);
     return view_.SendScintilla(QsciScintilla::SCI_SEARCHINTARGET,
                                static_cast<unsigned long>(text.size()), text.constData());
+}
+
+long FindBar::SearchBuffer(const QByteArray& text, long start, long end, bool foldAscii)
+{
+    const auto* buffer =
+        reinterpret_cast<const char*>(view_.SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    if (start <= end) {
+        const char* found =
+            SearchBytes(buffer + start, buffer + end, text.cbegin(), text.cend(), foldAscii);
+        return found == buffer + end ? -1 : found - buffer;
+    }
+    // Backwards: the last match that ends at or before start.
+    using Reverse = std::reverse_iterator<const char*>;
+    const Reverse from(buffer + start), to(buffer + end);
+    const auto found =
+        SearchBytes(from, to, Reverse(text.cend()), Reverse(text.cbegin()), foldAscii);
+    return found == to ? -1 : (found.base() - buffer) - text.size();
 }
 
 // A text that is not there tints the box, as browsers do.

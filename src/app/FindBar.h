@@ -31,6 +31,9 @@ private:
     bool Find(bool forward);
     // The first match between start and end (end < start searches backwards), or -1.
     long SearchBetween(const QByteArray& text, long start, long end);
+    // The same on the editor's buffer, byte for byte or with ASCII letters
+    // compared without case.
+    long SearchBuffer(const QByteArray& text, long start, long end, bool foldAscii);
     void ShowFound(bool found);
 
     QsciScintilla& view_;

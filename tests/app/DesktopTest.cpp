@@ -136,7 +136,18 @@ private Q_SLOTS:
         SetFindText(app, Q("最後\\見つける.TXT"));
         timer.restart();
         QVERIFY(Child<app::FindBar>(app.window, "findBar")->FindNext());
-        qInfo("the same, folding case: %lld ms", static_cast<long long>(timer.elapsed()));
+        const qint64 folding = timer.elapsed();
+        qInfo("the same, folding case: %lld ms", static_cast<long long>(folding));
+        app.View()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        QCOMPARE(lineFrom, 1'999'999);
+        QVERIFY2(folding < 1500, "finding without case in a huge list is slow");
+
+        // Backwards from the end, case folded: the line before the last.
+        SetFindText(app, Q("FILE1999998.TXT"));
+        QVERIFY(Child<app::FindBar>(app.window, "findBar")->FindPrevious());
+        app.View()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        QCOMPARE(lineFrom, 1'999'998);
+        QCOMPARE(app.View()->selectedText(), Q("file1999998.txt"));
     }
 
     void settingsStayOutOfTheUsersOwn()
