@@ -4,30 +4,6 @@ namespace quillrow::exporter {
 
 using namespace quillrow::report;
 
-namespace {
-
-class VectorLines : public LineSource {
-public:
-    explicit VectorLines(std::span<const std::string> lines) : lines_(lines) {}
-    std::size_t Count() const override { return lines_.size(); }
-    std::string_view Line(std::size_t index) const override { return lines_[index]; }
-
-private:
-    std::span<const std::string> lines_;
-};
-
-class FileLines : public LineSource {
-public:
-    explicit FileLines(const TextFileLines& lines) : lines_(lines) {}
-    std::size_t Count() const override { return lines_.size(); }
-    std::string_view Line(std::size_t index) const override { return lines_[index]; }
-
-private:
-    const TextFileLines& lines_;
-};
-
-} // namespace
-
 TextPdfExporter::TextPdfExporter()
 {
     page_.SetName("PRPage1");

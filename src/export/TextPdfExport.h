@@ -24,6 +24,28 @@ public:
     virtual std::string_view Line(std::size_t index) const = 0;
 };
 
+// The lines of a list held in memory.
+class VectorLines : public LineSource {
+public:
+    explicit VectorLines(std::span<const std::string> lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+
+private:
+    std::span<const std::string> lines_;
+};
+
+// The lines of a loaded text file.
+class FileLines : public LineSource {
+public:
+    explicit FileLines(const TextFileLines& lines) : lines_(lines) {}
+    std::size_t Count() const override { return lines_.size(); }
+    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+
+private:
+    const TextFileLines& lines_;
+};
+
 class TextPdfExporter {
 public:
     static constexpr int kLinesPerPage = 50;

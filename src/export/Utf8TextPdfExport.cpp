@@ -140,30 +140,6 @@ std::size_t Utf8TextPdfExporter::Print(const LineSource& lines, const std::strin
     return text->text.MissingShown();
 }
 
-namespace {
-
-class VectorLines : public LineSource {
-public:
-    explicit VectorLines(std::span<const std::string> lines) : lines_(lines) {}
-    std::size_t Count() const override { return lines_.size(); }
-    std::string_view Line(std::size_t index) const override { return lines_[index]; }
-
-private:
-    std::span<const std::string> lines_;
-};
-
-class FileLines : public LineSource {
-public:
-    explicit FileLines(const TextFileLines& lines) : lines_(lines) {}
-    std::size_t Count() const override { return lines_.size(); }
-    std::string_view Line(std::size_t index) const override { return lines_[index]; }
-
-private:
-    const TextFileLines& lines_;
-};
-
-} // namespace
-
 std::size_t ExportUtf8TextToPdf(std::span<const std::string> lines, const std::string& fileName,
                                 ExportProgress& progress)
 {
