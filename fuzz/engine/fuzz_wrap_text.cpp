@@ -1,7 +1,7 @@
 // Text laid into random rectangles with random fonts and spacings: no crash,
 // no read past the text, one well-formed text object starting at the first
-// baseline, every string shown a piece of the text, in order, and a refused
-// rectangle leaves the page as it was.
+// baseline and showing exactly what a plain model of the layout rules shows,
+// line by line, and a refused rectangle leaves the page as it was.
 
 #include "ContentCheck.h"
 #include "FuzzInput.h"
@@ -10,7 +10,9 @@
 #include "pdf/PdfText.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/fonts/PdfFontRegistry.h"
+#include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +33,133 @@ float Coordinate(quillrow::fuzz::FuzzInput& in, bool& wild)
         return in.Raw<float>();
     }
     return static_cast<float>(in.Raw<std::int16_t>()) / 16;
+}
+
+// The model's own reading of Shift-JIS: left to right, a byte 0x81-0x9F or
+// 0xE0-0xFC followed by a byte other than NUL is one two-byte character;
+// every other byte is a character by itself.
+std::vector<std::string_view> Characters(std::string_view text)
+{
+    std::vector<std::string_view> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        const std::size_t size = lead && i + 1 < text.size() && text[i + 1] != '\0' ? 2 : 1;
+        chars.push_back(text.substr(i, size));
+        i += size;
+    }
+    return chars;
+}
+
+// Japanese is written without spaces: a two-byte character or a half-width
+// katakana (0xA1-0xDF) may have a line break on either side of it.
+bool IsJapanese(std::string_view c)
+{
+    const auto byte = static_cast<unsigned char>(c[0]);
+    return c.size() == 2 || (byte >= 0xA1 && byte <= 0xDF);
+}
+
+// The line-start and line-end rules of Japanese typesetting, as the
+// characters themselves (with their half-width forms), read into Shift-JIS.
+struct LineRules {
+    std::vector<std::string> NoLineStart;
+    std::vector<std::string> NoLineEnd;
+};
+
+std::vector<std::string> ShiftJisCharacters(std::string_view utf8)
+{
+    const std::string text = quillrow::platform::Utf8ToCp932(utf8);
+    std::vector<std::string> chars;
+    for (const std::string_view c : Characters(text))
+        chars.emplace_back(c);
+    return chars;
+}
+
+const LineRules& Rules()
+{
+    static const LineRules rules{
+        ShiftJisCharacters("、。，．）」』】〕・ー"
+                           "ぁぃぅぇぉっゃゅょァィゥェォッャュョ"
+                           ",.)｡｣､･ｰｧｨｩｪｫｯｬｭｮ"),
+        ShiftJisCharacters("（「『【〔(｢"),
+    };
+    return rules;
+}
+
+bool IsIn(std::string_view c, const std::vector<std::string>& set)
+{
+    return std::find(set.begin(), set.end(), c) != set.end();
+}
+
+// Words as the layout takes them: a word ends after a space, after the LF of
+// a CR LF, at the end of the text, and between two characters of which one
+// is Japanese, unless the second must not begin a line or the first must not
+// end one. A space, CR or LF never begins a word after a Japanese character.
+std::vector<std::string_view> Words(std::string_view text)
+{
+    const std::vector<std::string_view> chars = Characters(text);
+    std::vector<std::string_view> words;
+    std::size_t start = 0; // byte offset of the word being collected
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const std::string_view c = chars[k];
+        const std::size_t end = static_cast<std::size_t>(c.data() - text.data()) + c.size();
+        bool ends =
+            k + 1 == chars.size() || c == " " || (c == "\n" && end >= 2 && text[end - 2] == '\r');
+        if (!ends) {
+            const std::string_view n = chars[k + 1];
+            ends = (IsJapanese(c) || IsJapanese(n)) && n != " " && n != "\r" && n != "\n" &&
+                   !IsIn(n, Rules().NoLineStart) && !IsIn(c, Rules().NoLineEnd);
+        }
+        if (ends) {
+            words.push_back(text.substr(start, end - start));
+            start = end;
+        }
+    }
+    return words;
+}
+
+// The layout rules written out plainly: words go onto a line until CR LF
+// ends it or, with wordWrap, the next word would pass the right edge; each
+// line is shown cut to the width; a line whose top, one leading lower, is
+// less than a font size above the bottom ends the text, but the first line
+// is always shown. The strings shown on each line, as ShownLines reads them.
+std::vector<std::string> ModelLines(TPdfCanvas& canvas, const TPdfRectangle& box,
+                                    std::string_view text, bool wordWrap)
+{
+    const TPdfCanvasAttribute& state = canvas.TextState();
+    const float width = box.Right - box.Left;
+    const auto fit = [&](const std::string& line) {
+        return line.substr(0, static_cast<std::size_t>(canvas.CountFittingChars(line, width)));
+    };
+    std::vector<std::string> lines(1);
+    std::string line;
+    float x = box.Left;
+    float top = box.Top;
+    bool first = true;
+    for (const std::string_view word : Words(text)) {
+        const float w = canvas.MeasureWidth(word);
+        const bool lineEnd = line.size() >= 2 && line.ends_with("\r\n");
+        if (lineEnd)
+            line.resize(line.size() - 2);
+        if (!first && ((wordWrap && static_cast<double>(x) + w > box.Right) || lineEnd)) {
+            if (!line.empty())
+                lines.back() = fit(line);
+            line.clear();
+            lines.emplace_back();
+            top = top - state.Leading();
+            if (static_cast<double>(box.Bottom) + state.FontSize() > top)
+                return lines;
+            x = box.Left;
+        }
+        first = false;
+        x = x + w;
+        if (word.ends_with(' '))
+            x = x + state.WordSpace();
+        line += word;
+    }
+    if (!line.empty())
+        lines.back() = fit(line);
+    return lines;
 }
 
 } // namespace
@@ -81,12 +210,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string content = canvas.ContentStream()->Stream().Data().substr(before);
     const bool strict = !wild || (std::fabs(rect.Left) < 1e9f && std::fabs(rect.Top) < 1e9f);
-    std::size_t cursor = 0;
-    for (const std::string& piece : quillrow::fuzz::ShownLines(content, strict)) {
-        const std::size_t at = text.find(piece, cursor);
-        if (at == std::string_view::npos)
-            Fail("a shown string is not the next piece of the text");
-        cursor = at + piece.size();
+    const std::vector<std::string> shown = quillrow::fuzz::ShownLines(content, strict);
+    const std::vector<std::string> expected = ModelLines(canvas, rect, text, wordWrap);
+    if (shown != expected) {
+        std::size_t k = 0;
+        while (k < shown.size() && k < expected.size() && shown[k] == expected[k])
+            ++k;
+        Fail("the lines shown differ from the layout rules from line " + std::to_string(k + 1) +
+             " (" + std::to_string(shown.size()) + " lines shown, " +
+             std::to_string(expected.size()) + " by the rules)");
     }
     if (strict) {
         const auto y0 = static_cast<float>(rect.Top - canvas.TextState().FontSize() * 0.85);

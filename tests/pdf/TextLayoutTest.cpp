@@ -75,6 +75,8 @@ TEST(TextLayout, TakeWordBreaksAroundJapaneseCharacters)
         {Sjis("日\r\n本"), 1, Sjis("日\r\n"), 5},
         {Sjis("日 本"), 1, Sjis("日 "), 4},
         {"a\x82", 1, "a\x82", 3}, // a lone lead byte at the end is a single byte
+        // A NUL is never a trail byte: the lead byte before it stands alone.
+        {std::string("a\x82\0b", 4), 1, std::string("a\x82\0b", 4), 5},
     };
     for (const auto& c : cases) {
         int position = c.position;

@@ -18,7 +18,8 @@ bool EndsWith(std::string_view text, std::string_view tail)
 }
 
 // One character of a Shift-JIS text: its code (a byte, or lead * 256 + trail)
-// and its length in bytes.
+// and its length in bytes. A lead byte without a trail byte after it (a NUL
+// is never one) stands alone, as it does when the text is measured.
 struct TextChar {
     int code = 0;
     int length = 1;
@@ -27,7 +28,7 @@ struct TextChar {
 TextChar CharAt(std::string_view text, int position)
 {
     const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]);
-    if (ClassifyByte(text, position) != TPdfByteClass::bcLead)
+    if (ClassifyByte(text, position + 1) != TPdfByteClass::bcTrail)
         return {byte, 1};
     const auto trail = static_cast<unsigned char>(text[static_cast<std::size_t>(position)]);
     return {byte * 256 + trail, 2};
