@@ -50,6 +50,8 @@ public:
         return text;
     }
 
+    bool Empty() const { return bytes_.empty(); }
+
     std::string_view Rest()
     {
         const std::string_view rest = bytes_;

@@ -35,6 +35,40 @@ float Coordinate(quillrow::fuzz::FuzzInput& in, bool& wild)
     return static_cast<float>(in.Raw<std::int16_t>()) / 16;
 }
 
+// Pieces a text is made of when the fuzzer builds it from two-byte choices:
+// Latin letters, spaces, line ends and brackets, every full-width
+// punctuation mark and symbol of the row 0x8140, hiragana, katakana, a few
+// kanji and every half-width katakana. Random bytes seldom hit the one
+// punctuation mark a rule is about, next to a Japanese character.
+const std::vector<std::string>& Pieces()
+{
+    static const std::vector<std::string> pieces = [] {
+        std::vector<std::string> list = {"a",  "Z",        "0",        " ",       "  ", ",",
+                                         ".",  "(",        ")",        "\r\n",    "\r", "\n",
+                                         "\t", "\x88\x9F", "\x93\xFA", "\x96\x7B"};
+        const auto addRange = [&list](int first, int last) {
+            for (int code = first; code <= last; ++code)
+                if ((code & 0xFF) != 0x7F)
+                    list.push_back({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
+        };
+        addRange(0x8140, 0x81AC);
+        addRange(0x829F, 0x82F1);
+        addRange(0x8340, 0x8396);
+        for (int byte = 0xA1; byte <= 0xDF; ++byte)
+            list.emplace_back(1, static_cast<char>(byte));
+        return list;
+    }();
+    return pieces;
+}
+
+std::string TextOfPieces(quillrow::fuzz::FuzzInput& in)
+{
+    std::string text;
+    while (!in.Empty())
+        text += Pieces()[in.Raw<std::uint16_t>() % Pieces().size()];
+    return text;
+}
+
 // The model's own reading of Shift-JIS: left to right, a byte 0x81-0x9F or
 // 0xE0-0xFC followed by a byte other than NUL is one two-byte character;
 // every other byte is a character by itself.
@@ -181,12 +215,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rect.Top = Coordinate(in, wild);
     rect.Right = Coordinate(in, wild);
     rect.Bottom = Coordinate(in, wild);
-    const bool wordWrap = in.Byte() & 1;
-    // The text in a buffer of exactly its size.
-    const std::string_view rest = in.Rest();
-    const auto buffer = std::make_unique<char[]>(rest.size() + 1);
-    std::memcpy(buffer.get(), rest.data(), rest.size());
-    const std::string_view text(buffer.get(), rest.size());
+    const std::uint8_t flags = in.Byte();
+    const bool wordWrap = flags & 1;
+    // The text in a buffer of exactly its size: the rest of the input as it
+    // is, or read as a list of Japanese and Latin pieces.
+    const std::string pieces = flags & 2 ? TextOfPieces(in) : std::string(in.Rest());
+    const auto buffer = std::make_unique<char[]>(pieces.size() + 1);
+    std::memcpy(buffer.get(), pieces.data(), pieces.size());
+    const std::string_view text(buffer.get(), pieces.size());
 
     TPdfDoc doc;
     doc.NewDoc();
