@@ -24,23 +24,23 @@ int main(int argc, char** argv)
     }
     try {
         TPRPage page;
-        auto* grid = TControl::Place(std::make_unique<TPRGridPanel>(), page);
+        auto* grid = Control::Place(std::make_unique<TPRGridPanel>(), page);
         grid->SetBounds(40, 60, 516, 400);
         grid->SetColCount(3);
         grid->SetRowCount(8);
         // Items placed on the grid go into its designed cell.
-        auto* cell = TControl::Place(std::make_unique<TPRText>(), *grid);
+        auto* cell = Control::Place(std::make_unique<TPRText>(), *grid);
         cell->SetAlign(alClient);
         cell->SetFontName(fnGothic);
         cell->SetFontSize(10);
-        cell->SetAlignment(pdf::taRightJustify);
+        cell->SetAlignment(pdf::PdfTextAlignment::Right);
 
-        grid->BeforePrintChild = [&](TControl&, TPRCanvas&, int col, int row, TRect) {
+        grid->BeforePrintChild = [&](Control&, TPRCanvas&, int col, int row, Rect) {
             const int number = row * 3 + col + 1;
             cell->Lines() = {platform::Utf8ToCp932("品番 ") + std::to_string(number),
                              std::to_string(number * 120) + platform::Utf8ToCp932(" 円")};
         };
-        grid->AfterPrintChild = [](TControl&, TPRCanvas& canvas, int, int, TRect rect) {
+        grid->AfterPrintChild = [](Control&, TPRCanvas& canvas, int, int, Rect rect) {
             pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
             c.SetLineWidth(0.5f);
             c.SetStrokeColor(0x808080);

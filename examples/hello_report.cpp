@@ -39,7 +39,7 @@ std::unique_ptr<TPRText> MakeText(TPRFontName face, float size,
 void MakeReport(const std::string& fileName)
 {
     TPRPage page; // A4: 596 by 842 points, 32-point margins
-    auto* panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+    auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
     panel->SetAlign(alClient);
 
     auto heading = MakeText(fnGothic, 20, {"こんにちは、世界"});
@@ -47,13 +47,13 @@ void MakeReport(const std::string& fileName)
     heading->SetFontColor(0x804000); // blue 0x80, green 0x40, red 0
     heading->SetHeight(48);
     heading->SetAlign(alTop);
-    TControl::Place(std::move(heading), *panel);
+    Control::Place(std::move(heading), *panel);
 
     auto body = MakeText(fnMincyo, 12,
                          {"この PDF は Quillrow の PDF ライターで作成しました。",
                           "Made with the Quillrow PDF writer and its report components."});
     body->SetAlign(alClient);
-    TControl::Place(std::move(body), *panel);
+    Control::Place(std::move(body), *panel);
 
     TPReport report;
     report.SetFileName(fileName);

@@ -20,9 +20,9 @@ using namespace quillrow::report;
 
 namespace {
 
-pdf::TPdfBitmap Gradient(std::int32_t width, std::int32_t height)
+pdf::PdfBitmap Gradient(std::int32_t width, std::int32_t height)
 {
-    pdf::TPdfBitmap bitmap(width, height, pdf::pf24bit);
+    pdf::PdfBitmap bitmap(width, height, pdf::PixelFormat::Bits24);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
             bitmap.SetPixelColor(x, y,
@@ -41,13 +41,13 @@ int main(int argc, char** argv)
     }
     try {
         TPRPage page;
-        auto* panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+        auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
         panel->SetAlign(alClient);
-        auto* caption = TControl::Place(std::make_unique<TPRText>(), *panel);
+        auto* caption = Control::Place(std::make_unique<TPRText>(), *panel);
         caption->SetBounds(0, 420, 300, 20);
         caption->Lines() = {platform::Utf8ToCp932("図1 色のグラデーション")};
 
-        page.OnPrintPage = [](TControl&, TPRCanvas& canvas) {
+        page.OnPrintPage = [](Control&, TPRCanvas& canvas) {
             pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
             // DrawImage takes the image over and registers it with the
             // document; the reference it returns draws it again.

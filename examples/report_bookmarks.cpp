@@ -37,15 +37,15 @@ int main(int argc, char** argv)
     try {
         // The layout: a heading item on top, a paragraph below it.
         TPRPage page;
-        auto* panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+        auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
         panel->SetAlign(alClient);
-        auto* heading = TControl::Place(std::make_unique<TPRText>(), *panel);
+        auto* heading = Control::Place(std::make_unique<TPRText>(), *panel);
         heading->SetBounds(0, 0, page.ContentRect().Width(), 30);
         heading->SetFontName(fnPGothic);
         heading->SetFontBold(true);
         heading->SetFontSize(18);
-        heading->SetAlignment(pdf::taCenter);
-        auto* body = TControl::Place(std::make_unique<TPRText>(), *panel);
+        heading->SetAlignment(pdf::PdfTextAlignment::Center);
+        auto* body = Control::Place(std::make_unique<TPRText>(), *panel);
         body->SetBounds(0, 50, page.ContentRect().Width(), 600);
         body->SetFontName(fnPMincyo);
         body->SetFontSize(11);
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         int chapter = 0;
         // Print events draw in PDF coordinates: PdfY turns the page y of the
         // rectangle into the PDF y.
-        panel->AfterPrint = [&](TControl&, TPRCanvas& canvas, TRect rect) {
+        panel->AfterPrint = [&](Control&, TPRCanvas& canvas, Rect rect) {
             pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
             c.SetStrokeColor(0x804000); // 0x00BBGGRR: dark blue
             c.SetLineWidth(1.5f);
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
             c.LineTo(static_cast<float>(rect.Right), canvas.PdfY(rect.Top + 38));
             c.Stroke();
         };
-        page.OnPrintPage = [&](TControl&, TPRCanvas&) {
+        page.OnPrintPage = [&](Control&, TPRCanvas&) {
             // A bookmark for the page being printed, and one below it.
             pdf::TPdfOutlineEntry& entry = report.AddBookmark(Sjis(kChapters[chapter]));
             report.AddBookmark(Sjis("本文"), &entry, 80);

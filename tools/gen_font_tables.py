@@ -303,7 +303,7 @@ def cmap_header(ms, msp, notice):
                 "namespace quillrow::pdf {\n")
     for name, table in (("k90msRanges", ms), ("k90mspRanges", msp)):
         rows = "\n".join(f"    {{0x{lo:X}, 0x{hi:X}, {cid}}}," for lo, hi, cid in table)
-        body.append(f"\ninline constexpr std::array<TPdfCidRange, {len(table)}> {name} = {{{{\n{rows}\n}}}};\n")
+        body.append(f"\ninline constexpr std::array<PdfCidRange, {len(table)}> {name} = {{{{\n{rows}\n}}}};\n")
     body.append("\n} // namespace quillrow::pdf\n")
     return "".join(body)
 
@@ -311,7 +311,7 @@ def cmap_header(ms, msp, notice):
 def widths_header(runs):
     flat = []
     for first, widths in runs:
-        flat.append(f"    TPdfWidthRun{{{first}, {len(widths)}}},")
+        flat.append(f"    PdfWidthRun{{{first}, {len(widths)}}},")
     values = [w for _, widths in runs for w in widths]
     return (GENERATED +
             "// \"W\" lists of the Japanese CID fonts. Fixed-pitch faces declare the\n"
@@ -324,8 +324,8 @@ def widths_header(runs):
             "// first CID, last CID, width; twice\n"
             f"inline constexpr std::array<std::int32_t, {len(FIXED_W)}> kJpFixedW = {{{', '.join(map(str, FIXED_W))}}};\n\n"
             "// One run of consecutive CIDs starting at FirstCid, Count widths long.\n"
-            "struct TPdfWidthRun {\n    std::int32_t FirstCid;\n    std::int32_t Count;\n};\n\n"
-            f"inline constexpr std::array<TPdfWidthRun, {len(runs)}> kJpProportionalRuns = {{\n"
+            "struct PdfWidthRun {\n    std::int32_t FirstCid;\n    std::int32_t Count;\n};\n\n"
+            f"inline constexpr std::array<PdfWidthRun, {len(runs)}> kJpProportionalRuns = {{\n"
             + "\n".join(flat) + "\n};\n\n"
             "// The widths of all runs, one after the other.\n"
             f"inline constexpr std::array<std::int32_t, {len(values)}> kJpProportionalWidths = {{\n"

@@ -68,16 +68,16 @@ std::vector<std::string> MakeLines(std::size_t bytes)
 // The peer: each byte classified, mapped and looked up from scratch.
 int StraightWidth(const TPdfType0Font& font, std::string_view text, int position)
 {
-    const TPdfByteClass cls = ClassifyByte(text, position);
-    if (cls == TPdfByteClass::bcTrail)
+    const PdfByteClass cls = ClassifyByte(text, position);
+    if (cls == PdfByteClass::Trail)
         return 0;
     const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]);
     const std::int32_t code =
-        cls == TPdfByteClass::bcLead
+        cls == PdfByteClass::Lead
             ? byte * 256 + static_cast<unsigned char>(text[static_cast<std::size_t>(position)])
             : byte;
     std::int32_t cid = 0;
-    for (const TPdfCidRange& r : k90msRanges)
+    for (const PdfCidRange& r : k90msRanges)
         if (r.Low <= code && code <= r.High) {
             cid = r.FirstCid + code - r.Low;
             break;
@@ -90,7 +90,7 @@ int StraightWidth(const TPdfType0Font& font, std::string_view text, int position
         }
     if (w != 0)
         return w;
-    return cls == TPdfByteClass::bcLead ? font.DefaultWidth() : font.MissingWidth();
+    return cls == PdfByteClass::Lead ? font.DefaultWidth() : font.MissingWidth();
 }
 
 double BestSeconds(const std::function<std::int64_t()>& run, std::int64_t& checksum)

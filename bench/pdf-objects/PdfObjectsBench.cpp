@@ -97,7 +97,7 @@ double LargeDictionarySeconds(int keys)
     long long sum = 0;
     for (int i = 0; i < keys; ++i)
         sum += dictionary.PdfNumberByName(Key(i))->Value();
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     dictionary.WriteToStream(out);
     if (sum > 0 || out.Size() == 0)
         std::abort();

@@ -14,7 +14,7 @@ using namespace quillrow::pdf;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    TPdfBitmap bitmap;
+    PdfBitmap bitmap;
     try {
         bitmap = ReadBmp(std::span<const std::uint8_t>(data, size));
     } catch (const EPdfInvalidImageFormat&) {

@@ -44,39 +44,39 @@ std::string RefEscape(std::string_view text)
 
 // The five rules in their order, with a lead byte that ends the text counted
 // as a single byte; positions outside the text are single.
-TPdfByteClass RefClassify(std::string_view text, int position)
+PdfByteClass RefClassify(std::string_view text, int position)
 {
     if (position < 1 || position > static_cast<int>(text.size()))
-        return TPdfByteClass::bcSingle;
+        return PdfByteClass::Single;
     const auto byte = static_cast<unsigned char>(text[position - 1]);
     const bool last = position == static_cast<int>(text.size());
     if (byte == 0)
-        return TPdfByteClass::bcSingle;
+        return PdfByteClass::Single;
     if (position == 1)
-        return RefLead(byte) && !last ? TPdfByteClass::bcLead : TPdfByteClass::bcSingle;
+        return RefLead(byte) && !last ? PdfByteClass::Lead : PdfByteClass::Single;
     int run = 0;
     for (int i = position - 1; i >= 1 && RefLead(static_cast<unsigned char>(text[i - 1])); --i)
         ++run;
     if (run % 2 == 1)
-        return TPdfByteClass::bcTrail;
+        return PdfByteClass::Trail;
     if (RefLead(byte) && !last)
-        return TPdfByteClass::bcLead;
-    return TPdfByteClass::bcSingle;
+        return PdfByteClass::Lead;
+    return PdfByteClass::Single;
 }
 
 // Walks the whole table in order, as the mapping is defined.
 template <std::size_t N>
-std::int32_t RefMap(const std::array<TPdfCidRange, N>& table, std::string_view text, int position)
+std::int32_t RefMap(const std::array<PdfCidRange, N>& table, std::string_view text, int position)
 {
     if (position < 1 || position > static_cast<int>(text.size()))
         return 0;
-    const TPdfByteClass cls = RefClassify(text, position);
-    if (cls == TPdfByteClass::bcTrail)
+    const PdfByteClass cls = RefClassify(text, position);
+    if (cls == PdfByteClass::Trail)
         return -1;
     std::int32_t code = static_cast<unsigned char>(text[position - 1]);
-    if (cls == TPdfByteClass::bcLead)
+    if (cls == PdfByteClass::Lead)
         code = code * 256 + static_cast<unsigned char>(text[position]);
-    for (const TPdfCidRange& r : table)
+    for (const PdfCidRange& r : table)
         if (r.Low <= code && code <= r.High)
             return r.FirstCid + (code - r.Low);
     return 0;
@@ -85,7 +85,7 @@ std::int32_t RefMap(const std::array<TPdfCidRange, N>& table, std::string_view t
 bool RefHasMultiByte(std::string_view text)
 {
     for (int p = 1; p <= static_cast<int>(text.size()); ++p)
-        if (RefClassify(text, p) == TPdfByteClass::bcLead)
+        if (RefClassify(text, p) == PdfByteClass::Lead)
             return true;
     return false;
 }

@@ -275,15 +275,15 @@ void MainWindow::MakeMenu()
     QMenu* option = menuBar()->addMenu(texts::kMenuOption);
     option->setObjectName(QStringLiteral("Option1"));
     orderAction_ = action(option, QStringLiteral("N4"), texts::kMenuOrder, Qt::CTRL | Qt::Key_A,
-                          options(OptionsDialog::OrderPage));
+                          options(OptionsDialog::Page::Order));
     separatorAction_ = action(option, QStringLiteral("N5"), texts::kMenuSeparator,
-                              Qt::CTRL | Qt::Key_B, options(OptionsDialog::SeparatorPage));
+                              Qt::CTRL | Qt::Key_B, options(OptionsDialog::Page::Separator));
     fieldsAction_ = action(option, QStringLiteral("N6"), texts::kMenuFields, Qt::CTRL | Qt::Key_C,
-                           options(OptionsDialog::FieldsPage));
+                           options(OptionsDialog::Page::Fields));
     pdfOptionAction_ = action(option, QStringLiteral("PDF2"), texts::kMenuPdfOption,
-                              Qt::CTRL | Qt::Key_P, options(OptionsDialog::PdfPage));
+                              Qt::CTRL | Qt::Key_P, options(OptionsDialog::Page::Pdf));
     extensionAction_ = action(option, QStringLiteral("N7"), texts::kMenuExtension,
-                              Qt::CTRL | Qt::Key_K, options(OptionsDialog::ExtensionPage));
+                              Qt::CTRL | Qt::Key_K, options(OptionsDialog::Page::Extension));
 
     fontAction_ = action(option, QStringLiteral("FontMenu"), texts::kMenuFont, {},
                          guarded(&MainWindow::ChooseListFont));

@@ -175,7 +175,7 @@ listing::ListingOptions OptionsDialog::Options() const
 
 void OptionsDialog::ShowPage(Page page)
 {
-    pages_->setCurrentIndex(page);
+    pages_->setCurrentIndex(static_cast<int>(page));
 }
 
 bool OptionsDialog::ConfirmClose()

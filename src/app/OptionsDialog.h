@@ -19,7 +19,7 @@ class RadioGroup;
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Page { OrderPage = 0, SeparatorPage, FieldsPage, PdfPage, ExtensionPage };
+    enum class Page { Order, Separator, Fields, Pdf, Extension };
 
     OptionsDialog(Dialogs& dialogs, QWidget* parent = nullptr);
 

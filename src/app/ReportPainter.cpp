@@ -50,13 +50,13 @@ QStringList ScreenFamilies(TPRFontName name)
     return {};
 }
 
-QRect Moved(const TControl& control, QPoint origin)
+QRect Moved(const Control& control, QPoint origin)
 {
     return {origin.x() + control.Left(), origin.y() + control.Top(), control.Width(),
             control.Height()};
 }
 
-TRect ToReportRect(const QRect& r)
+Rect ToReportRect(const QRect& r)
 {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -139,7 +139,7 @@ void ReportPainter::PaintPage(const TPRPage& page)
 
 // Items before panels, as the children are ordered, so panels lie on top.
 // The design view shows what is visible; the print look shows what prints.
-void ReportPainter::PaintChildren(const TControl& parent, QPoint origin)
+void ReportPainter::PaintChildren(const Control& parent, QPoint origin)
 {
     for (const auto& child : parent.Controls()) {
         if (design_ && !child->Visible()) {

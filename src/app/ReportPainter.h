@@ -41,7 +41,7 @@ public:
     void PaintPage(const report::TPRPage& page);
 
 private:
-    void PaintChildren(const report::TControl& parent, QPoint origin);
+    void PaintChildren(const report::Control& parent, QPoint origin);
     void PaintPanel(const report::TPRPanel& panel, QRect rect);
     void PaintGridPanel(const report::TPRGridPanel& grid, QRect rect);
     void PaintGridCells(const report::TPRGridPanel& grid, QRect rect);

@@ -16,10 +16,10 @@ namespace {
 
 // Where a control lies on its page, in page units. A change inside a grid
 // panel's cell shows in every cell, so it takes the whole grid panel.
-QRect PageRect(const TControl& control)
+QRect PageRect(const Control& control)
 {
-    const TControl* area = &control;
-    for (const TControl* c = &control; c != nullptr; c = c->Parent()) {
+    const Control* area = &control;
+    for (const Control* c = &control; c != nullptr; c = c->Parent()) {
         if (dynamic_cast<const TPRGridPanel*>(c) != nullptr) {
             area = c;
         }
@@ -28,7 +28,7 @@ QRect PageRect(const TControl& control)
     if (dynamic_cast<const TPRPage*>(area) != nullptr) {
         return rect;
     }
-    for (const TControl* c = area; c != nullptr && dynamic_cast<const TPRPage*>(c) == nullptr;
+    for (const Control* c = area; c != nullptr && dynamic_cast<const TPRPage*>(c) == nullptr;
          c = c->Parent()) {
         rect.translate(c->Left(), c->Top());
     }
@@ -87,7 +87,7 @@ double ReportView::PixelsPerUnit() const
 
 // The control's own area and its parent's: a move or a new size changes
 // what the parent shows around it, and the parent realigns its children.
-void ReportView::ComponentChanged(const TControl& component)
+void ReportView::ComponentChanged(const Control& component)
 {
     if (page_ == nullptr) {
         return;

@@ -34,7 +34,7 @@ public:
     // Device pixels per page unit at the current zoom.
     double PixelsPerUnit() const;
 
-    void ComponentChanged(const report::TControl& component) override;
+    void ComponentChanged(const report::Control& component) override;
 
     QSize sizeHint() const override;
 

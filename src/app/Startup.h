@@ -24,7 +24,7 @@ public:
     PdfWriterRegistration();
 
 private:
-    pdf::TPdfImagesRegistration images_;
+    pdf::PdfImagesRegistration images_;
 };
 
 // The title "Quillrow", the Japanese UI face at 12 pixels, and Qt's own

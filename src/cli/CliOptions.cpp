@@ -10,13 +10,18 @@ namespace quillrow::cli {
 namespace {
 
 // Which commands take an option.
-enum CommandMask : unsigned { kList = 1, kPdf = 2, kBoth = kList | kPdf };
+enum class CommandSet : unsigned { List = 1, Pdf = 2, Both = List | Pdf };
+
+bool Includes(CommandSet set, CommandSet command)
+{
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(command)) != 0;
+}
 
 struct OptionSpec {
     const char* name; // long name, without "--"
     char shortName;   // 0 when there is none
     bool takesValue;
-    unsigned commands; // CommandMask
+    CommandSet commands;
     // Applies the option; `given` is the option as typed, for messages.
     void (*apply)(CliOptions& cli, const std::string& given, const std::string& value);
 };
@@ -89,31 +94,31 @@ void SetEncoding(CliOptions& cli, const std::string& option, const std::string& 
 
 // Adding an option: one line here, and its lines in HelpText().
 constexpr OptionSpec kOptions[] = {
-    {"order", 0, true, kList,
+    {"order", 0, true, CommandSet::List,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.Listing.Order = static_cast<listing::ListOrder>(ParseChoice(given, value, 5));
      }},
-    {"fields", 0, true, kList,
+    {"fields", 0, true, CommandSet::List,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.Listing.Fields = static_cast<listing::ListFields>(ParseChoice(given, value, 3));
      }},
-    {"sep", 0, true, kList, SetSeparator},
-    {"ext", 0, true, kList, SetExtension},
-    {"exclude", 0, true, kList, AddExcluded},
-    {"sort-files", 0, false, kList,
+    {"sep", 0, true, CommandSet::List, SetSeparator},
+    {"ext", 0, true, CommandSet::List, SetExtension},
+    {"exclude", 0, true, CommandSet::List, AddExcluded},
+    {"sort-files", 0, false, CommandSet::List,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Listing.SortFiles = true; }},
-    {"encoding", 0, true, kBoth, SetEncoding},
-    {"output", 'o', true, kBoth,
+    {"encoding", 0, true, CommandSet::Both, SetEncoding},
+    {"output", 'o', true, CommandSet::Both,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.OutputPath = NonEmpty(given, value, "a file name");
      }},
-    {"pdf", 0, true, kList,
+    {"pdf", 0, true, CommandSet::List,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.PdfPath = NonEmpty(given, value, "a file name");
      }},
-    {"progress", 0, false, kBoth,
+    {"progress", 0, false, CommandSet::Both,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Progress = true; }},
-    {"help", 'h', false, kBoth,
+    {"help", 'h', false, CommandSet::Both,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Action = Command::Help; }},
 };
 
@@ -151,14 +156,14 @@ const OptionSpec* FindByValue(int value)
 
 // Runs getopt_long over one command's arguments (args[0] stands for the
 // command); options and operands may come in any order until "--".
-std::vector<std::string> ParseOptions(std::vector<std::string> args, unsigned command,
+std::vector<std::string> ParseOptions(std::vector<std::string> args, CommandSet command,
                                       CliOptions& cli)
 {
     std::vector<option> longOptions;
     std::string shortOptions = ":"; // report a missing value as ':'
     for (std::size_t i = 0; i < std::size(kOptions); ++i) {
         const OptionSpec& spec = kOptions[i];
-        if ((spec.commands & command) == 0)
+        if (!Includes(spec.commands, command))
             continue;
         longOptions.push_back(
             {spec.name, spec.takesValue ? required_argument : no_argument, nullptr, ValueOf(i)});
@@ -199,7 +204,7 @@ std::vector<std::string> ParseOptions(std::vector<std::string> args, unsigned co
 void ParseList(std::vector<std::string> args, CliOptions& cli)
 {
     cli.Action = Command::List;
-    const auto operands = ParseOptions(std::move(args), kList, cli);
+    const auto operands = ParseOptions(std::move(args), CommandSet::List, cli);
     if (cli.Action == Command::Help)
         return;
     if (operands.size() != 1)
@@ -216,7 +221,7 @@ void ParseList(std::vector<std::string> args, CliOptions& cli)
 void ParsePdf(std::vector<std::string> args, CliOptions& cli)
 {
     cli.Action = Command::Pdf;
-    const auto operands = ParseOptions(std::move(args), kPdf, cli);
+    const auto operands = ParseOptions(std::move(args), CommandSet::Pdf, cli);
     if (cli.Action == Command::Help)
         return;
     if (operands.size() != 1)

@@ -3,7 +3,7 @@
 namespace quillrow::cli {
 
 // The exit statuses of quillrow-cli.
-enum class ExitStatus : int {
+enum class ExitStatus {
     Ok = 0,
     Error = 1,      // a file could not be read or written (one line on standard error)
     Usage = 2,      // a command line that cannot be run

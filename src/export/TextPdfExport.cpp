@@ -16,7 +16,7 @@ TextPdfExporter::TextPdfExporter()
     auto panel = std::make_unique<TPRLayoutPanel>();
     panel->SetName("PrLayoutPanel1");
     panel->SetAlign(alClient);
-    TPRLayoutPanel* layout = TControl::Place(std::move(panel), page_);
+    TPRLayoutPanel* layout = Control::Place(std::move(panel), page_);
 
     auto text = std::make_unique<TPRText>();
     text->SetName("PRText1");
@@ -25,7 +25,7 @@ TextPdfExporter::TextPdfExporter()
     text->SetFontSize(12);
     text->SetLeading(14);
     text->SetWordWrap(false);
-    text_ = TControl::Place(std::move(text), *layout);
+    text_ = Control::Place(std::move(text), *layout);
 
     report_.SetUseOutlines(true);
     report_.SetViewerPreference(

@@ -68,7 +68,7 @@ Utf8TextPdfExporter::Utf8TextPdfExporter()
     Page.SetMarginLeft(32);
     Page.SetMarginRight(32);
     Page.SetMarginBottom(32);
-    Page.OnPrintPage = [this](TControl&, TPRCanvas& canvas) { PrintLines(canvas); };
+    Page.OnPrintPage = [this](Control&, TPRCanvas& canvas) { PrintLines(canvas); };
     Report.SetUseOutlines(true);
     Report.SetViewerPreference(
         pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpCenterWindow});
@@ -81,7 +81,7 @@ void Utf8TextPdfExporter::PrintLines(TPRCanvas& canvas)
     c.SetCharSpacing(0);
     c.SetWordSpacing(0);
     c.SetTextLeading(kLeading);
-    const TRect rect = Page.ContentRect();
+    const Rect rect = Page.ContentRect();
     const auto height = static_cast<float>(Page.Height());
     const pdf::TPdfRectangle pdfRect =
         pdf::PdfRectangle(static_cast<float>(rect.Left), height - static_cast<float>(rect.Top),

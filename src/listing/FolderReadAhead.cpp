@@ -33,8 +33,8 @@ FolderRead::FolderRead(const PendingFolder& folder) : folder_(folder) {}
 
 bool FolderRead::HasWorkToHandOut() const
 {
-    const int stage = stage_.load();
-    return stage != kListed || nextWork_.load() < work_.size();
+    const Stage stage = stage_.load();
+    return stage != Stage::Listed || nextWork_.load() < work_.size();
 }
 
 FolderReadAhead::FolderReadAhead(FileFilter wantsFacts, Start start, std::size_t workers)
@@ -179,7 +179,8 @@ std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)
     // entries, then wait for the entries still being examined.
     while (Step(*read)) {
     }
-    for (int stage = read->stage_.load(); stage != FolderRead::kListed; stage = read->stage_.load())
+    for (FolderRead::Stage stage = read->stage_.load(); stage != FolderRead::Stage::Listed;
+         stage = read->stage_.load())
         read->stage_.wait(stage);
     while (Step(*read)) {
     }
@@ -192,14 +193,14 @@ std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)
 
 bool FolderReadAhead::Step(FolderRead& read)
 {
-    int stage = read.stage_.load();
-    if (stage == FolderRead::kWaiting) {
-        if (!read.stage_.compare_exchange_strong(stage, FolderRead::kListing))
+    FolderRead::Stage stage = read.stage_.load();
+    if (stage == FolderRead::Stage::Waiting) {
+        if (!read.stage_.compare_exchange_strong(stage, FolderRead::Stage::Listing))
             return false;
         List(read);
         return true;
     }
-    if (stage != FolderRead::kListed)
+    if (stage != FolderRead::Stage::Listed)
         return false;
     const std::size_t index = read.nextWork_.fetch_add(1);
     if (index >= read.work_.size())
@@ -242,7 +243,7 @@ void FolderReadAhead::List(FolderRead& read)
         read.work_.clear();
     }
     read.unfinished_.store(read.work_.size() + 1);
-    read.stage_.store(FolderRead::kListed);
+    read.stage_.store(FolderRead::Stage::Listed);
     read.stage_.notify_all();
     // Its entries can now be shared out among the workers.
     const std::size_t helpers =
@@ -285,8 +286,8 @@ FolderReadAhead::ReadPtr FolderReadAhead::NextWithWork()
 {
     auto it = queue_.begin();
     while (it != queue_.end()) {
-        const int stage = (*it)->stage_.load();
-        if (stage == FolderRead::kListing)
+        const FolderRead::Stage stage = (*it)->stage_.load();
+        if (stage == FolderRead::Stage::Listing)
             ++it; // its work is known once it is listed
         else if ((*it)->HasWorkToHandOut())
             return *it;

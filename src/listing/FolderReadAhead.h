@@ -59,7 +59,7 @@ public:
 
 private:
     friend class FolderReadAhead;
-    enum Stage : int { kWaiting, kListing, kListed };
+    enum class Stage { Waiting, Listing, Listed };
 
     explicit FolderRead(const PendingFolder& folder);
     // Not yet listed, or entries not yet handed out.
@@ -69,7 +69,7 @@ private:
     PendingFolder folder_; // where to open it: its path and open parent
     std::string names_;
     std::vector<std::uint32_t> work_; // entries still to be examined by a worker
-    std::atomic<int> stage_{kWaiting};
+    std::atomic<Stage> stage_{Stage::Waiting};
     std::atomic<std::size_t> nextWork_{0};
     std::atomic<std::size_t> unfinished_{0};
     std::atomic<bool> done_{false};

@@ -76,7 +76,7 @@ struct BmpLayout {
     bool topDown = false;
     int bits = 0;
     std::uint32_t compression = kNoCompression;
-    TPixelFormat format = pf24bit;
+    PixelFormat format = PixelFormat::Bits24;
     std::uint64_t paletteOffset = 0;
     std::uint64_t paletteCount = 0;
     std::uint64_t paletteEntryBytes = 4;
@@ -125,31 +125,31 @@ void ReadInfoHeader(const FieldReader& fields, std::uint32_t headerBytes, BmpLay
     }
 }
 
-TPixelFormat FormatOfMasks(const FieldReader& fields, int bits)
+PixelFormat FormatOfMasks(const FieldReader& fields, int bits)
 {
     const std::uint32_t red = fields.U32(54), green = fields.U32(58), blue = fields.U32(62);
     if (bits == 16 && red == 0x7C00 && green == 0x03E0 && blue == 0x001F)
-        return pf15bit;
+        return PixelFormat::Bits15;
     if (bits == 16 && red == 0xF800 && green == 0x07E0 && blue == 0x001F)
-        return pf16bit;
+        return PixelFormat::Bits16;
     if (bits == 32 && red == 0xFF0000 && green == 0xFF00 && blue == 0xFF)
-        return pf32bit;
+        return PixelFormat::Bits32;
     Fail("unsupported colour masks for " + Decimal(bits) + " bits per pixel");
 }
 
-TPixelFormat PixelFormatOf(const FieldReader& fields, const BmpLayout& layout)
+PixelFormat PixelFormatOf(const FieldReader& fields, const BmpLayout& layout)
 {
     const bool masks = layout.compression == kBitFields && (layout.bits == 16 || layout.bits == 32);
     if (layout.compression != kNoCompression && !masks)
         Fail("unsupported compression " + Decimal(layout.compression) + " at " +
              Decimal(layout.bits) + " bits per pixel (only uncompressed files are read)");
     switch (layout.bits) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 16: return masks ? FormatOfMasks(fields, 16) : pf15bit;
-    case 24: return pf24bit;
-    case 32: return masks ? FormatOfMasks(fields, 32) : pf32bit;
+    case 1: return PixelFormat::Bits1;
+    case 4: return PixelFormat::Bits4;
+    case 8: return PixelFormat::Bits8;
+    case 16: return masks ? FormatOfMasks(fields, 16) : PixelFormat::Bits15;
+    case 24: return PixelFormat::Bits24;
+    case 32: return masks ? FormatOfMasks(fields, 32) : PixelFormat::Bits32;
     default: Fail("unsupported bit depth " + Decimal(layout.bits));
     }
 }
@@ -191,25 +191,25 @@ BmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLengt
     return layout;
 }
 
-std::vector<TPaletteEntry> ReadPalette(const BmpLayout& layout, std::span<const std::uint8_t> bytes)
+std::vector<PaletteEntry> ReadPalette(const BmpLayout& layout, std::span<const std::uint8_t> bytes)
 {
-    std::vector<TPaletteEntry> palette(layout.paletteCount);
+    std::vector<PaletteEntry> palette(layout.paletteCount);
     const std::uint8_t* p = bytes.data() + layout.paletteOffset;
-    for (TPaletteEntry& entry : palette) {
+    for (PaletteEntry& entry : palette) {
         entry = {p[2], p[1], p[0], layout.paletteEntryBytes == 4 ? p[3] : std::uint8_t{0}};
         p += layout.paletteEntryBytes;
     }
     return palette;
 }
 
-TPdfBitmap ReadPixels(const BmpLayout& layout, std::span<const std::uint8_t> bytes)
+PdfBitmap ReadPixels(const BmpLayout& layout, std::span<const std::uint8_t> bytes)
 {
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(layout.width) * layout.bits + 7) / 8;
     if (layout.height != 0 &&
-        rowBytes > TPdfBitmap::kMaxPixelBytes / static_cast<std::uint64_t>(layout.height))
+        rowBytes > PdfBitmap::kMaxPixelBytes / static_cast<std::uint64_t>(layout.height))
         Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(layout.width)) + " x " +
              Decimal(layout.height) + " pixels is too large");
-    TPdfBitmap bitmap(layout.width, layout.height, layout.format);
+    PdfBitmap bitmap(layout.width, layout.height, layout.format);
     if (IsPaletteFormat(layout.format))
         bitmap.SetPalette(ReadPalette(layout, bytes));
     // Rows of no bytes need no work, however many a file claims.
@@ -233,22 +233,22 @@ TPdfBitmap ReadPixels(const BmpLayout& layout, std::span<const std::uint8_t> byt
     return bitmap;
 }
 
-TPdfBitmap ReadBitmap(std::span<const std::uint8_t> bytes)
+PdfBitmap ReadBitmap(std::span<const std::uint8_t> bytes)
 {
     return ReadPixels(ReadLayout(bytes, bytes.size()), bytes);
 }
 
 // An open file descriptor, closed with its owner.
-class TFileHandle {
+class FileHandle {
 public:
-    explicit TFileHandle(int fd) : fd_(fd) {}
-    ~TFileHandle()
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle()
     {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
     int Fd() const { return fd_; }
 
 private:
@@ -256,7 +256,7 @@ private:
 };
 
 // Reads the bytes [from, to) of the file into the same positions of buffer.
-void ReadRange(const TFileHandle& file, std::vector<std::uint8_t>& buffer, std::uint64_t from,
+void ReadRange(const FileHandle& file, std::vector<std::uint8_t>& buffer, std::uint64_t from,
                std::uint64_t to, const std::string& where)
 {
     while (from < to) {
@@ -293,14 +293,15 @@ struct BmpWriteLayout {
     std::uint64_t fileSize = 0;
 };
 
-BmpWriteLayout WriteLayoutOf(const TPdfBitmap& bitmap)
+BmpWriteLayout WriteLayoutOf(const PdfBitmap& bitmap)
 {
     BmpWriteLayout layout;
-    layout.bits = bitmap.PixelFormat() == pf15bit ? 16 : BitsPerPixel(bitmap.PixelFormat());
+    layout.bits =
+        bitmap.PixelFormat() == PixelFormat::Bits15 ? 16 : BitsPerPixel(bitmap.PixelFormat());
     if (IsPaletteFormat(bitmap.PixelFormat()))
         layout.paletteCount =
             bitmap.Palette().empty() ? std::uint64_t{1} << layout.bits : bitmap.Palette().size();
-    layout.maskBytes = bitmap.PixelFormat() == pf16bit ? kMaskBytes : 0;
+    layout.maskBytes = bitmap.PixelFormat() == PixelFormat::Bits16 ? kMaskBytes : 0;
     layout.dataOffset =
         kFileHeaderBytes + kInfoHeaderBytes + layout.maskBytes + layout.paletteCount * 4;
     layout.stride = (static_cast<std::uint64_t>(bitmap.Width()) * layout.bits + 31) / 32 * 4;
@@ -313,7 +314,7 @@ BmpWriteLayout WriteLayoutOf(const TPdfBitmap& bitmap)
     return layout;
 }
 
-void PutHeaders(std::vector<std::uint8_t>& out, const TPdfBitmap& bitmap,
+void PutHeaders(std::vector<std::uint8_t>& out, const PdfBitmap& bitmap,
                 const BmpWriteLayout& layout)
 {
     constexpr std::uint32_t kPixelsPerMetre = 2835; // 72 pixels per inch
@@ -340,13 +341,13 @@ void PutHeaders(std::vector<std::uint8_t>& out, const TPdfBitmap& bitmap,
     }
 }
 
-std::vector<std::uint8_t> EncodeBitmap(const TPdfBitmap& bitmap)
+std::vector<std::uint8_t> EncodeBitmap(const PdfBitmap& bitmap)
 {
     const BmpWriteLayout layout = WriteLayoutOf(bitmap);
     std::vector<std::uint8_t> out;
     out.reserve(layout.fileSize);
     PutHeaders(out, bitmap, layout);
-    for (const TPaletteEntry& entry : bitmap.Palette())
+    for (const PaletteEntry& entry : bitmap.Palette())
         out.insert(out.end(), {entry.Blue, entry.Green, entry.Red, entry.Flags});
     out.resize(layout.dataOffset, 0); // the black palette of a bitmap without one
     for (std::int32_t row = layout.stride == 0 ? -1 : bitmap.Height() - 1; row >= 0; --row) {
@@ -359,7 +360,7 @@ std::vector<std::uint8_t> EncodeBitmap(const TPdfBitmap& bitmap)
 
 } // namespace
 
-TPdfBitmap ReadBmp(std::span<const std::uint8_t> bytes)
+PdfBitmap ReadBmp(std::span<const std::uint8_t> bytes)
 {
     try {
         return ReadBitmap(bytes);
@@ -368,11 +369,11 @@ TPdfBitmap ReadBmp(std::span<const std::uint8_t> bytes)
     }
 }
 
-TPdfBitmap LoadBmpFile(const std::filesystem::path& path)
+PdfBitmap LoadBmpFile(const std::filesystem::path& path)
 {
     const std::string where = "LoadBmpFile --" + path.string() + ": ";
     // Non-blocking, so that a FIFO given by mistake is refused, not waited on.
-    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
     if (file.Fd() < 0 || ::fstat(file.Fd(), &status) != 0)
         throw EPdfError(where + std::strerror(errno));
@@ -395,7 +396,7 @@ TPdfBitmap LoadBmpFile(const std::filesystem::path& path)
     }
 }
 
-std::vector<std::uint8_t> WriteBmp(const TPdfBitmap& bitmap)
+std::vector<std::uint8_t> WriteBmp(const PdfBitmap& bitmap)
 {
     try {
         return EncodeBitmap(bitmap);
@@ -404,7 +405,7 @@ std::vector<std::uint8_t> WriteBmp(const TPdfBitmap& bitmap)
     }
 }
 
-void SaveBmpFile(const TPdfBitmap& bitmap, const std::filesystem::path& path)
+void SaveBmpFile(const PdfBitmap& bitmap, const std::filesystem::path& path)
 {
     std::vector<std::uint8_t> bytes;
     try {

@@ -6,13 +6,13 @@
 // follow the Windows device-independent bitmap, so that BMP rows copy as
 // they are:
 //
-//   pf1bit   palette index, 8 pixels a byte, leftmost pixel in the high bit
-//   pf4bit   palette index, 2 pixels a byte, leftmost pixel in the high nibble
-//   pf8bit   palette index, 1 byte
-//   pf15bit  16-bit little-endian word, 5 bits each of red, green, blue (xRRRRRGGGGGBBBBB)
-//   pf16bit  16-bit little-endian word, 5 bits red, 6 green, 5 blue (RRRRRGGGGGGBBBBB)
-//   pf24bit  3 bytes: blue, green, red
-//   pf32bit  4 bytes: blue, green, red, and an unused byte
+//   Bits1   palette index, 8 pixels a byte, leftmost pixel in the high bit
+//   Bits4   palette index, 2 pixels a byte, leftmost pixel in the high nibble
+//   Bits8   palette index, 1 byte
+//   Bits15  16-bit little-endian word, 5 bits each of red, green, blue (xRRRRRGGGGGBBBBB)
+//   Bits16  16-bit little-endian word, 5 bits red, 6 green, 5 blue (RRRRRGGGGGGBBBBB)
+//   Bits24  3 bytes: blue, green, red
+//   Bits32  4 bytes: blue, green, red, and an unused byte
 //
 // The 1-, 4- and 8-bit formats carry a palette of at most 2, 16 or 256
 // entries; an index beyond the palette's end stands for black.
@@ -33,39 +33,31 @@ public:
     using EPdfError::EPdfError;
 };
 
-enum TPixelFormat : std::uint8_t {
-    pf1bit,
-    pf4bit,
-    pf8bit,
-    pf15bit,
-    pf16bit,
-    pf24bit,
-    pf32bit,
-};
+enum class PixelFormat { Bits1, Bits4, Bits8, Bits15, Bits16, Bits24, Bits32 };
 
 // Bits per pixel of a format: 1, 4, 8, 15, 16, 24 or 32.
-int BitsPerPixel(TPixelFormat format);
+int BitsPerPixel(PixelFormat format);
 // True for the formats that hold palette indexes (1, 4 and 8 bits).
-bool IsPaletteFormat(TPixelFormat format);
+bool IsPaletteFormat(PixelFormat format);
 
-struct TPaletteEntry {
+struct PaletteEntry {
     std::uint8_t Red = 0;
     std::uint8_t Green = 0;
     std::uint8_t Blue = 0;
     std::uint8_t Flags = 0; // carried along, never used
 
-    friend bool operator==(const TPaletteEntry&, const TPaletteEntry&) = default;
+    friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
 };
 
-struct TRgb {
+struct Rgb {
     std::uint8_t Red = 0;
     std::uint8_t Green = 0;
     std::uint8_t Blue = 0;
 
-    friend bool operator==(const TRgb&, const TRgb&) = default;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-class TPdfBitmap {
+class PdfBitmap {
 public:
     // The largest pixel buffer a bitmap holds: the largest stream a PDF
     // written here can carry, so that any bitmap the type accepts stays within
@@ -73,19 +65,19 @@ public:
     static constexpr std::uint64_t kMaxPixelBytes = 0x7FFFFFFF;
 
     // An empty (0 by 0) 24-bit bitmap.
-    TPdfBitmap() = default;
+    PdfBitmap() = default;
     // A bitmap with every byte 0 (index 0, or black) and an empty palette.
     // Fails with EPdfInvalidImageFormat for a negative size, or one whose
     // pixels take more than kMaxPixelBytes.
-    TPdfBitmap(std::int32_t width, std::int32_t height, TPixelFormat format);
+    PdfBitmap(std::int32_t width, std::int32_t height, pdf::PixelFormat format);
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
-    TPixelFormat PixelFormat() const { return format_; }
+    pdf::PixelFormat PixelFormat() const { return format_; }
     // Converts the pixels to another format (see SetPixelFormat in the .cpp
     // for which conversions exist); nothing changes when the format is the
     // same or the conversion fails.
-    void SetPixelFormat(TPixelFormat format);
+    void SetPixelFormat(pdf::PixelFormat format);
 
     // Bytes of one row: (width × bits per pixel + 7) / 8.
     std::size_t RowBytes() const { return rowBytes_; }
@@ -93,38 +85,38 @@ public:
     std::span<std::uint8_t> ScanLine(std::int32_t row);
     std::span<const std::uint8_t> ScanLine(std::int32_t row) const;
 
-    const std::vector<TPaletteEntry>& Palette() const { return palette_; }
+    const std::vector<PaletteEntry>& Palette() const { return palette_; }
     // Sets the palette of a 1-, 4- or 8-bit bitmap. Fails with
     // EPdfInvalidImageFormat for another format or more entries than the
     // format can index.
-    void SetPalette(std::vector<TPaletteEntry> palette);
+    void SetPalette(std::vector<PaletteEntry> palette);
 
     // One pixel, for callers that do not care about the layout. (x, y) must
     // lie inside the bitmap, else EPdfInvalidValue.
-    TRgb PixelColor(std::int32_t x, std::int32_t y) const;
+    Rgb PixelColor(std::int32_t x, std::int32_t y) const;
     // The palette index at (x, y) of a 1-, 4- or 8-bit bitmap.
     std::uint8_t PixelIndex(std::int32_t x, std::int32_t y) const;
     // Stores a colour in a 15-, 16-, 24- or 32-bit bitmap (15 and 16 bits
     // keep the high bits of each component).
-    void SetPixelColor(std::int32_t x, std::int32_t y, TRgb color);
+    void SetPixelColor(std::int32_t x, std::int32_t y, Rgb color);
     // Stores a palette index in a 1-, 4- or 8-bit bitmap; the index must fit
     // the format.
     void SetPixelIndex(std::int32_t x, std::int32_t y, std::uint8_t index);
 
-    friend bool operator==(const TPdfBitmap&, const TPdfBitmap&) = default;
+    friend bool operator==(const PdfBitmap&, const PdfBitmap&) = default;
 
 private:
     void CheckPixel(std::int32_t x, std::int32_t y) const;
     std::uint8_t* PixelAddress(std::int32_t x, std::int32_t y);
     const std::uint8_t* PixelAddress(std::int32_t x, std::int32_t y) const;
-    TPdfBitmap ConvertedTo(TPixelFormat format) const;
+    PdfBitmap ConvertedTo(pdf::PixelFormat format) const;
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
-    TPixelFormat format_ = pf24bit;
+    pdf::PixelFormat format_ = pdf::PixelFormat::Bits24;
     std::size_t rowBytes_ = 0;
     std::vector<std::uint8_t> pixels_;
-    std::vector<TPaletteEntry> palette_;
+    std::vector<PaletteEntry> palette_;
 };
 
 } // namespace quillrow::pdf

@@ -14,12 +14,12 @@
 
 namespace quillrow::pdf {
 
-class TPdfByteStream {
+class PdfByteStream {
 public:
-    TPdfByteStream() = default;
-    TPdfByteStream(const TPdfByteStream&) = delete;
-    TPdfByteStream& operator=(const TPdfByteStream&) = delete;
-    virtual ~TPdfByteStream() = default;
+    PdfByteStream() = default;
+    PdfByteStream(const PdfByteStream&) = delete;
+    PdfByteStream& operator=(const PdfByteStream&) = delete;
+    virtual ~PdfByteStream() = default;
 
     virtual void Write(std::string_view bytes) = 0;
     // Bytes written so far: the position the next byte will have in the output.
@@ -27,7 +27,7 @@ public:
 };
 
 // Growable in-memory buffer: the data of stream objects, and whole files in tests.
-class TPdfMemoryStream : public TPdfByteStream {
+class PdfMemoryStream : public PdfByteStream {
 public:
     void Write(std::string_view bytes) override { data_.append(bytes); }
     std::int64_t Position() const override { return static_cast<std::int64_t>(data_.size()); }
@@ -43,7 +43,7 @@ private:
 // Output file, written through the platform's output file: a failed or
 // abandoned write never leaves a half-written file where a complete one stood
 // before, and nothing is created before the first byte is written.
-class PdfFileStream : public TPdfByteStream {
+class PdfFileStream : public PdfByteStream {
 public:
     // Fails with EPdfError naming the file and the cause.
     explicit PdfFileStream(std::filesystem::path path);

@@ -5,7 +5,7 @@
 namespace quillrow::pdf {
 namespace {
 
-TPdfLocalTime SystemNow()
+PdfLocalTime SystemNow()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -14,23 +14,23 @@ TPdfLocalTime SystemNow()
             local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-TPdfClock& InstalledClock()
+PdfClock& InstalledClock()
 {
-    static TPdfClock clock;
+    static PdfClock clock;
     return clock;
 }
 
 } // namespace
 
-TPdfLocalTime PdfLocalNow()
+PdfLocalTime PdfLocalNow()
 {
-    const TPdfClock& clock = InstalledClock();
+    const PdfClock& clock = InstalledClock();
     return clock ? clock() : SystemNow();
 }
 
-TPdfClock SetPdfClock(TPdfClock clock)
+PdfClock SetPdfClock(PdfClock clock)
 {
-    TPdfClock previous = std::move(InstalledClock());
+    PdfClock previous = std::move(InstalledClock());
     InstalledClock() = std::move(clock);
     return previous;
 }

@@ -8,7 +8,7 @@
 namespace quillrow::pdf {
 
 // A local date and time, as written into date texts.
-struct TPdfLocalTime {
+struct PdfLocalTime {
     int Year = 0;
     int Month = 0; // 1 to 12
     int Day = 0;   // 1 to 31
@@ -17,25 +17,25 @@ struct TPdfLocalTime {
     int Second = 0;
 };
 
-using TPdfClock = std::function<TPdfLocalTime()>;
+using PdfClock = std::function<PdfLocalTime()>;
 
 // The current local date and time from the installed clock.
-TPdfLocalTime PdfLocalNow();
+PdfLocalTime PdfLocalNow();
 
 // Installs a clock and returns the one it replaces; an empty function brings
 // back the system clock.
-TPdfClock SetPdfClock(TPdfClock clock);
+PdfClock SetPdfClock(PdfClock clock);
 
 // Installs a clock for the lifetime of the guard (tests).
-class TPdfClockOverride {
+class PdfClockOverride {
 public:
-    explicit TPdfClockOverride(TPdfClock clock) : previous_(SetPdfClock(std::move(clock))) {}
-    ~TPdfClockOverride() { SetPdfClock(std::move(previous_)); }
-    TPdfClockOverride(const TPdfClockOverride&) = delete;
-    TPdfClockOverride& operator=(const TPdfClockOverride&) = delete;
+    explicit PdfClockOverride(PdfClock clock) : previous_(SetPdfClock(std::move(clock))) {}
+    ~PdfClockOverride() { SetPdfClock(std::move(previous_)); }
+    PdfClockOverride(const PdfClockOverride&) = delete;
+    PdfClockOverride& operator=(const PdfClockOverride&) = delete;
 
 private:
-    TPdfClock previous_;
+    PdfClock previous_;
 };
 
 } // namespace quillrow::pdf

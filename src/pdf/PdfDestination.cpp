@@ -32,7 +32,7 @@ std::string_view DestinationTypeName(TPdfDestinationType type)
     return kTypeNames[type];
 }
 
-TPdfDestination::TPdfDestination(TPdfDocBase& doc, const TPdfDictionary& page,
+TPdfDestination::TPdfDestination(PdfDocBase& doc, const TPdfDictionary& page,
                                  TPdfDestinationType type)
     : doc_(&doc),
       page_(&page),

@@ -31,9 +31,9 @@ public:
     // page is the target page dictionary, a registered object of doc.
     // Coordinates and zoom start at 0. Fails with EPdfInvalidValue when page
     // is not registered, or registered with another document.
-    TPdfDestination(TPdfDocBase& doc, const TPdfDictionary& page, TPdfDestinationType type = dtXYZ);
+    TPdfDestination(PdfDocBase& doc, const TPdfDictionary& page, TPdfDestinationType type = dtXYZ);
 
-    TPdfDocBase& Doc() const { return *doc_; }
+    PdfDocBase& Doc() const { return *doc_; }
     const TPdfDictionary& Page() const { return *page_; }
     TPdfDestinationType DestinationType() const { return destinationType_; }
     void SetDestinationType(TPdfDestinationType type) { destinationType_ = type; }
@@ -57,7 +57,7 @@ public:
     std::unique_ptr<TPdfArray> GetValue();
 
 private:
-    TPdfDocBase* doc_;
+    PdfDocBase* doc_;
     const TPdfDictionary* page_;
     TPdfDestinationType destinationType_;
     std::int32_t left_ = 0;

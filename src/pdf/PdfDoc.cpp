@@ -149,7 +149,7 @@ TPdfFont& TPdfDoc::CreateFont(std::string_view name)
 {
     if (!hasDoc_)
         throw EPdfInvalidOperation("CreateFont --document is null.");
-    const TPdfFontClass fontClass = LookUp(name);
+    const PdfFontClass fontClass = LookUp(name);
     if (fontClass == nullptr)
         throw EPdfError("CreateFont --InvalidFontName:" + std::string(name));
     std::unique_ptr<TPdfFont> font = fontClass(*xref_, name);
@@ -160,7 +160,7 @@ TPdfFont& TPdfDoc::CreateFont(std::string_view name)
     return *fontList_.back();
 }
 
-void TPdfDoc::SaveToStream(TPdfByteStream& stream)
+void TPdfDoc::SaveToStream(PdfByteStream& stream)
 {
     if (!hasDoc_)
         throw EPdfInvalidOperation("SaveToStream --there is no document to save.");

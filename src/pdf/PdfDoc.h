@@ -25,7 +25,7 @@ class TPdfInfo;
 class TPdfOutlineRoot;
 class TPdfTrailer;
 
-class TPdfDoc : public TPdfDocBase {
+class TPdfDoc : public PdfDocBase {
 public:
     TPdfDoc();
     ~TPdfDoc() override;
@@ -37,7 +37,7 @@ public:
     void AddPage();
     TPdfFont& GetFont(std::string_view name);
     TPdfFont& CreateFont(std::string_view name);
-    void SaveToStream(TPdfByteStream& stream);
+    void SaveToStream(PdfByteStream& stream);
     TPdfCanvas& CreateMeasuringCanvas();
 
     TPdfCanvas& GetCanvas() const;

@@ -11,12 +11,12 @@
 
 namespace quillrow::pdf {
 
-class TPdfDocBase {
+class PdfDocBase {
 public:
-    TPdfDocBase() = default;
-    TPdfDocBase(const TPdfDocBase&) = delete;
-    TPdfDocBase& operator=(const TPdfDocBase&) = delete;
-    virtual ~TPdfDocBase() = default;
+    PdfDocBase() = default;
+    PdfDocBase(const PdfDocBase&) = delete;
+    PdfDocBase& operator=(const PdfDocBase&) = delete;
+    virtual ~PdfDocBase() = default;
 
     // The cross-reference table of the open document.
     virtual TPdfXref& GetXref() = 0;

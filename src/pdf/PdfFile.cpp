@@ -8,7 +8,7 @@
 namespace quillrow::pdf {
 namespace {
 
-std::int32_t CurrentPosition(const TPdfByteStream& stream)
+std::int32_t CurrentPosition(const PdfByteStream& stream)
 {
     const std::int64_t position = stream.Position();
     if (position > std::numeric_limits<std::int32_t>::max())
@@ -18,7 +18,7 @@ std::int32_t CurrentPosition(const TPdfByteStream& stream)
 
 } // namespace
 
-void TPdfHeader::WriteToStream(TPdfByteStream& stream) const
+void TPdfHeader::WriteToStream(PdfByteStream& stream) const
 {
     WriteText("%PDF-1.2 \r\n", stream);
 }
@@ -29,7 +29,7 @@ TPdfTrailer::TPdfTrailer(TPdfObjectMgr* objectMgr)
     attributes_->AddNumberItem("Size", 0);
 }
 
-void TPdfTrailer::WriteToStream(TPdfByteStream& stream)
+void TPdfTrailer::WriteToStream(PdfByteStream& stream)
 {
     WriteText("trailer\r\n", stream);
     attributes_->WriteToStream(stream);
@@ -38,7 +38,7 @@ void TPdfTrailer::WriteToStream(TPdfByteStream& stream)
     WriteText("\r\n%%EOF\r\n", stream);
 }
 
-void WritePdfFile(TPdfByteStream& stream, const TPdfHeader& header, TPdfXref& xref,
+void WritePdfFile(PdfByteStream& stream, const TPdfHeader& header, TPdfXref& xref,
                   TPdfTrailer& trailer)
 {
     header.WriteToStream(stream);

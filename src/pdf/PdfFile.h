@@ -15,7 +15,7 @@ namespace quillrow::pdf {
 class TPdfHeader {
 public:
     // "%PDF-1.2 \r\n"
-    void WriteToStream(TPdfByteStream& stream) const;
+    void WriteToStream(PdfByteStream& stream) const;
 };
 
 class TPdfTrailer {
@@ -30,7 +30,7 @@ public:
     void SetXrefAddress(std::int32_t address) { xrefAddress_ = address; }
 
     // "trailer\r\n", the dictionary, "\r\nstartxref\r\n", the address, "\r\n%%EOF\r\n".
-    void WriteToStream(TPdfByteStream& stream);
+    void WriteToStream(PdfByteStream& stream);
 
 private:
     std::unique_ptr<TPdfDictionary> attributes_;
@@ -43,7 +43,7 @@ private:
 // "Size" set to the entry count. Positions count from the stream's first byte.
 // A position beyond 2147483647 fails with EPdfError. Offsets, address and
 // "Size" are refreshed on every call, so a file can be written again.
-void WritePdfFile(TPdfByteStream& stream, const TPdfHeader& header, TPdfXref& xref,
+void WritePdfFile(PdfByteStream& stream, const TPdfHeader& header, TPdfXref& xref,
                   TPdfTrailer& trailer);
 
 } // namespace quillrow::pdf

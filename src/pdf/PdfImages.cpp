@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kIndexedColors = 256;
 
 // The rows of an 8-bit bitmap, top first: one palette index per pixel.
-void AppendIndexRows(const TPdfBitmap& bitmap, TPdfMemoryStream& data)
+void AppendIndexRows(const PdfBitmap& bitmap, PdfMemoryStream& data)
 {
     for (std::int32_t row = 0; row < (bitmap.RowBytes() == 0 ? 0 : bitmap.Height()); ++row) {
         const auto line = bitmap.ScanLine(row);
@@ -23,7 +23,7 @@ void AppendIndexRows(const TPdfBitmap& bitmap, TPdfMemoryStream& data)
 
 // The rows of a 24-bit bitmap, top first, each pixel turned from blue,
 // green, red into red, green, blue.
-void AppendRgbRows(const TPdfBitmap& bitmap, TPdfMemoryStream& data)
+void AppendRgbRows(const PdfBitmap& bitmap, PdfMemoryStream& data)
 {
     // A bitmap without rows may still be very wide: no row buffer for it.
     if (bitmap.Height() == 0 || bitmap.RowBytes() == 0)
@@ -41,12 +41,12 @@ void AppendRgbRows(const TPdfBitmap& bitmap, TPdfMemoryStream& data)
 }
 
 // "<", "RRGGBB " for each of the 256 positions (black past the palette), ">".
-std::unique_ptr<TPdfBinary> PaletteText(const std::vector<TPaletteEntry>& palette)
+std::unique_ptr<TPdfBinary> PaletteText(const std::vector<PaletteEntry>& palette)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text = "<";
     for (std::size_t i = 0; i < kIndexedColors; ++i) {
-        const TPaletteEntry entry = i < palette.size() ? palette[i] : TPaletteEntry{};
+        const PaletteEntry entry = i < palette.size() ? palette[i] : PaletteEntry{};
         for (const std::uint8_t component : {entry.Red, entry.Green, entry.Blue}) {
             text += kHex[component >> 4];
             text += kHex[component & 0x0F];
@@ -66,14 +66,14 @@ std::unique_ptr<TPdfImageCreator> ConstructBitmapImage()
 
 } // namespace
 
-std::unique_ptr<TPdfImage> TPdfImageCreator::CreateImage(const TPdfBitmap&)
+std::unique_ptr<TPdfImage> TPdfImageCreator::CreateImage(const PdfBitmap&)
 {
     return nullptr;
 }
 
-std::unique_ptr<TPdfArray> TPdfImageCreator::CreateIndexedColorArray(const TPdfBitmap& bitmap)
+std::unique_ptr<TPdfArray> TPdfImageCreator::CreateIndexedColorArray(const PdfBitmap& bitmap)
 {
-    if (bitmap.PixelFormat() != pf8bit)
+    if (bitmap.PixelFormat() != PixelFormat::Bits8)
         throw EPdfInvalidImageFormat("only 8 bit color image is allowed.");
     if (bitmap.Palette().empty())
         throw EPdfInvalidImageFormat("failed to get Palette..");
@@ -86,19 +86,19 @@ std::unique_ptr<TPdfArray> TPdfImageCreator::CreateIndexedColorArray(const TPdfB
     return colorSpace;
 }
 
-std::unique_ptr<TPdfImage> TPdfBitmapImage::CreateImage(const TPdfBitmap& bitmap)
+std::unique_ptr<TPdfImage> TPdfBitmapImage::CreateImage(const PdfBitmap& bitmap)
 {
     auto image = std::make_unique<TPdfImage>();
     TPdfDictionary& attributes = image->Attributes();
     attributes.AddNameItem("Type", "XObject");
     attributes.AddNameItem("Subtype", "Image");
-    TPdfBitmap copy = bitmap;
+    PdfBitmap copy = bitmap;
     if (IsPaletteFormat(copy.PixelFormat())) {
-        copy.SetPixelFormat(pf8bit);
+        copy.SetPixelFormat(PixelFormat::Bits8);
         AppendIndexRows(copy, image->Stream());
         attributes.AddItem("ColorSpace", CreateIndexedColorArray(copy));
     } else {
-        copy.SetPixelFormat(pf24bit);
+        copy.SetPixelFormat(PixelFormat::Bits24);
         AppendRgbRows(copy, image->Stream());
         attributes.AddNameItem("ColorSpace", "DeviceRGB");
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The bitmap image converter: turns a TPdfBitmap into an image XObject.
+// The bitmap image converter: turns a PdfBitmap into an image XObject.
 // Palette bitmaps (1, 4, 8 bits) become 8-bit indexed-colour images carrying
 // their palette; all others become 8-bit-per-channel DeviceRGB images. The
 // data is never compressed.
@@ -12,7 +12,7 @@
 //
 //     int main()
 //     {
-//         quillrow::pdf::TPdfImagesRegistration images; // "Pdf-Bitmap" until main returns
+//         quillrow::pdf::PdfImagesRegistration images; // "Pdf-Bitmap" until main returns
 //         ...
 //     }
 //
@@ -39,12 +39,12 @@ public:
     virtual ~TPdfImageCreator() = default;
 
     // A new, unregistered image of the bitmap; null in this base class.
-    virtual std::unique_ptr<TPdfImage> CreateImage(const TPdfBitmap& bitmap);
+    virtual std::unique_ptr<TPdfImage> CreateImage(const PdfBitmap& bitmap);
 
     // The indexed colour space of an 8-bit bitmap: [/Indexed /DeviceRGB 255
     // <RRGGBB ...>] with all 256 positions, those beyond the palette black.
     // Fails with EPdfInvalidImageFormat for another format or an empty palette.
-    static std::unique_ptr<TPdfArray> CreateIndexedColorArray(const TPdfBitmap& bitmap);
+    static std::unique_ptr<TPdfArray> CreateIndexedColorArray(const PdfBitmap& bitmap);
 };
 
 class TPdfBitmapImage : public TPdfImageCreator {
@@ -52,7 +52,7 @@ public:
     // Works on a copy of the bitmap: palette formats widened to 8 bits, the
     // others converted to 24 bits. The dictionary holds Length, Filter, Type,
     // Subtype, ColorSpace, Width, Height and BitsPerComponent in this order.
-    std::unique_ptr<TPdfImage> CreateImage(const TPdfBitmap& bitmap) override;
+    std::unique_ptr<TPdfImage> CreateImage(const PdfBitmap& bitmap) override;
 };
 
 // Enters and removes TPdfBitmapImage under kPdfBitmapClassName.
@@ -60,12 +60,12 @@ void RegisterPdfImages();
 void UnRegisterPdfImages();
 
 // Holds the registration for its lifetime.
-class TPdfImagesRegistration {
+class PdfImagesRegistration {
 public:
-    TPdfImagesRegistration() { RegisterPdfImages(); }
-    ~TPdfImagesRegistration() { UnRegisterPdfImages(); }
-    TPdfImagesRegistration(const TPdfImagesRegistration&) = delete;
-    TPdfImagesRegistration& operator=(const TPdfImagesRegistration&) = delete;
+    PdfImagesRegistration() { RegisterPdfImages(); }
+    ~PdfImagesRegistration() { UnRegisterPdfImages(); }
+    PdfImagesRegistration(const PdfImagesRegistration&) = delete;
+    PdfImagesRegistration& operator=(const PdfImagesRegistration&) = delete;
 };
 
 } // namespace quillrow::pdf

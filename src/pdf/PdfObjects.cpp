@@ -19,9 +19,9 @@ constexpr std::size_t kIndexThreshold = 16;
 
 // ---- TPdfObject
 
-void TPdfObject::WriteValue(TPdfByteStream& /*stream*/) {}
+void TPdfObject::WriteValue(PdfByteStream& /*stream*/) {}
 
-void TPdfObject::WriteToStream(TPdfByteStream& stream)
+void TPdfObject::WriteToStream(PdfByteStream& stream)
 {
     if (objectKind_ == okDirect) {
         WriteValue(stream);
@@ -33,7 +33,7 @@ void TPdfObject::WriteToStream(TPdfByteStream& stream)
     WriteText(" R", stream);
 }
 
-void TPdfObject::WriteObjectToStream(TPdfByteStream& stream)
+void TPdfObject::WriteObjectToStream(PdfByteStream& stream)
 {
     if (objectKind_ != okIndirect)
         throw EPdfInvalidOperation("internal error wrong object type");
@@ -51,27 +51,27 @@ void TPdfObject::SetObjectNumber(std::int32_t n)
 
 // ---- values
 
-void TPdfNull::WriteValue(TPdfByteStream& stream)
+void TPdfNull::WriteValue(PdfByteStream& stream)
 {
     WriteText("null", stream);
 }
 
-void TPdfBoolean::WriteValue(TPdfByteStream& stream)
+void TPdfBoolean::WriteValue(PdfByteStream& stream)
 {
     WriteText(value_ ? "true" : "false", stream);
 }
 
-void TPdfNumber::WriteValue(TPdfByteStream& stream)
+void TPdfNumber::WriteValue(PdfByteStream& stream)
 {
     WriteText(FormatInteger(value_), stream);
 }
 
-void TPdfReal::WriteValue(TPdfByteStream& stream)
+void TPdfReal::WriteValue(PdfByteStream& stream)
 {
     WriteText(FormatGeneral(value_), stream);
 }
 
-void TPdfText::WriteValue(TPdfByteStream& stream)
+void TPdfText::WriteValue(PdfByteStream& stream)
 {
     if (HasMultiByteChar(value_)) {
         WriteText("<", stream);
@@ -85,7 +85,7 @@ void TPdfText::WriteValue(TPdfByteStream& stream)
     }
 }
 
-void TPdfName::WriteValue(TPdfByteStream& stream)
+void TPdfName::WriteValue(PdfByteStream& stream)
 {
     WriteName(value_, stream);
 }
@@ -112,7 +112,7 @@ TPdfObject* ResolveOwned(const TPdfObjectMgr* objectMgr, TPdfObject* owned)
                                            : ResolveNumber(objectMgr, owned->ObjectNumber());
 }
 
-void WriteReference(std::int32_t objectNumber, TPdfByteStream& stream)
+void WriteReference(std::int32_t objectNumber, PdfByteStream& stream)
 {
     WriteText(FormatInteger(objectNumber), stream);
     WriteText(" 0 R", stream);
@@ -194,7 +194,7 @@ bool TPdfArray::RemoveName(std::string_view name)
     return true;
 }
 
-void TPdfArray::WriteValue(TPdfByteStream& stream)
+void TPdfArray::WriteValue(PdfByteStream& stream)
 {
     WriteText("[", stream);
     for (const Item& item : items_) {
@@ -241,7 +241,7 @@ TPdfObject* TPdfDictionaryElement::Resolve(const TPdfObjectMgr* objectMgr) const
     return ResolveOwned(objectMgr, value_.get());
 }
 
-void TPdfDictionaryElement::WriteValue(TPdfByteStream& stream) const
+void TPdfDictionaryElement::WriteValue(PdfByteStream& stream) const
 {
     if (reference_ != 0)
         WriteReference(reference_, stream);
@@ -380,7 +380,7 @@ TPdfObject* TPdfDictionary::ValueByName(std::string_view key) const
     return slot == kNoSlot ? nullptr : elements_[slot].Resolve(objectMgr_);
 }
 
-void TPdfDictionary::WriteValue(TPdfByteStream& stream)
+void TPdfDictionary::WriteValue(PdfByteStream& stream)
 {
     WriteText("<<\r\n", stream);
     for (const TPdfDictionaryElement& element : elements_) {
@@ -398,13 +398,13 @@ void TPdfDictionary::WriteValue(TPdfByteStream& stream)
 
 TPdfStream::TPdfStream(TPdfObjectMgr* objectMgr)
     : attributes_(std::make_unique<TPdfDictionary>(objectMgr)),
-      stream_(std::make_unique<TPdfMemoryStream>())
+      stream_(std::make_unique<PdfMemoryStream>())
 {
     attributes_->AddNumberItem("Length", 0);
     attributes_->AddItem("Filter", std::make_unique<TPdfArray>(objectMgr));
 }
 
-void TPdfStream::WriteValue(TPdfByteStream& stream)
+void TPdfStream::WriteValue(PdfByteStream& stream)
 {
     if (stream_->Size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw EPdfError("WriteValue --stream data larger than 2147483647 bytes.");
@@ -423,7 +423,7 @@ void TPdfStream::WriteValue(TPdfByteStream& stream)
 
 // ---- TPdfBinary
 
-void TPdfBinary::WriteValue(TPdfByteStream& stream)
+void TPdfBinary::WriteValue(PdfByteStream& stream)
 {
     WriteText(stream_->Data(), stream);
 }

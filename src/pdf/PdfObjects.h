@@ -44,12 +44,12 @@ public:
     std::int32_t GenerationNumber() const { return generationNumber_; }
 
     // Writes the value syntax only.
-    virtual void WriteValue(TPdfByteStream& stream);
+    virtual void WriteValue(PdfByteStream& stream);
     // A reference ("5 0 R") for indirect objects and references, else the value.
-    void WriteToStream(TPdfByteStream& stream);
+    void WriteToStream(PdfByteStream& stream);
     // "5 0 obj\r\n", the value, "\r\nendobj\r\n"; only for indirect objects,
     // else fails with EPdfInvalidOperation.
-    void WriteObjectToStream(TPdfByteStream& stream);
+    void WriteObjectToStream(PdfByteStream& stream);
     // Indirect with number n when n > 0, else direct. For the object manager.
     void SetObjectNumber(std::int32_t n);
 
@@ -97,7 +97,7 @@ public:
 
 class TPdfNull : public TPdfObject {
 public:
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 };
 
 class TPdfBoolean : public TPdfObject {
@@ -106,7 +106,7 @@ public:
     explicit TPdfBoolean(bool value) : value_(value) {}
     bool Value() const { return value_; }
     void SetValue(bool value) { value_ = value; }
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     bool value_ = false;
@@ -118,7 +118,7 @@ public:
     explicit TPdfNumber(std::int32_t value) : value_(value) {}
     std::int32_t Value() const { return value_; }
     void SetValue(std::int32_t value) { value_ = value; }
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     std::int32_t value_ = 0;
@@ -131,7 +131,7 @@ public:
     double Value() const { return value_; }
     void SetValue(double value) { value_ = value; }
     // General number format; fails with EPdfInvalidValue for infinities and NaN.
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     double value_ = 0;
@@ -145,7 +145,7 @@ public:
     explicit TPdfText(std::string_view value) : value_(value) {}
     const std::string& Value() const { return value_; }
     void SetValue(std::string_view value) { value_ = value; }
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     std::string value_;
@@ -158,7 +158,7 @@ public:
     // Without the slash.
     const std::string& Value() const { return value_; }
     void SetValue(std::string_view value) { value_ = value; }
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     std::string value_;
@@ -216,7 +216,7 @@ public:
     TPdfObjectMgr* ObjectMgr() const { return objectMgr_; }
 
     // "[", each item and a space, "]": [0 0 596 842 ]
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     // An owned object, or only the number of a referenced indirect object:
@@ -259,7 +259,7 @@ private:
     bool IsRemoved() const { return value_ == nullptr && reference_ == 0; }
     void Remove();
     TPdfObject* Resolve(const TPdfObjectMgr* objectMgr) const;
-    void WriteValue(TPdfByteStream& stream) const;
+    void WriteValue(PdfByteStream& stream) const;
 
     std::string key_;
     mutable std::unique_ptr<TPdfObject> value_;
@@ -329,7 +329,7 @@ public:
     TPdfObjectMgr* ObjectMgr() const { return objectMgr_; }
 
     // "<<\r\n", "/Key value\r\n" per written entry, ">>".
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
@@ -366,26 +366,26 @@ public:
     TPdfDictionary& Attributes() { return *attributes_; }
     const TPdfDictionary& Attributes() const { return *attributes_; }
     // The data; producers append to it.
-    TPdfMemoryStream& Stream() { return *stream_; }
+    PdfMemoryStream& Stream() { return *stream_; }
 
     // Drops a "FlateDecode" filter, sets "Length" to the data size, then writes
     // the attributes, "\r\nstream\r\n", the data and "\nendstream".
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     std::unique_ptr<TPdfDictionary> attributes_;
-    std::unique_ptr<TPdfMemoryStream> stream_;
+    std::unique_ptr<PdfMemoryStream> stream_;
 };
 
 // Bytes written exactly as they are.
 class TPdfBinary : public TPdfObject {
 public:
-    TPdfBinary() : stream_(std::make_unique<TPdfMemoryStream>()) {}
-    TPdfMemoryStream& Stream() { return *stream_; }
-    void WriteValue(TPdfByteStream& stream) override;
+    TPdfBinary() : stream_(std::make_unique<PdfMemoryStream>()) {}
+    PdfMemoryStream& Stream() { return *stream_; }
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
-    std::unique_ptr<TPdfMemoryStream> stream_;
+    std::unique_ptr<PdfMemoryStream> stream_;
 };
 
 class TPdfXObject : public TPdfStream {

@@ -6,7 +6,7 @@
 
 namespace quillrow::pdf {
 
-TPdfOutlineEntry::TPdfOutlineEntry(TPdfDocBase& doc, TPdfOutlineEntry* parent, bool opened)
+TPdfOutlineEntry::TPdfOutlineEntry(PdfDocBase& doc, TPdfOutlineEntry* parent, bool opened)
     : doc_(&doc),
       parent_(parent),
       opened_(opened)
@@ -104,9 +104,9 @@ void TPdfOutlineEntry::Save()
     }
 }
 
-TPdfOutlineRoot::TPdfOutlineRoot(TPdfDocBase& doc) : TPdfOutlineEntry(doc, nullptr, true) {}
+TPdfOutlineRoot::TPdfOutlineRoot(PdfDocBase& doc) : TPdfOutlineEntry(doc, nullptr, true) {}
 
-TPdfOutlineRoot& TPdfOutlineRoot::CreateRoot(TPdfDocBase& doc)
+TPdfOutlineRoot& TPdfOutlineRoot::CreateRoot(PdfDocBase& doc)
 {
     std::unique_ptr<TPdfOutlineRoot> root(new TPdfOutlineRoot(doc));
     root->CreateDictionary();

@@ -19,9 +19,9 @@ namespace quillrow::pdf {
 
 // Base of objects an outline entry keeps alive for its user and destroys with
 // itself (the report keeps its outline wrapper on the root this way).
-class TPdfCompanion {
+class PdfCompanion {
 public:
-    virtual ~TPdfCompanion() = default;
+    virtual ~PdfCompanion() = default;
 };
 
 class TPdfOutlineEntry : public TPdfDictionaryWrapper {
@@ -44,7 +44,7 @@ public:
     TPdfOutlineEntry* Prev() const { return prev_; }
     TPdfOutlineEntry* First() const { return first_; }
     TPdfOutlineEntry* Last() const { return last_; }
-    TPdfDocBase& Doc() const { return *doc_; }
+    PdfDocBase& Doc() const { return *doc_; }
 
     const std::string& Title() const { return title_; }
     void SetTitle(std::string_view title) { title_ = title; }
@@ -57,8 +57,8 @@ public:
     // descendants included); written negated while the entry is closed.
     std::int32_t Count() const { return count_; }
 
-    TPdfCompanion* Reference() const { return reference_.get(); }
-    void SetReference(std::unique_ptr<TPdfCompanion> reference)
+    PdfCompanion* Reference() const { return reference_.get(); }
+    void SetReference(std::unique_ptr<PdfCompanion> reference)
     {
         reference_ = std::move(reference);
     }
@@ -69,7 +69,7 @@ public:
     virtual void Save();
 
 protected:
-    TPdfOutlineEntry(TPdfDocBase& doc, TPdfOutlineEntry* parent, bool opened);
+    TPdfOutlineEntry(PdfDocBase& doc, TPdfOutlineEntry* parent, bool opened);
     // Creates, attaches and registers the entry's dictionary.
     void CreateDictionary();
     // Adds delta to this entry's count and to the counts it shows through.
@@ -78,7 +78,7 @@ protected:
 private:
     void WriteEntryKeys();
 
-    TPdfDocBase* doc_;
+    PdfDocBase* doc_;
     TPdfOutlineEntry* parent_;
     TPdfOutlineEntry* next_ = nullptr;
     TPdfOutlineEntry* prev_ = nullptr;
@@ -88,7 +88,7 @@ private:
     std::string title_;
     bool opened_;
     std::int32_t count_ = 0;
-    std::unique_ptr<TPdfCompanion> reference_;
+    std::unique_ptr<PdfCompanion> reference_;
 };
 
 // The root of the outline ("Type" "Outlines"): always open, no title.
@@ -96,13 +96,13 @@ class TPdfOutlineRoot : public TPdfOutlineEntry {
 public:
     // Registers the root's dictionary with the document and hands the root to
     // the document's object list.
-    static TPdfOutlineRoot& CreateRoot(TPdfDocBase& doc);
+    static TPdfOutlineRoot& CreateRoot(PdfDocBase& doc);
 
     // "Count", "First" and "Last", then the keys of every entry.
     void Save() override;
 
 private:
-    explicit TPdfOutlineRoot(TPdfDocBase& doc);
+    explicit TPdfOutlineRoot(PdfDocBase& doc);
 };
 
 } // namespace quillrow::pdf

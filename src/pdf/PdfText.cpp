@@ -40,7 +40,7 @@ void AppendPadded(std::string& out, int value, int width)
 
 } // namespace
 
-void WriteText(std::string_view text, TPdfByteStream& stream)
+void WriteText(std::string_view text, PdfByteStream& stream)
 {
     stream.Write(text);
 }
@@ -88,7 +88,7 @@ std::string EscapeName(std::string_view name)
     return out;
 }
 
-void WriteName(std::string_view name, TPdfByteStream& stream)
+void WriteName(std::string_view name, PdfByteStream& stream)
 {
     // Names are written for every key of every dictionary: skip building an
     // escaped copy when, as almost always, nothing needs escaping.
@@ -218,7 +218,7 @@ std::string FormatReal(long double value)
 
 std::string FormatPdfDate(double /*date*/)
 {
-    const TPdfLocalTime now = PdfLocalNow();
+    const PdfLocalTime now = PdfLocalNow();
     std::string out = "D:";
     AppendPadded(out, now.Year, 4);
     AppendPadded(out, now.Month, 2);

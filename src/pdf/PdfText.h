@@ -13,7 +13,7 @@
 namespace quillrow::pdf {
 
 // Writes the bytes of text, nothing added.
-void WriteText(std::string_view text, TPdfByteStream& stream);
+void WriteText(std::string_view text, PdfByteStream& stream);
 
 // The body of a literal string: ( ) \ CR LF TAB BS FF become two-byte escapes;
 // every other byte is copied unchanged.
@@ -24,7 +24,7 @@ std::string EscapeText(std::string_view text);
 std::string EscapeName(std::string_view name);
 
 // Writes "/" and the escaped name.
-void WriteName(std::string_view name, TPdfByteStream& stream);
+void WriteName(std::string_view name, PdfByteStream& stream);
 
 // True when the text holds a Shift-JIS double-byte character: a lead byte
 // (0x81-0x9F, 0xE0-0xFC) with a byte after it. A lead byte that ends the text

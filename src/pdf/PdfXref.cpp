@@ -92,7 +92,7 @@ TPdfXrefEntry& TPdfXref::Items(std::size_t index)
     return entries_[index];
 }
 
-void TPdfXref::WriteToStream(TPdfByteStream& stream) const
+void TPdfXref::WriteToStream(PdfByteStream& stream) const
 {
     // Built whole in memory and written in one piece.
     std::string section =

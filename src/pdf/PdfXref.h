@@ -66,7 +66,7 @@ public:
     std::size_t ItemCount() const { return entries_.size(); }
 
     // "xref\r\n0 <count>\r\n" and one 20-byte line per entry.
-    void WriteToStream(TPdfByteStream& stream) const;
+    void WriteToStream(PdfByteStream& stream) const;
 
 private:
     std::deque<TPdfXrefEntry> entries_; // grows without moving what it holds

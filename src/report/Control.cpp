@@ -7,16 +7,16 @@
 
 namespace quillrow::report {
 
-TControl::TControl(int width, int height) : width_(width), height_(height) {}
+Control::Control(int width, int height) : width_(width), height_(height) {}
 
-TControl::~TControl() = default;
+Control::~Control() = default;
 
-void TControl::SetParent(TControl& parent)
+void Control::SetParent(Control& parent)
 {
     if (parent_ == nullptr) {
         throw std::logic_error("SetParent --the control has no owner; use Place");
     }
-    TControl* target = ResolveParent(&parent);
+    Control* target = ResolveParent(&parent);
     if (target == parent_) {
         return;
     }
@@ -26,7 +26,7 @@ void TControl::SetParent(TControl& parent)
     target->InsertChild(parent_->RemoveChild(this));
 }
 
-void TControl::SetName(std::string name)
+void Control::SetName(std::string name)
 {
     if (name != name_) {
         name_ = std::move(name);
@@ -34,7 +34,7 @@ void TControl::SetName(std::string name)
     }
 }
 
-void TControl::SetVisible(bool visible)
+void Control::SetVisible(bool visible)
 {
     if (visible != visible_) {
         visible_ = visible;
@@ -42,16 +42,16 @@ void TControl::SetVisible(bool visible)
     }
 }
 
-void TControl::Changed() const
+void Control::Changed() const
 {
-    for (const TControl* c = this; c != nullptr; c = c->parent_) {
+    for (const Control* c = this; c != nullptr; c = c->parent_) {
         if (c->observer_ != nullptr) {
             c->observer_->ComponentChanged(*this);
         }
     }
 }
 
-std::unique_ptr<TControl> TControl::Detach()
+std::unique_ptr<Control> Control::Detach()
 {
     if (parent_ == nullptr) {
         return nullptr;
@@ -62,7 +62,7 @@ std::unique_ptr<TControl> TControl::Detach()
     return parent_->RemoveChild(this);
 }
 
-void TControl::InsertChild(std::unique_ptr<TControl> child)
+void Control::InsertChild(std::unique_ptr<Control> child)
 {
     auto at = controls_.end();
     if (!child->IsWindowed()) {
@@ -75,11 +75,11 @@ void TControl::InsertChild(std::unique_ptr<TControl> child)
     Changed();
 }
 
-std::unique_ptr<TControl> TControl::RemoveChild(TControl* child)
+std::unique_ptr<Control> Control::RemoveChild(Control* child)
 {
     auto it = std::find_if(controls_.begin(), controls_.end(),
                            [child](const auto& c) { return c.get() == child; });
-    std::unique_ptr<TControl> owned = std::move(*it);
+    std::unique_ptr<Control> owned = std::move(*it);
     controls_.erase(it);
     owned->parent_ = nullptr;
     Realign();
@@ -87,7 +87,7 @@ std::unique_ptr<TControl> TControl::RemoveChild(TControl* child)
     return owned;
 }
 
-void TControl::SetBounds(int left, int top, int width, int height)
+void Control::SetBounds(int left, int top, int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -106,7 +106,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     Changed();
 }
 
-void TControl::SetAlign(TAlign align)
+void Control::SetAlign(TAlign align)
 {
     if (align == align_) {
         return;
@@ -116,14 +116,14 @@ void TControl::SetAlign(TAlign align)
     Changed();
 }
 
-void TControl::ParentRealign()
+void Control::ParentRealign()
 {
     if (parent_ != nullptr && align_ != alNone && align_ != alCustom) {
         parent_->Realign();
     }
 }
 
-void TControl::Realign()
+void Control::Realign()
 {
     // A child's SetBounds asks its parent to realign again; the guard makes
     // that a no-op while this pass places the children.
@@ -131,13 +131,13 @@ void TControl::Realign()
         return;
     }
     aligning_ = true;
-    TRect r = AlignRect();
-    auto place = [](TControl& c, int left, int top, int width, int height) {
+    Rect r = AlignRect();
+    auto place = [](Control& c, int left, int top, int width, int height) {
         c.SetBounds(left, top, width, height);
     };
     for (TAlign edge : {alTop, alBottom, alLeft, alRight}) {
         for (const auto& child : controls_) {
-            TControl& c = *child;
+            Control& c = *child;
             if (c.align_ != edge) {
                 continue;
             }

@@ -13,7 +13,7 @@ namespace quillrow::report {
 
 class ReportObserver;
 
-struct TRect {
+struct Rect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
@@ -21,17 +21,17 @@ struct TRect {
 
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
-    bool operator==(const TRect&) const = default;
+    bool operator==(const Rect&) const = default;
 };
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
-class TControl {
+class Control {
 public:
-    TControl(int width, int height);
-    virtual ~TControl();
-    TControl(const TControl&) = delete;
-    TControl& operator=(const TControl&) = delete;
+    Control(int width, int height);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
 
     // The class name used in parent errors.
     virtual std::string ClassName() const = 0;
@@ -42,23 +42,23 @@ public:
     // Hands the control to a parent, which owns it from then on. The control's
     // parent rules may refuse the parent by throwing (the caller then still
     // owns the control) or place it into another control. Returns the control.
-    template <class T> static T* Place(std::unique_ptr<T>&& control, TControl& parent)
+    template <class T> static T* Place(std::unique_ptr<T>&& control, Control& parent)
     {
-        TControl* target = static_cast<TControl*>(control.get())->ResolveParent(&parent);
+        Control* target = static_cast<Control*>(control.get())->ResolveParent(&parent);
         T* raw = control.get();
-        target->InsertChild(std::unique_ptr<TControl>(control.release()));
+        target->InsertChild(std::unique_ptr<Control>(control.release()));
         return raw;
     }
     // Moves an owned control to another parent under the same rules; with a
     // refused parent it stays where it is. A control without a parent has no
     // owner to move it from: use Place for it.
-    void SetParent(TControl& parent);
+    void SetParent(Control& parent);
     // Takes the control away from its parent and gives it to the caller.
     // A control bound to its parent raises std::logic_error instead.
-    std::unique_ptr<TControl> Detach();
+    std::unique_ptr<Control> Detach();
 
-    TControl* Parent() const { return parent_; }
-    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    Control* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name);
@@ -75,8 +75,8 @@ public:
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
     void SetBounds(int left, int top, int width, int height);
     // (Left, Top, Left + Width, Top + Height) in the parent's coordinates.
-    TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
-    TRect ClientRect() const { return {0, 0, width_, height_}; }
+    Rect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    Rect ClientRect() const { return {0, 0, width_, height_}; }
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
@@ -92,24 +92,24 @@ public:
 protected:
     // The parent this control really goes to when `requested` is asked for;
     // throws when the control may not sit there. The default takes any parent.
-    virtual TControl* ResolveParent(TControl* requested) { return requested; }
+    virtual Control* ResolveParent(Control* requested) { return requested; }
     // True for a control that its parent refers to for its whole life (the
     // grid panel's cell): it can then be neither detached nor moved.
     virtual bool BoundToParent() const { return false; }
     // The rectangle in which the aligned children are placed.
-    virtual TRect AlignRect() const { return ClientRect(); }
+    virtual Rect AlignRect() const { return ClientRect(); }
     // Places the aligned children: docked edges in child order, then the
     // client-aligned ones in what is left.
     void Realign();
 
 private:
-    void InsertChild(std::unique_ptr<TControl> child);
-    std::unique_ptr<TControl> RemoveChild(TControl* child);
+    void InsertChild(std::unique_ptr<Control> child);
+    std::unique_ptr<Control> RemoveChild(Control* child);
     void ParentRealign();
 
-    TControl* parent_ = nullptr;
+    Control* parent_ = nullptr;
     ReportObserver* observer_ = nullptr;
-    std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<std::unique_ptr<Control>> controls_;
     std::string name_;
     int left_ = 0;
     int top_ = 0;

@@ -12,7 +12,7 @@ TPRGridPanel::TPRGridPanel()
     childPanel_ = Place(std::move(child), *this);
 }
 
-TControl* TPRGridPanel::ResolveParent(TControl* requested)
+Control* TPRGridPanel::ResolveParent(Control* requested)
 {
     CheckPanelParent(requested);
     return requested;
@@ -44,9 +44,9 @@ void TPRGridPanel::SetRowCount(int value)
     Changed();
 }
 
-TRect TPRGridPanel::AlignRect() const
+Rect TPRGridPanel::AlignRect() const
 {
-    TRect r = ClientRect();
+    Rect r = ClientRect();
     if (colCount_ > 1) {
         r.Right = r.Left + r.Width() / colCount_;
     }
@@ -56,7 +56,7 @@ TRect TPRGridPanel::AlignRect() const
     return r;
 }
 
-void TPRGridPanel::PrintTo(TPRCanvas& canvas, TRect rect)
+void TPRGridPanel::PrintTo(TPRCanvas& canvas, Rect rect)
 {
     if (BeforePrint) {
         BeforePrint(*this, canvas, rect);
@@ -79,12 +79,12 @@ void TPRGridPanel::PrintTo(TPRCanvas& canvas, TRect rect)
     }
 }
 
-void TPRGridPanel::PrintCell(TPRCanvas& canvas, const TRect& rect, int col, int row)
+void TPRGridPanel::PrintCell(TPRCanvas& canvas, const Rect& rect, int col, int row)
 {
     const int x = static_cast<int>(static_cast<double>(Width()) * col / colCount_);
     const int y = static_cast<int>(static_cast<double>(Height()) * row / rowCount_);
-    const TRect cell{rect.Left + x, rect.Top + y, rect.Left + x + childPanel_->Width(),
-                     rect.Top + y + childPanel_->Height()};
+    const Rect cell{rect.Left + x, rect.Top + y, rect.Left + x + childPanel_->Width(),
+                    rect.Top + y + childPanel_->Height()};
     if (BeforePrintChild) {
         BeforePrintChild(*this, canvas, col, row, cell);
     }

@@ -17,7 +17,7 @@ public:
 
     // Prints ChildPanel at each cell's position, row by row (pdHorz) or column
     // by column (pdVert); no other child is printed.
-    void PrintTo(TPRCanvas& canvas, TRect rect) override;
+    void PrintTo(TPRCanvas& canvas, Rect rect) override;
 
     int ColCount() const { return colCount_; }
     int RowCount() const { return rowCount_; }
@@ -43,12 +43,12 @@ public:
     TPRPrintChildPanelEvent AfterPrintChild;
 
 protected:
-    TControl* ResolveParent(TControl* requested) override;
+    Control* ResolveParent(Control* requested) override;
     // The client rectangle shrunk to the first cell.
-    TRect AlignRect() const override;
+    Rect AlignRect() const override;
 
 private:
-    void PrintCell(TPRCanvas& canvas, const TRect& rect, int col, int row);
+    void PrintCell(TPRCanvas& canvas, const Rect& rect, int col, int row);
 
     int colCount_ = 1;
     int rowCount_ = 1;

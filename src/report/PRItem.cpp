@@ -5,7 +5,7 @@
 
 namespace quillrow::report {
 
-void TPRItem::PrintTo(TPRCanvas&, TRect) {}
+void TPRItem::PrintTo(TPRCanvas&, Rect) {}
 
 TPRPage* TPRItem::FindPage() const
 {
@@ -13,7 +13,7 @@ TPRPage* TPRItem::FindPage() const
     return panel != nullptr ? panel->FindPage() : nullptr;
 }
 
-TControl* TPRItem::ResolveParent(TControl* requested)
+Control* TPRItem::ResolveParent(Control* requested)
 {
     if (requested == nullptr) {
         return requested;

@@ -12,15 +12,15 @@ namespace quillrow::report {
 class TPRCanvas;
 class TPRPage;
 
-class TPRItem : public TControl {
+class TPRItem : public Control {
 public:
-    TPRItem() : TControl(100, 30) {}
+    TPRItem() : Control(100, 30) {}
 
     std::string ClassName() const override { return "TPRItem"; }
     bool IsWindowed() const override { return false; }
 
     // Prints nothing here; the text item prints its lines.
-    virtual void PrintTo(TPRCanvas& canvas, TRect rect);
+    virtual void PrintTo(TPRCanvas& canvas, Rect rect);
 
     // The page of the parent panel; null when the item is not on a page.
     TPRPage* FindPage() const;
@@ -40,7 +40,7 @@ protected:
 
     // Only a report panel may hold an item; a grid panel takes it into its
     // cell panel; anything else raises "this component must set on TPRPanel".
-    TControl* ResolveParent(TControl* requested) override;
+    Control* ResolveParent(Control* requested) override;
 
 private:
     bool printable_ = true;

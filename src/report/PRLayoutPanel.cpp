@@ -6,7 +6,7 @@
 
 namespace quillrow::report {
 
-void CheckPanelParent(TControl* requested)
+void CheckPanelParent(Control* requested)
 {
     if (requested == nullptr || dynamic_cast<TPRPanel*>(requested) != nullptr ||
         dynamic_cast<TPRPage*>(requested) != nullptr) {
@@ -15,7 +15,7 @@ void CheckPanelParent(TControl* requested)
     throw EReportError("TPRPage can not set on " + requested->ClassName());
 }
 
-TControl* TPRLayoutPanel::ResolveParent(TControl* requested)
+Control* TPRLayoutPanel::ResolveParent(Control* requested)
 {
     CheckPanelParent(requested);
     if (auto* grid = dynamic_cast<TPRGridPanel*>(requested)) {
@@ -24,7 +24,7 @@ TControl* TPRLayoutPanel::ResolveParent(TControl* requested)
     return requested;
 }
 
-void TPRLayoutPanel::PrintTo(TPRCanvas& canvas, TRect rect)
+void TPRLayoutPanel::PrintTo(TPRCanvas& canvas, Rect rect)
 {
     if (BeforePrint) {
         BeforePrint(*this, canvas, rect);

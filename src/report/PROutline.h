@@ -12,7 +12,7 @@ class TPdfDoc;
 
 namespace quillrow::report {
 
-class TPROutlineEntry : public pdf::TPdfCompanion {
+class TPROutlineEntry : public pdf::PdfCompanion {
 public:
     pdf::TPdfOutlineEntry* PdfEntry() const { return pdfEntry_; }
 

@@ -6,14 +6,14 @@
 
 namespace quillrow::report {
 
-TPRPage::TPRPage() : TControl(596, 842), previewDocument_(std::make_unique<pdf::TPdfDoc>())
+TPRPage::TPRPage() : Control(596, 842), previewDocument_(std::make_unique<pdf::TPdfDoc>())
 {
     previewDocument_->CreateMeasuringCanvas();
 }
 
 TPRPage::~TPRPage() = default;
 
-TRect TPRPage::ContentRect() const
+Rect TPRPage::ContentRect() const
 {
     return {marginLeft_ + 1, marginTop_ + 1, Width() - marginRight_ - 1,
             Height() - marginBottom_ - 1};

@@ -14,7 +14,7 @@ class TPdfDoc;
 
 namespace quillrow::report {
 
-class TPRPage : public TControl {
+class TPRPage : public Control {
 public:
     TPRPage();
     ~TPRPage() override;
@@ -38,7 +38,7 @@ public:
     void SetMarginBottom(int value) { SetMargin(marginBottom_, value); }
 
     // The margins inset by the page's one-unit frame.
-    TRect ContentRect() const;
+    Rect ContentRect() const;
 
     // A private document that only measures text, for on-screen painting.
     pdf::TPdfDoc& PreviewDocument() const { return *previewDocument_; }
@@ -46,7 +46,7 @@ public:
     TPRPrintPageEvent OnPrintPage;
 
 protected:
-    TRect AlignRect() const override { return ContentRect(); }
+    Rect AlignRect() const override { return ContentRect(); }
 
 private:
     void SetMargin(int& margin, int value);

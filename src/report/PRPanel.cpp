@@ -5,10 +5,10 @@
 
 namespace quillrow::report {
 
-void TPRPanel::PrintTo(TPRCanvas& canvas, TRect rect)
+void TPRPanel::PrintTo(TPRCanvas& canvas, Rect rect)
 {
     for (const auto& child : Controls()) {
-        TRect r = child->BoundsRect();
+        Rect r = child->BoundsRect();
         r.Left += rect.Left;
         r.Right += rect.Left;
         r.Top += rect.Top;

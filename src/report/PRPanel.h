@@ -14,14 +14,14 @@ class TPRCanvas;
 class TPRPage;
 
 // Sender is the component that raises the event.
-using TPRPrintPageEvent = std::function<void(TControl& sender, TPRCanvas& canvas)>;
-using TPRPrintPanelEvent = std::function<void(TControl& sender, TPRCanvas& canvas, TRect rect)>;
+using TPRPrintPageEvent = std::function<void(Control& sender, TPRCanvas& canvas)>;
+using TPRPrintPanelEvent = std::function<void(Control& sender, TPRCanvas& canvas, Rect rect)>;
 using TPRPrintChildPanelEvent =
-    std::function<void(TControl& sender, TPRCanvas& canvas, int col, int row, TRect rect)>;
+    std::function<void(Control& sender, TPRCanvas& canvas, int col, int row, Rect rect)>;
 
-class TPRPanel : public TControl {
+class TPRPanel : public Control {
 public:
-    TPRPanel() : TControl(185, 100) {}
+    TPRPanel() : Control(185, 100) {}
 
     std::string ClassName() const override { return "TPRPanel"; }
     bool IsWindowed() const override { return true; }
@@ -30,7 +30,7 @@ public:
     // sub-panels print themselves, printable items are printed into their
     // bounds moved by the rectangle's top-left corner; visibility is not
     // consulted.
-    virtual void PrintTo(TPRCanvas& canvas, TRect rect);
+    virtual void PrintTo(TPRCanvas& canvas, Rect rect);
 
     // The page the panel sits on, directly or through other panels; null when
     // there is none.

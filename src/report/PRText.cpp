@@ -40,7 +40,7 @@ std::string TPRText::PrintText() const
     return text;
 }
 
-void TPRText::PrintTo(TPRCanvas& canvas, TRect rect)
+void TPRText::PrintTo(TPRCanvas& canvas, Rect rect)
 {
     const TPRPage* page = FindPage();
     if (page == nullptr) {
@@ -57,7 +57,7 @@ void TPRText::PrintTo(TPRCanvas& canvas, TRect rect)
         pdf::PdfRectangle(static_cast<float>(rect.Left), height - static_cast<float>(rect.Top),
                           static_cast<float>(rect.Right), height - static_cast<float>(rect.Bottom));
     // The alignment applies to this item only.
-    const pdf::TPdfTextAlignment before = c.TextAlignment();
+    const pdf::PdfTextAlignment before = c.TextAlignment();
     c.SetTextAlignment(alignment_);
     c.WrapTextInRect(pdfRect, PrintText(), WordWrap());
     c.SetTextAlignment(before);

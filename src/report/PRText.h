@@ -17,7 +17,7 @@ public:
 
     // Selects the font, sets colour, spacing and leading, and lays PrintText
     // into the rectangle flipped to PDF coordinates about the page height.
-    void PrintTo(TPRCanvas& canvas, TRect rect) override;
+    void PrintTo(TPRCanvas& canvas, Rect rect) override;
 
     // The lines, each followed by CR LF, with every byte up to 32 removed from
     // both ends of the whole text; inner lines keep their spaces.
@@ -34,15 +34,15 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool value) { Store(wordWrap_, value); }
     // Where each line sits between the item's left and right edges:
-    // taLeftJustify (the default), taCenter or taRightJustify.
-    pdf::TPdfTextAlignment Alignment() const { return alignment_; }
-    void SetAlignment(pdf::TPdfTextAlignment value) { Store(alignment_, value); }
+    // PdfTextAlignment::Left (the default), PdfTextAlignment::Center or PdfTextAlignment::Right.
+    pdf::PdfTextAlignment Alignment() const { return alignment_; }
+    void SetAlignment(pdf::PdfTextAlignment value) { Store(alignment_, value); }
 
 private:
     float leading_ = 14;
     std::vector<std::string> lines_;
     bool wordWrap_ = false;
-    pdf::TPdfTextAlignment alignment_ = pdf::taLeftJustify;
+    pdf::PdfTextAlignment alignment_ = pdf::PdfTextAlignment::Left;
 };
 
 } // namespace quillrow::report

@@ -13,10 +13,10 @@ namespace quillrow::report {
 namespace {
 
 // The PDF clock's local time as a date-time value.
-TDateTime Now()
+DateTime Now()
 {
     using namespace std::chrono;
-    const pdf::TPdfLocalTime t = pdf::PdfLocalNow();
+    const pdf::PdfLocalTime t = pdf::PdfLocalNow();
     const sys_days day = year_month_day{year{t.Year}, month{static_cast<unsigned>(t.Month)},
                                         std::chrono::day{static_cast<unsigned>(t.Day)}};
     const sys_days epoch = year_month_day{year{1899}, December, std::chrono::day{30}};
@@ -43,7 +43,7 @@ void TPReport::SetAuthor(const std::string& value)
     author_ = value;
 }
 
-void TPReport::SetCreationDate(TDateTime value)
+void TPReport::SetCreationDate(DateTime value)
 {
     CheckNoDocument("SetCreationDate");
     creationDate_ = value;
@@ -61,7 +61,7 @@ void TPReport::SetKeywords(const std::string& value)
     keywords_ = value;
 }
 
-void TPReport::SetModDate(TDateTime value)
+void TPReport::SetModDate(DateTime value)
 {
     CheckNoDocument("SetModDate");
     modDate_ = value;

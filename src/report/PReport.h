@@ -27,7 +27,7 @@ class TPdfDoc;
 namespace quillrow::report {
 
 // Days since 1899-12-30; the fraction is the time of day, local time.
-using TDateTime = double;
+using DateTime = double;
 
 class TPReport {
 public:
@@ -71,14 +71,14 @@ public:
     void SetFileName(const std::string& value) { fileName_ = value; }
     const std::string& Author() const { return author_; }
     void SetAuthor(const std::string& value);
-    TDateTime CreationDate() const { return creationDate_; }
-    void SetCreationDate(TDateTime value);
+    DateTime CreationDate() const { return creationDate_; }
+    void SetCreationDate(DateTime value);
     const std::string& Creator() const { return creator_; }
     void SetCreator(const std::string& value);
     const std::string& Keywords() const { return keywords_; }
     void SetKeywords(const std::string& value);
-    TDateTime ModDate() const { return modDate_; }
-    void SetModDate(TDateTime value);
+    DateTime ModDate() const { return modDate_; }
+    void SetModDate(DateTime value);
     const std::string& Subject() const { return subject_; }
     void SetSubject(const std::string& value);
     const std::string& Title() const { return title_; }
@@ -108,10 +108,10 @@ private:
 
     std::string fileName_ = "default.pdf";
     std::string author_;
-    TDateTime creationDate_;
+    DateTime creationDate_;
     std::string creator_;
     std::string keywords_;
-    TDateTime modDate_ = 0;
+    DateTime modDate_ = 0;
     std::string subject_;
     std::string title_;
     pdf::TPdfPageLayout pageLayout_ = pdf::TPdfPageLayout::plSinglePage;

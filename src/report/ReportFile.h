@@ -15,7 +15,7 @@
 
 namespace quillrow::report {
 
-class ReportFile : public pdf::TPdfByteStream {
+class ReportFile : public pdf::PdfByteStream {
 public:
     explicit ReportFile(std::string fileName);
 

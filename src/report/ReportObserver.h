@@ -7,14 +7,14 @@
 
 namespace quillrow::report {
 
-class TControl;
+class Control;
 
 class ReportObserver {
 public:
     virtual ~ReportObserver() = default;
     // `component` is the control whose state changed; for a child added or
     // taken away it is the parent.
-    virtual void ComponentChanged(const TControl& component) = 0;
+    virtual void ComponentChanged(const Control& component) = 0;
 };
 
 } // namespace quillrow::report

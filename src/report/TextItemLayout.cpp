@@ -20,7 +20,7 @@ bool EndsWith(std::string_view text, std::string_view tail)
 class Layout {
 public:
     Layout(pdf::TPdfCanvas& canvas, TextItemLayout& out, float leading,
-           pdf::TPdfTextAlignment alignment)
+           pdf::PdfTextAlignment alignment)
         : canvas_(canvas),
           out_(out),
           step_(std::round(leading)),
@@ -56,7 +56,7 @@ private:
     // without its trailing blanks, all of it (right) or half (centre).
     float AlignmentOffset(std::string_view shown, float width) const
     {
-        if (alignment_ == pdf::taLeftJustify) {
+        if (alignment_ == pdf::PdfTextAlignment::Left) {
             return 0;
         }
         while (!shown.empty() &&
@@ -64,7 +64,7 @@ private:
             shown.remove_suffix(1);
         }
         const float room = width - canvas_.MeasureWidth(shown);
-        return alignment_ == pdf::taCenter ? room / 2 : room;
+        return alignment_ == pdf::PdfTextAlignment::Center ? room / 2 : room;
     }
 
     // The advance after one character, spacing included, as printing adds it:
@@ -80,7 +80,7 @@ private:
     pdf::TPdfCanvas& canvas_;
     TextItemLayout& out_;
     float step_;
-    pdf::TPdfTextAlignment alignment_;
+    pdf::PdfTextAlignment alignment_;
     int lineIndex_ = 0;
 };
 
@@ -88,7 +88,7 @@ private:
 
 // The same walk as the canvas's WrapTextInRect, in the same single-precision
 // PDF coordinates, so that lines break and stop exactly where they print.
-TextItemLayout LayOutTextItem(const TPRText& item, TRect rect)
+TextItemLayout LayOutTextItem(const TPRText& item, Rect rect)
 {
     TextItemLayout out;
     const TPRPage* page = item.FindPage();

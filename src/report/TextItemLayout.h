@@ -44,6 +44,6 @@ struct TextItemLayout {
 // Lays out the item as it prints into rect (page coordinates). The item must
 // sit on a page (its PreviewDocument measures); without one the layout is
 // empty. Sets the font and spacing of the measuring canvas.
-TextItemLayout LayOutTextItem(const TPRText& item, TRect rect);
+TextItemLayout LayOutTextItem(const TPRText& item, Rect rect);
 
 } // namespace quillrow::report

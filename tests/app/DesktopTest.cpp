@@ -175,7 +175,7 @@ private Q_SLOTS:
             AppUnderTest app;
             app.dialogs.font = std::nullopt; // cancelled: nothing changes
             app.Action("FontMenu")->trigger();
-            QCOMPARE(app.dialogs.Texts(DialogCall::Font).size(), 1);
+            QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Font).size(), 1);
             QCOMPARE(app.View()->font().pointSize(), app::DefaultListFont().pointSize());
             app.dialogs.font = chosen;
             app.Action("FontMenu")->trigger();

@@ -221,7 +221,7 @@ private Q_SLOTS:
                                  : Child<app::FolderTree>(app.window, "DirectoryListBox1");
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("frmOption")});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), QStringList{Q("frmOption")});
         QCOMPARE(Child<QTabWidget>(app.options, "PageControl1")->currentIndex(), page);
         QCOMPARE(app.View()->PlainText(), Q("first line\nsecond line\n"));
     }
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n一行目\nline two\n"));
         QTest::keyClick(app.View(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n"));
-        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), QStringList());
     }
 
     void listsAFolderCompletely()
@@ -257,12 +257,12 @@ private Q_SLOTS:
         app.List(small.tree.Root());
 
         const auto questions = app.dialogs.calls;
-        QCOMPARE(questions.front().kind, DialogCall::Question);
+        QCOMPARE(questions.front().kind, DialogCall::Kind::Question);
         QCOMPARE(questions.front().text,
                  QString::fromStdString(small.tree.Root()) + Q("\rのﾃﾞｨﾚｸﾄﾘﾘｽﾄを作成しますか？"));
         QCOMPARE(questions.front().icon, QMessageBox::Information);
         QCOMPARE(questions.front().buttons, QMessageBox::Ok | QMessageBox::Cancel);
-        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), (QStringList{Q("Form2"), Q("Form3")}));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), (QStringList{Q("Form2"), Q("Form3")}));
 
         QCOMPARE(app.Lines(), small.Expected());
         QCOMPARE(app.FileCount(), Q("4"));
@@ -295,7 +295,7 @@ private Q_SLOTS:
         app.dialogs.answers = {QMessageBox::Cancel};
         Child<QLabel>(app.window, "Label3")->setText(Q("77"));
         QTest::mouseClick(Child<QPushButton>(app.window, "btnGo"), Qt::LeftButton);
-        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), QStringList());
         QCOMPARE(app.Lines(), before);
         QCOMPARE(app.FileCount(), Q("77"));
         QVERIFY(!app.Modified());
@@ -329,7 +329,7 @@ private Q_SLOTS:
                 firstFile = name;
         }
         QCOMPARE(fileShown, QString::fromStdString(firstFile));
-        const auto questions = app.dialogs.Texts(DialogCall::Question);
+        const auto questions = app.dialogs.Texts(DialogCall::Kind::Question);
         QCOMPARE(questions.size(), 2);
         QCOMPARE(questions[1], Q("処理を中止しますか？"));
         QCOMPARE(app.dialogs.calls.back().icon, QMessageBox::Information);
@@ -350,7 +350,7 @@ private Q_SLOTS:
         app.dialogs.scripts[Q("Form2")] = progress.Recorder(true);
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
         app.List(small.tree.Root());
-        QCOMPARE(app.dialogs.Texts(DialogCall::Question).size(), 2);
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question).size(), 2);
         QCOMPARE(app.Lines(), small.Expected());
         QCOMPARE(app.FileCount(), Q("4"));
         QCOMPARE(progress.panel, Q("☆！！Congratulations！！☆"));
@@ -366,9 +366,9 @@ private Q_SLOTS:
         app.View()->SetModified(true);
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
         app.List(small.tree.Root());
-        QCOMPARE(app.dialogs.Texts(DialogCall::Question).last(),
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question).last(),
                  Q("作成したディレクトリリストは変更されています。\r保存しますか？"));
-        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), QStringList());
         QCOMPARE(app.Lines(), std::vector<std::string>{"typed by hand"});
         QVERIFY(app.Modified());
 
@@ -391,7 +391,7 @@ private Q_SLOTS:
         app.View()->SetPlainText(Q("edited again\n"));
         app.View()->SetModified(true);
         app.List(small.tree.Root());
-        QCOMPARE(app.dialogs.Texts(DialogCall::Save), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Save), QStringList());
         QCOMPARE(app.Lines().front(), Header(small.tree.Root()));
     }
 
@@ -405,10 +405,10 @@ private Q_SLOTS:
         app.dialogs.scripts[Q("Form2")] = progress.Recorder();
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
         app.List(tree.Root());
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message),
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message),
                  (QStringList{Q("検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません"),
                               Q("ﾌｫﾙﾀﾞ構成取得に失敗しました。")}));
-        QCOMPARE(app.dialogs.Texts(DialogCall::Modal), QStringList{Q("Form2")});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), QStringList{Q("Form2")});
         QCOMPARE(app.Lines(), std::vector<std::string>());
         QVERIFY(!progress.labelsVisible);
         QVERIFY(!app.Modified());
@@ -653,7 +653,7 @@ private Q_SLOTS:
 
         QCOMPARE(app.dialogs.calls.size(), std::size_t(1));
         const auto& dialog = app.dialogs.calls.front();
-        QCOMPARE(dialog.kind, DialogCall::Save);
+        QCOMPARE(dialog.kind, DialogCall::Kind::Save);
         QCOMPARE(dialog.spec.InitialName, QString::fromStdString(tree.Root()) + Q("ﾃﾞｨﾚｸﾄﾘ"));
         QCOMPARE(dialog.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
         QCOMPARE(dialog.spec.DefaultExtension, Q("txt"));
@@ -702,7 +702,7 @@ private Q_SLOTS:
         app.View()->SetModified(true);
         app.dialogs.files = {QString::fromStdString(tree / "missing/list.txt")};
         app.Action("Save1")->trigger();
-        const auto errors = app.dialogs.Texts(DialogCall::Error);
+        const auto errors = app.dialogs.Texts(DialogCall::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(QString::fromStdString(tree / "missing/list.txt")),
                  qPrintable(errors[0]));
@@ -766,7 +766,7 @@ private Q_SLOTS:
         QVERIFY(edited.Modified());
         edited.dialogs.answers = {QMessageBox::Cancel};
         QVERIFY(!edited.window.close());
-        QCOMPARE(edited.dialogs.Texts(DialogCall::Question).size(), 1);
+        QCOMPARE(edited.dialogs.Texts(DialogCall::Kind::Question).size(), 1);
     }
 
     void dropFileAndFolder_data()
@@ -802,9 +802,9 @@ private Q_SLOTS:
         // A path that is gone: the message, and nothing listed.
         app.dialogs.Clear();
         Drop(target, {QString::fromStdString(small.tree / "gone.txt")});
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message),
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message),
                  QStringList{Q("パスの取得に失敗しました。")});
-        QCOMPARE(app.dialogs.Texts(DialogCall::Question), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question), QStringList());
         QCOMPARE(app.Lines(), small.Expected());
     }
 
@@ -892,7 +892,7 @@ private Q_SLOTS:
             QTest::mouseClick(Child<QPushButton>(about, "OKButton"), Qt::LeftButton);
         };
         app.Action("About1")->trigger();
-        QCOMPARE(app.dialogs.Texts(DialogCall::Url),
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Url),
                  QStringList{QString::fromLatin1(app::kWebAddress)});
         QVERIFY(!app.program.About().isVisible());
     }

@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         AppUnderTest app;
         auto& options = app.options;
-        options.ShowPage(app::OptionsDialog::SeparatorPage);
+        options.ShowPage(app::OptionsDialog::Page::Separator);
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
         const QRadioButton* item = Child<app::RadioGroup>(options, "rgpKM")->Button(2);
@@ -238,7 +238,7 @@ private Q_SLOTS:
         };
         app.Action("N5")->trigger();
         QVERIFY(stayedOpen);
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message),
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message),
                  QStringList{Q("区切り文字を指定して下さい")});
         QVERIFY(!app.options.isVisible());
         QCOMPARE(app.options.Options().Separator, listing::SeparatorKind::Custom);
@@ -266,7 +266,7 @@ private Q_SLOTS:
             QTest::mouseClick(DecideButton(options, 1), Qt::LeftButton);
         };
         app.Action("N5")->trigger();
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message), QStringList());
         QCOMPARE(app.options.Options().CustomSeparator, std::string("  "));
     }
 };

@@ -75,9 +75,9 @@ private Q_SLOTS:
         ProgressWatch watch;
         app.Action("N3")->trigger();
 
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskPdfName});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message), QStringList{kAskPdfName});
         const auto& dialog = app.dialogs.calls.back();
-        QCOMPARE(dialog.kind, DialogCall::Save);
+        QCOMPARE(dialog.kind, DialogCall::Kind::Save);
         QCOMPARE(dialog.spec.Filter, Q("PDFﾌｧｲﾙ(*.pdf)|*.pdf"));
         QCOMPARE(dialog.spec.DefaultExtension, Q("pdf"));
         QCOMPARE(dialog.spec.InitialName, QString());
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(watch.position, 50);
         QCOMPARE(app.Lines(), NumberedLines(51));
         QVERIFY(app.Modified());
-        QVERIFY(app.dialogs.Texts(DialogCall::Error).isEmpty());
+        QVERIFY(app.dialogs.Texts(DialogCall::Kind::Error).isEmpty());
     }
 
     void exportOnlyOnAnEmptyViewDoesNothing()
@@ -123,7 +123,7 @@ private Q_SLOTS:
         app.dialogs.files = {QString::fromStdString(pdf)};
         app.Action("N3")->trigger();
         QCOMPARE(PageText(pdf, 1), std::string("行1\n行2\n行3\n"));
-        QCOMPARE(app.dialogs.Texts(DialogCall::Question), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question), QStringList());
     }
 
     void exportErrorIsReported()
@@ -135,7 +135,7 @@ private Q_SLOTS:
         app.dialogs.files = {QString::fromStdString(pdf)};
         ProgressWatch watch;
         app.Action("N3")->trigger();
-        const QStringList errors = app.dialogs.Texts(DialogCall::Error);
+        const QStringList errors = app.dialogs.Texts(DialogCall::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith(Q("ファイル ") + QString::fromStdString(pdf) +
                                       Q(" を作成できません")),
@@ -171,12 +171,13 @@ private Q_SLOTS:
         // The unsaved list is not replaced without a question.
         app.dialogs.answers = {QMessageBox::No};
         app.Action("N2")->trigger();
-        QCOMPARE(app.dialogs.Texts(DialogCall::Question),
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question),
                  QStringList{Q("作成したディレクトリリストは変更されています。\r保存しますか？")});
 
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), (QStringList{kAskTextFile, kAskPdfName}));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message),
+                 (QStringList{kAskTextFile, kAskPdfName}));
         const DialogCall& open = app.dialogs.calls[1];
-        QCOMPARE(open.kind, DialogCall::Open);
+        QCOMPARE(open.kind, DialogCall::Kind::Open);
         QCOMPARE(open.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
         QCOMPARE(open.spec.DefaultExtension, Q("txt"));
         // 〜 is code page 932's 0x8160, which reads back as U+FF5E.
@@ -196,17 +197,17 @@ private Q_SLOTS:
         AppUnderTest app;
         app.View()->SetPlainText("kept\n");
         app.Action("N2")->trigger();
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskTextFile});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message), QStringList{kAskTextFile});
         QCOMPARE(app.Lines(), std::vector<std::string>{"kept"});
 
         app.dialogs.Clear();
         const std::string missing = dir / "missing.txt";
         app.dialogs.files = {QString::fromStdString(missing)};
         app.Action("N2")->trigger();
-        const QStringList errors = app.dialogs.Texts(DialogCall::Error);
+        const QStringList errors = app.dialogs.Texts(DialogCall::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(QString::fromStdString(missing)), qPrintable(errors[0]));
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskTextFile});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message), QStringList{kAskTextFile});
         QCOMPARE(app.Lines(), std::vector<std::string>{"kept"});
 
         // An empty file empties the view but exports nothing.
@@ -214,7 +215,7 @@ private Q_SLOTS:
         WriteFile(dir / "empty.txt", "");
         app.dialogs.files = {QString::fromStdString(dir / "empty.txt")};
         app.Action("N2")->trigger();
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskTextFile});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message), QStringList{kAskTextFile});
         QCOMPARE(app.Lines(), std::vector<std::string>());
     }
 
@@ -238,7 +239,7 @@ private Q_SLOTS:
         app.dialogs.Clear();
         app.dialogs.files = {QString::fromStdString(dir / "list")};
         app.List(tree.Root());
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList{kAskPdfName});
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message), QStringList{kAskPdfName});
         QVERIFY(app.Modified());
         const std::string page = PageText(dir / "list.pdf", 1);
         QVERIFY2(page.starts_with("検索指定ディレクトリ： " + AsReadBack(tree.Root()) + "\n"),
@@ -253,8 +254,8 @@ private Q_SLOTS:
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
         app.List(tree.Root());
         QCOMPARE(app.Lines().size(), std::size_t(1));
-        QCOMPARE(app.dialogs.Texts(DialogCall::Message), QStringList());
-        QCOMPARE(app.dialogs.Texts(DialogCall::Save), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message), QStringList());
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Save), QStringList());
     }
 };
 

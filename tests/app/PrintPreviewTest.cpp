@@ -109,7 +109,7 @@ QImage ReaderPage(const std::string& pdf, int page, const TempFolder& dir)
 // pixel. When the reader draws with the same face as the screen
 // (sameGlyphs), also the bottom row, the last column and every inked column
 // within 1 pixel.
-void CompareWithReader(const report::TPRText& item, report::TRect rect, const QImage& screen,
+void CompareWithReader(const report::TPRText& item, report::Rect rect, const QImage& screen,
                        const QImage& reader, const std::string& readerText, bool sameGlyphs)
 {
     QCOMPARE(screen.size(), reader.size());
@@ -192,9 +192,9 @@ struct OneItemPage {
     OneItemPage()
     {
         page.SetBounds(0, 0, 596, 771);
-        auto* panel = report::TControl::Place(std::make_unique<report::TPRLayoutPanel>(), page);
+        auto* panel = report::Control::Place(std::make_unique<report::TPRLayoutPanel>(), page);
         panel->SetAlign(report::alClient);
-        text = report::TControl::Place(std::make_unique<report::TPRText>(), *panel);
+        text = report::Control::Place(std::make_unique<report::TPRText>(), *panel);
         text->SetAlign(report::alClient);
     }
 };
@@ -367,7 +367,7 @@ private Q_SLOTS:
     void previewFromTheMenu()
     {
         TempFolder dir;
-        const pdf::TPdfClockOverride clock([] { return pdf::TPdfLocalTime{2024, 5, 6, 7, 8, 9}; });
+        const pdf::PdfClockOverride clock([] { return pdf::PdfLocalTime{2024, 5, 6, 7, 8, 9}; });
         AppUnderTest app;
         app.Action("PrintPreview1")->trigger();
         QVERIFY(app.dialogs.calls.empty());
@@ -393,8 +393,8 @@ private Q_SLOTS:
         app.Action("PrintPreview1")->trigger();
         QVERIFY(seenLastPage);
         QCOMPARE(app.dialogs.calls.size(), std::size_t{2});
-        QCOMPARE(app.dialogs.calls[0].kind, DialogCall::Modal);
-        QCOMPARE(app.dialogs.calls[1].kind, DialogCall::Save);
+        QCOMPARE(app.dialogs.calls[0].kind, DialogCall::Kind::Modal);
+        QCOMPARE(app.dialogs.calls[1].kind, DialogCall::Kind::Save);
         app.Action("N3")->trigger();
         const std::string previewed = ReadBytes(dir / "previewed.pdf");
         QVERIFY(!previewed.empty());

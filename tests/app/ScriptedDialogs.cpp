@@ -45,14 +45,14 @@ void ScriptedDialogs::StopThenClose(QDialog& window)
 
 void ScriptedDialogs::ShowMessage(QWidget*, const QString& text)
 {
-    calls.push_back({DialogCall::Message, text, QMessageBox::NoIcon, QMessageBox::Ok, {}});
+    calls.push_back({DialogCall::Kind::Message, text, QMessageBox::NoIcon, QMessageBox::Ok, {}});
 }
 
 QMessageBox::StandardButton ScriptedDialogs::MessageDlg(QWidget*, const QString& text,
                                                         QMessageBox::Icon icon,
                                                         QMessageBox::StandardButtons buttons)
 {
-    calls.push_back({DialogCall::Question, text, icon, buttons, {}});
+    calls.push_back({DialogCall::Kind::Question, text, icon, buttons, {}});
     if (onQuestion)
         onQuestion(text);
     if (!answers.empty()) {
@@ -65,7 +65,7 @@ QMessageBox::StandardButton ScriptedDialogs::MessageDlg(QWidget*, const QString&
 
 void ScriptedDialogs::ShowError(QWidget*, const QString& text)
 {
-    calls.push_back({DialogCall::Error, text, QMessageBox::Critical, QMessageBox::Ok, {}});
+    calls.push_back({DialogCall::Kind::Error, text, QMessageBox::Critical, QMessageBox::Ok, {}});
 }
 
 std::optional<QString> ScriptedDialogs::NextFile(DialogCall::Kind kind,
@@ -83,23 +83,23 @@ std::optional<QString> ScriptedDialogs::NextFile(DialogCall::Kind kind,
 
 std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*, const app::FileDialogSpec& spec)
 {
-    return NextFile(DialogCall::Save, spec);
+    return NextFile(DialogCall::Kind::Save, spec);
 }
 
 std::optional<QString> ScriptedDialogs::OpenFileName(QWidget*, const app::FileDialogSpec& spec)
 {
-    return NextFile(DialogCall::Open, spec);
+    return NextFile(DialogCall::Kind::Open, spec);
 }
 
 std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont& initial)
 {
-    calls.push_back({DialogCall::Font, initial.family(), QMessageBox::NoIcon, {}, {}});
+    calls.push_back({DialogCall::Kind::Font, initial.family(), QMessageBox::NoIcon, {}, {}});
     return font;
 }
 
 void ScriptedDialogs::ExecModal(QDialog& window)
 {
-    calls.push_back({DialogCall::Modal, window.objectName(), QMessageBox::NoIcon, {}, {}});
+    calls.push_back({DialogCall::Kind::Modal, window.objectName(), QMessageBox::NoIcon, {}, {}});
     const auto script = scripts.find(window.objectName());
     QTimer::singleShot(0, &window,
                        [&window, script = script == scripts.end() ? Script() : script->second] {
@@ -113,7 +113,7 @@ void ScriptedDialogs::ExecModal(QDialog& window)
 
 void ScriptedDialogs::OpenUrl(const QUrl& url)
 {
-    calls.push_back({DialogCall::Url, url.toString(), QMessageBox::NoIcon, {}, {}});
+    calls.push_back({DialogCall::Kind::Url, url.toString(), QMessageBox::NoIcon, {}, {}});
 }
 
 QStringList ScriptedDialogs::Texts(DialogCall::Kind kind) const

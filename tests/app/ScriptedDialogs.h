@@ -30,7 +30,7 @@ template <typename T> T* Child(const QObject& window, const char* name)
 }
 
 struct DialogCall {
-    enum Kind { Message, Question, Error, Save, Open, Modal, Url, Font };
+    enum class Kind { Message, Question, Error, Save, Open, Modal, Url, Font };
     Kind kind;
     QString text; // message text, window object name or address
     QMessageBox::Icon icon = QMessageBox::NoIcon;

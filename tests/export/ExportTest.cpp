@@ -234,7 +234,7 @@ TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf)
 
 TEST(Export, SameInputAndClockGiveTheSameBytes)
 {
-    const pdf::TPdfClockOverride clock([] { return pdf::TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
+    const pdf::PdfClockOverride clock([] { return pdf::PdfLocalTime{2024, 1, 2, 3, 4, 5}; });
     TempFolder dir;
     auto lines = NumberedLines(120);
     lines[3] = "\t(tab) and \\ backslash";

@@ -53,7 +53,7 @@ ProbeLayout WriteProbePages(const fs::path& pdf)
     ProbeLayout layout;
     TPdfDoc doc;
     doc.NewDoc();
-    for (const TPdfFontRegistration& font : JpFontRegistrations()) {
+    for (const PdfFontRegistration& font : JpFontRegistrations()) {
         doc.AddPage();
         TPdfCanvas& canvas = doc.GetCanvas();
         canvas.SelectFont(font.Name, 12);
@@ -144,7 +144,7 @@ TEST(BlankBytesRenderTest, EveryRendererLeavesThePageWhite)
     doc.AddPage();
     TPdfCanvas& canvas = doc.GetCanvas();
     float y = 800;
-    for (const TPdfFontRegistration& font : JpFontRegistrations()) {
+    for (const PdfFontRegistration& font : JpFontRegistrations()) {
         canvas.SelectFont(font.Name, 14);
         canvas.BeginTextObject();
         canvas.MoveTextPosition(kLeft, y);

@@ -73,22 +73,22 @@ struct BmpFields {
     }
 };
 
-std::vector<TRgb> Colors(const TPdfBitmap& bitmap)
+std::vector<Rgb> Colors(const PdfBitmap& bitmap)
 {
-    std::vector<TRgb> colors;
+    std::vector<Rgb> colors;
     for (std::int32_t y = 0; y < bitmap.Height(); ++y)
         for (std::int32_t x = 0; x < bitmap.Width(); ++x)
             colors.push_back(bitmap.PixelColor(x, y));
     return colors;
 }
 
-const TRgb R{0xFF, 0, 0}, G{0, 0xFF, 0}, B{0, 0, 0xFF}, W{0xFF, 0xFF, 0xFF}, K{0, 0, 0};
+const Rgb R{0xFF, 0, 0}, G{0, 0xFF, 0}, B{0, 0, 0xFF}, W{0xFF, 0xFF, 0xFF}, K{0, 0, 0};
 
 struct ReadCase {
     const char* what;
     BmpFields fields;
-    TPixelFormat format;
-    std::vector<TRgb> colors; // top row first
+    PixelFormat format;
+    std::vector<Rgb> colors; // top row first
 };
 
 TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
@@ -100,11 +100,11 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
          {.width = 2,
           .height = 2,
           .rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
-         pf24bit,
+         PixelFormat::Bits24,
          {B, W, R, G}},
         {"24 bits, top-down",
          {.width = 1, .height = -2, .rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0}},
-         pf24bit,
+         PixelFormat::Bits24,
          {R, B}},
         {"core header, 8 bits, 3-byte palette",
          {.headerSize = 12,
@@ -113,7 +113,7 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
           .bits = 8,
           .palette = Bytes(3 * 256, 0xFF),
           .rows = {0, 1, 2, 0}},
-         pf8bit,
+         PixelFormat::Bits8,
          {W, W, W}},
         {"1 bit, full palette by default",
          {.width = 9,
@@ -121,7 +121,7 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
           .bits = 1,
           .palette = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0},
           .rows = {0xA0, 0x80, 0, 0}},
-         pf1bit,
+         PixelFormat::Bits1,
          {W, K, W, K, K, K, K, K, W}},
         {"4 bits, three colours used",
          {.width = 3,
@@ -130,11 +130,11 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
           .colorsUsed = 3,
           .palette = bgrPalette,
           .rows = {0x01, 0x20, 0, 0}},
-         pf4bit,
+         PixelFormat::Bits4,
          {R, G, B}},
         {"16 bits without masks",
          {.width = 2, .height = 1, .bits = 16, .rows = {0x00, 0x7C, 0x1F, 0x00}},
-         pf15bit,
+         PixelFormat::Bits15,
          {R, B}},
         {"16 bits, 5-6-5 masks after the header",
          {.width = 2,
@@ -143,7 +143,7 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
           .compression = 3,
           .masks = {0xF800, 0x07E0, 0x001F},
           .rows = {0xE0, 0x07, 0xFF, 0xFF}},
-         pf16bit,
+         PixelFormat::Bits16,
          {G, W}},
         {"16 bits, 5-5-5 masks in a 124-byte header",
          {.headerSize = 124,
@@ -153,11 +153,11 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
           .compression = 3,
           .masks = {0x7C00, 0x03E0, 0x001F, 0},
           .rows = {0xE0, 0x03, 0, 0}},
-         pf15bit,
+         PixelFormat::Bits15,
          {G}},
         {"32 bits without masks",
          {.width = 1, .height = 1, .bits = 32, .rows = {0x56, 0x34, 0x12, 0x99}},
-         pf32bit,
+         PixelFormat::Bits32,
          {{0x12, 0x34, 0x56}}},
         {"32 bits, 8-8-8 masks in a 108-byte header",
          {.headerSize = 108,
@@ -167,12 +167,12 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
           .compression = 3,
           .masks = {0xFF0000, 0xFF00, 0xFF},
           .rows = {0, 0, 0xFF, 0}},
-         pf32bit,
+         PixelFormat::Bits32,
          {R}},
-        {"no pixels", {.width = 0, .height = 0}, pf24bit, {}},
+        {"no pixels", {.width = 0, .height = 0}, PixelFormat::Bits24, {}},
     };
     for (const ReadCase& c : cases) {
-        const TPdfBitmap bitmap = ReadBmp(c.fields.Build());
+        const PdfBitmap bitmap = ReadBmp(c.fields.Build());
         EXPECT_EQ(bitmap.PixelFormat(), c.format) << c.what;
         EXPECT_EQ(Colors(bitmap), c.colors) << c.what;
     }
@@ -199,19 +199,19 @@ TEST(BmpRead, ManyRowsWithoutColumnsCostNothing)
 {
     // A 54-byte file may claim two billion empty rows: reading, writing and
     // converting it must not walk them.
-    const TPdfBitmap bitmap = ReadBmp(
+    const PdfBitmap bitmap = ReadBmp(
         BmpFields{.width = 0, .height = 0x7FFFFFFF, .bits = 4, .palette = Bytes(64)}.Build());
     EXPECT_EQ(bitmap.Height(), 0x7FFFFFFF);
     EXPECT_EQ(WriteBmp(bitmap).size(), 14u + 40 + 64);
     EXPECT_EQ(TPdfBitmapImage().CreateImage(bitmap)->Stream().Size(), 0u);
-    TPdfBitmap rgb = bitmap;
-    rgb.SetPixelFormat(pf24bit);
+    PdfBitmap rgb = bitmap;
+    rgb.SetPixelFormat(PixelFormat::Bits24);
     EXPECT_EQ(rgb.Height(), 0x7FFFFFFF);
 }
 
 TEST(BmpWrite, TwentyFourBitFileByteForByte)
 {
-    TPdfBitmap bitmap(2, 1, pf24bit);
+    PdfBitmap bitmap(2, 1, PixelFormat::Bits24);
     bitmap.SetPixelColor(0, 0, R);
     bitmap.SetPixelColor(1, 0, B);
     const Bytes expected{
@@ -224,9 +224,9 @@ TEST(BmpWrite, TwentyFourBitFileByteForByte)
 }
 
 // A bitmap of the format with a different value in every pixel.
-TPdfBitmap Sample(TPixelFormat format)
+PdfBitmap Sample(PixelFormat format)
 {
-    TPdfBitmap bitmap(5, 3, format);
+    PdfBitmap bitmap(5, 3, format);
     const int bits = BitsPerPixel(format);
     if (IsPaletteFormat(format))
         bitmap.SetPalette({{1, 2, 3, 0}, {4, 5, 6, 9}});
@@ -248,8 +248,10 @@ TEST(BmpWrite, EveryFormatReadsBackUnchangedFromAFile)
     const quillrow::testing::TempFolder scratch;
     const fs::path dir = scratch.Root();
     fs::create_directories(dir);
-    for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
-        const TPdfBitmap bitmap = Sample(format);
+    for (const PixelFormat format :
+         {PixelFormat::Bits1, PixelFormat::Bits4, PixelFormat::Bits8, PixelFormat::Bits15,
+          PixelFormat::Bits16, PixelFormat::Bits24, PixelFormat::Bits32}) {
+        const PdfBitmap bitmap = Sample(format);
         const fs::path path = dir / ("sample" + std::to_string(BitsPerPixel(format)) + ".bmp");
         SaveBmpFile(bitmap, path);
         EXPECT_EQ(LoadBmpFile(path), bitmap) << BitsPerPixel(format);
@@ -259,8 +261,8 @@ TEST(BmpWrite, EveryFormatReadsBackUnchangedFromAFile)
 
 TEST(BmpWrite, APaletteBitmapWithoutPaletteIsWrittenWithABlackOne)
 {
-    const TPdfBitmap read = ReadBmp(WriteBmp(TPdfBitmap(2, 2, pf4bit)));
-    EXPECT_EQ(read.Palette(), std::vector<TPaletteEntry>(16));
+    const PdfBitmap read = ReadBmp(WriteBmp(PdfBitmap(2, 2, PixelFormat::Bits4)));
+    EXPECT_EQ(read.Palette(), std::vector<PaletteEntry>(16));
 }
 
 struct BrokenCase {
@@ -409,7 +411,7 @@ TEST(BmpFile, FailuresNameTheFileAndTheCause)
     EXPECT_EQ(FailureOf<EPdfError>([&] { LoadBmpFile(fifo); }),
               "LoadBmpFile --" + fifo.string() + ": not a regular file");
     EXPECT_NE(FailureOf<EPdfError>([&] {
-                  SaveBmpFile(TPdfBitmap(1, 1, pf24bit), unwritable);
+                  SaveBmpFile(PdfBitmap(1, 1, PixelFormat::Bits24), unwritable);
               }).find(unwritable.string()),
               std::string::npos);
     EXPECT_FALSE(fs::exists(unwritable));

@@ -16,14 +16,14 @@ namespace {
 
 std::string ObjectBytes(TPdfDoc& doc, int number)
 {
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     doc.GetXref().GetObject(number)->WriteObjectToStream(stream);
     return stream.Data();
 }
 
 TEST(Doc, NewDocumentNumbersCatalogInformationAndPages)
 {
-    const TPdfClockOverride clock(FixedTime);
+    const PdfClockOverride clock(FixedTime);
     TPdfDoc doc;
     doc.NewDoc();
     EXPECT_EQ(doc.GetXref().ItemCount(), 4u);
@@ -164,8 +164,8 @@ TEST(Doc, FailedSaveWithoutPageLeavesTheDocumentUsable)
 
 TEST(Doc, DatesComeFromTheClockWhenOpenedAndWhenSaved)
 {
-    TPdfLocalTime now = FixedTime();
-    const TPdfClockOverride clock([&now] { return now; });
+    PdfLocalTime now = FixedTime();
+    const PdfClockOverride clock([&now] { return now; });
     TPdfDoc doc;
     doc.NewDoc();
     doc.AddPage();
@@ -192,7 +192,7 @@ TEST(Doc, MeasuringCanvasHasOnePageAndWritesNothing)
 // The whole file of a one-page document, to the byte.
 TEST(DocFile, OnePageFileIsWrittenByteForByte)
 {
-    const TPdfClockOverride clock(FixedTime);
+    const PdfClockOverride clock(FixedTime);
     TPdfDoc doc;
     doc.NewDoc();
     doc.AddPage();
@@ -249,7 +249,7 @@ std::string ExportLikeFile()
 
 TEST(DocFile, SameDocumentAndClockGiveTheSameBytes)
 {
-    const TPdfClockOverride clock(FixedTime);
+    const PdfClockOverride clock(FixedTime);
     const std::string first = ExportLikeFile();
     EXPECT_EQ(ExportLikeFile(), first);
     EXPECT_NE(first.find("\nT*\nT*\n<93FA967B8CEA20B6C5> Tj\n"), std::string::npos);

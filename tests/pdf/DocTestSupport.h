@@ -22,14 +22,14 @@ inline std::string Sjis(std::string_view utf8)
 }
 
 // 2 January 2024, 03:04:05: every date text reads "D:20240102030405".
-inline TPdfLocalTime FixedTime()
+inline PdfLocalTime FixedTime()
 {
-    return TPdfLocalTime{2024, 1, 2, 3, 4, 5};
+    return PdfLocalTime{2024, 1, 2, 3, 4, 5};
 }
 
 inline std::string SaveToString(TPdfDoc& doc)
 {
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     doc.SaveToStream(stream);
     return stream.Data();
 }

@@ -27,7 +27,7 @@ using quillrow::testing::RunCommand;
 // One page whose font resources hold the given fonts under their "Name".
 void WriteSample(const fs::path& path)
 {
-    TFontMaker maker;
+    FontMaker maker;
     TPdfXref& xref = maker.xref;
     auto& catalog = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
     auto& pages = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));

@@ -26,11 +26,11 @@ inline std::string Raw(std::initializer_list<int> bytes)
 
 // Creates fonts the way a document does: through the registry, with the
 // resource name "F" + the number of fonts made before.
-class TFontMaker {
+class FontMaker {
 public:
     TPdfFont& Make(std::string_view name)
     {
-        const TPdfFontClass fontClass = LookUp(name);
+        const PdfFontClass fontClass = LookUp(name);
         if (fontClass == nullptr)
             throw std::runtime_error("not registered: " + std::string(name));
         fonts.push_back(fontClass(xref, name));

@@ -22,11 +22,11 @@ TEST(FontRegistryTest, HoldsExactlyTheTwentyEightNames)
         "PMincyo",     "PMincyo,Bold",    "PMincyo,Italic",    "PMincyo,BoldItalic",
     };
     std::vector<std::string> names;
-    for (const TPdfFontRegistration& font : RegisteredFonts())
+    for (const PdfFontRegistration& font : RegisteredFonts())
         names.emplace_back(font.Name);
     EXPECT_EQ(names, expected);
 
-    TFontMaker maker;
+    FontMaker maker;
     for (const std::string& name : expected) {
         const TPdfFont& font = maker.Make(name);
         EXPECT_EQ(font.Name(), name);
@@ -43,7 +43,7 @@ TEST(FontRegistryTest, UnregisteredNamesHaveNoClass)
 
 TEST(FontRegistryTest, EachNameConstructsItsClass)
 {
-    TFontMaker maker;
+    FontMaker maker;
     EXPECT_NE(dynamic_cast<TPdfArialBold*>(&maker.Make("Arial-Bold")), nullptr);
     EXPECT_NE(dynamic_cast<TPdfTimesBoldItalic*>(&maker.Make("Times-BoldItalic")), nullptr);
     EXPECT_NE(dynamic_cast<TPdfGothicBold*>(&maker.Make("Gothic,Bold")), nullptr);
@@ -63,7 +63,7 @@ TEST(FontTableTest, TableRowsBecomeNameAndNumberEntries)
 
 TEST(StandardFontTest, ArialWritesOneDictionaryWithoutWidths)
 {
-    TFontMaker maker;
+    FontMaker maker;
     const TPdfFont& arial = maker.Make("Arial");
     EXPECT_EQ(maker.xref.ItemCount(), 2u); // the free entry and the font dictionary
     EXPECT_EQ(arial.Data()->ObjectNumber(), 1);
@@ -113,7 +113,7 @@ const StandardRow kStandardRows[] = {
 
 TEST(StandardFontTest, EachFontHasItsBaseFontAndWidths)
 {
-    TFontMaker maker;
+    FontMaker maker;
     for (const StandardRow& row : kStandardRows) {
         SCOPED_TRACE(row.registryName);
         const auto& font = dynamic_cast<const TPdfType1Font&>(maker.Make(row.registryName));
@@ -131,7 +131,7 @@ TEST(StandardFontTest, EachFontHasItsBaseFontAndWidths)
 
 TEST(StandardFontTest, ObliquesMeasureLikeTheirUprightFaces)
 {
-    TFontMaker maker;
+    FontMaker maker;
     const auto& arial = dynamic_cast<const TPdfType1Font&>(maker.Make("Arial"));
     const auto& italic = dynamic_cast<const TPdfType1Font&>(maker.Make("Arial-Italic"));
     const auto& times = dynamic_cast<const TPdfType1Font&>(maker.Make("Times-Roman"));
@@ -148,21 +148,21 @@ TEST(StandardFontTest, ObliquesMeasureLikeTheirUprightFaces)
 
 TEST(StandardFontTest, MeasuresEveryByteOnItsOwn)
 {
-    TFontMaker maker;
+    FontMaker maker;
     const TPdfFont& arial = maker.Make("Arial");
     // "Ai", a space, then the two bytes of a double-byte character, which get
     // the widths of the WinAnsi characters 0x82 and 0xA0.
     const std::string text = "Ai " + Raw({0x82, 0xA0});
     const std::vector<int> expected = {667, 222, 278, 222, 0};
-    EXPECT_EQ(TFontMaker::WidthsAt(arial, text), expected);
-    EXPECT_EQ(TFontMaker::WidthsOf(arial, text), expected);
+    EXPECT_EQ(FontMaker::WidthsAt(arial, text), expected);
+    EXPECT_EQ(FontMaker::WidthsOf(arial, text), expected);
     EXPECT_EQ(arial.CharWidthAt(text, 0), 0);
     EXPECT_EQ(arial.CharWidthAt(text, 6), 0);
 }
 
 TEST(StandardFontTest, SetDataReadsWidthsBackAndRejectsWhatDoesNotFit)
 {
-    TFontMaker maker;
+    FontMaker maker;
     auto& font = dynamic_cast<TPdfType1Font&>(maker.Make("FixedWidth"));
     TPdfDictionary own;
     own.AddNumberItem("FirstChar", 250);

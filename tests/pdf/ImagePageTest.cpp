@@ -27,7 +27,7 @@ using quillrow::testing::RunCommand;
 
 std::unique_ptr<TPdfImage> SmallImage()
 {
-    return TPdfBitmapImage().CreateImage(TPdfBitmap(1, 1, pf24bit));
+    return TPdfBitmapImage().CreateImage(PdfBitmap(1, 1, PixelFormat::Bits24));
 }
 
 std::string XObjectResources(TPdfDictionary& page)
@@ -69,8 +69,9 @@ TEST(CanvasImage, RefusesWhatItCannotDrawAndChangesNothing)
     // Readers drop a page holding an image without pixels.
     for (const auto& [width, height] : {std::pair{0, 0}, {3, 0}, {0, 2}}) {
         try {
-            canvas.DrawImage(TPdfBitmapImage().CreateImage(TPdfBitmap(width, height, pf24bit)), 0,
-                             0, 1, 1);
+            canvas.DrawImage(
+                TPdfBitmapImage().CreateImage(PdfBitmap(width, height, PixelFormat::Bits24)), 0, 0,
+                1, 1);
             ADD_FAILURE() << "drew an image of " << width << " x " << height;
         } catch (const EPdfInvalidValue& e) {
             EXPECT_STREQ(e.what(), "DrawImage --image is empty.");
@@ -86,9 +87,9 @@ TEST(CanvasImage, RefusesWhatItCannotDrawAndChangesNothing)
 }
 
 // A binary PPM (P6) image as pdftoppm writes it.
-class TPpm {
+class PpmImage {
 public:
-    explicit TPpm(const fs::path& path)
+    explicit PpmImage(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
         std::string magic;
@@ -101,7 +102,7 @@ public:
     }
     bool Valid() const { return valid_; }
     // The colour at a point of the page (origin bottom left, 1 pixel a point).
-    TRgb At(int x, int y) const
+    Rgb At(int x, int y) const
     {
         const std::size_t i = (static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * 3;
         return {static_cast<std::uint8_t>(pixels_[i]), static_cast<std::uint8_t>(pixels_[i + 1]),
@@ -115,13 +116,13 @@ private:
     bool valid_ = false;
 };
 
-bool Near(TRgb a, TRgb b)
+bool Near(Rgb a, Rgb b)
 {
     return std::abs(a.Red - b.Red) <= 8 && std::abs(a.Green - b.Green) <= 8 &&
            std::abs(a.Blue - b.Blue) <= 8;
 }
 
-std::string Text(TRgb c)
+std::string Text(Rgb c)
 {
     return std::to_string(c.Red) + "," + std::to_string(c.Green) + "," + std::to_string(c.Blue);
 }
@@ -131,19 +132,19 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
     const quillrow::testing::TempFolder scratch;
     const fs::path dir = scratch.Root();
     fs::create_directories(dir);
-    const TRgb red{0xFF, 0, 0}, green{0, 0xFF, 0}, blue{0, 0, 0xFF}, black{},
+    const Rgb red{0xFF, 0, 0}, green{0, 0xFF, 0}, blue{0, 0, 0xFF}, black{},
         white{0xFF, 0xFF, 0xFF};
-    const TRgb yellow{0xFF, 0xFF, 0}, cyan{0, 0xFF, 0xFF}, grey{0x80, 0x80, 0x80};
+    const Rgb yellow{0xFF, 0xFF, 0}, cyan{0, 0xFF, 0xFF}, grey{0x80, 0x80, 0x80};
 
     // The indexed image comes from a 4-bit BMP file: red green / blue black.
-    TPdfBitmap indexed(2, 2, pf4bit);
+    PdfBitmap indexed(2, 2, PixelFormat::Bits4);
     indexed.SetPalette({{0xFF, 0, 0, 0}, {0, 0xFF, 0, 0}, {0, 0, 0xFF, 0}, {0, 0, 0, 0}});
     for (std::uint8_t i = 0; i < 4; ++i)
         indexed.SetPixelIndex(i % 2, i / 2, i);
     SaveBmpFile(indexed, dir / "indexed.bmp");
     // The RGB image comes from a 16-bit bitmap: yellow, cyan, grey.
-    TPdfBitmap rgb(3, 1, pf16bit);
-    const TRgb row[] = {yellow, cyan, grey};
+    PdfBitmap rgb(3, 1, PixelFormat::Bits16);
+    const Rgb row[] = {yellow, cyan, grey};
     for (std::int32_t x = 0; x < 3; ++x)
         rgb.SetPixelColor(x, 0, row[x]);
 
@@ -170,11 +171,11 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
     const CommandResult render = RunCommand("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" +
                                             prefix.string() + "' 2>&1");
     ASSERT_EQ(render.status, 0) << render.output;
-    const TPpm page(prefix.string() + ".ppm");
+    const PpmImage page(prefix.string() + ".ppm");
     ASSERT_TRUE(page.Valid());
     const struct {
         int x, y;
-        TRgb expected;
+        Rgb expected;
     } samples[] = {
         {75, 675, red},     {125, 675, green},
         {75, 625, blue},    {125, 625, black}, // the top row is drawn on top
@@ -219,11 +220,11 @@ TEST(CanvasGraphicsReaders, RectanglesAndLinesRenderInTheirColours)
     const CommandResult render =
         RunCommand("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "'");
     ASSERT_EQ(render.status, 0) << render.output;
-    const TPpm page(prefix.string() + ".ppm");
+    const PpmImage page(prefix.string() + ".ppm");
     ASSERT_TRUE(page.Valid());
     const struct {
         int x, y;
-        TRgb expected;
+        Rgb expected;
     } samples[] = {
         {200, 550, {0, 0, 0xFF}}, {100, 550, {0xFF, 0, 0}},       {200, 600, {0xFF, 0, 0}},
         {300, 300, {0, 0xFF, 0}}, {300, 310, {0xFF, 0xFF, 0xFF}},

@@ -12,25 +12,25 @@
 namespace quillrow::pdf::test {
 namespace {
 
-const TRgb kRed{0xFF, 0, 0};
-const TRgb kGreen{0, 0xFF, 0};
-const TRgb kBlue{0, 0, 0xFF};
-const TRgb kWhite{0xFF, 0xFF, 0xFF};
+const Rgb kRed{0xFF, 0, 0};
+const Rgb kGreen{0, 0xFF, 0};
+const Rgb kBlue{0, 0, 0xFF};
+const Rgb kWhite{0xFF, 0xFF, 0xFF};
 
 // A one-row bitmap of the given colours in a colour format.
-TPdfBitmap ColorRow(TPixelFormat format, const std::vector<TRgb>& colors)
+PdfBitmap ColorRow(PixelFormat format, const std::vector<Rgb>& colors)
 {
-    TPdfBitmap bitmap(static_cast<std::int32_t>(colors.size()), 1, format);
+    PdfBitmap bitmap(static_cast<std::int32_t>(colors.size()), 1, format);
     for (std::size_t x = 0; x < colors.size(); ++x)
         bitmap.SetPixelColor(static_cast<std::int32_t>(x), 0, colors[x]);
     return bitmap;
 }
 
 // A one-row bitmap of the given indexes in a palette format.
-TPdfBitmap IndexRow(TPixelFormat format, const std::vector<std::uint8_t>& indexes,
-                    std::vector<TPaletteEntry> palette)
+PdfBitmap IndexRow(PixelFormat format, const std::vector<std::uint8_t>& indexes,
+                   std::vector<PaletteEntry> palette)
 {
-    TPdfBitmap bitmap(static_cast<std::int32_t>(indexes.size()), 1, format);
+    PdfBitmap bitmap(static_cast<std::int32_t>(indexes.size()), 1, format);
     bitmap.SetPalette(std::move(palette));
     for (std::size_t x = 0; x < indexes.size(); ++x)
         bitmap.SetPixelIndex(static_cast<std::int32_t>(x), 0, indexes[x]);
@@ -53,12 +53,12 @@ std::string PaletteDigits(const std::string& colors, int count)
 
 TEST(Bitmap, PaletteFormatsWidenToEightBitsKeepingIndexesAndPalette)
 {
-    const std::vector<TPaletteEntry> palette{{1, 2, 3, 0}, {4, 5, 6, 7}};
+    const std::vector<PaletteEntry> palette{{1, 2, 3, 0}, {4, 5, 6, 7}};
     const std::vector<std::uint8_t> indexes{1, 0, 1, 1, 0, 0, 0, 0, 1}; // 9 pixels cross a byte
-    for (const TPixelFormat format : {pf1bit, pf4bit}) {
-        TPdfBitmap bitmap = IndexRow(format, indexes, palette);
-        bitmap.SetPixelFormat(pf8bit);
-        EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
+    for (const PixelFormat format : {PixelFormat::Bits1, PixelFormat::Bits4}) {
+        PdfBitmap bitmap = IndexRow(format, indexes, palette);
+        bitmap.SetPixelFormat(PixelFormat::Bits8);
+        EXPECT_EQ(bitmap.PixelFormat(), PixelFormat::Bits8);
         EXPECT_EQ(bitmap.Palette(), palette);
         const auto line = bitmap.ScanLine(0);
         EXPECT_EQ(std::vector<std::uint8_t>(line.begin(), line.end()), indexes)
@@ -70,18 +70,18 @@ TEST(Bitmap, ColorFormatsConvertToTwentyFourBits)
 {
     // 15 and 16 bits keep the high bits of a component and widen them back
     // so that full intensity stays 255.
-    const std::vector<TRgb> colors{kRed, kGreen, kBlue, kWhite, {0x12, 0x34, 0x56}};
+    const std::vector<Rgb> colors{kRed, kGreen, kBlue, kWhite, {0x12, 0x34, 0x56}};
     const struct {
-        TPixelFormat format;
-        TRgb last;
+        PixelFormat format;
+        Rgb last;
     } cases[] = {
-        {pf15bit, {0x10, 0x31, 0x52}},
-        {pf16bit, {0x10, 0x34, 0x52}},
-        {pf32bit, {0x12, 0x34, 0x56}},
+        {PixelFormat::Bits15, {0x10, 0x31, 0x52}},
+        {PixelFormat::Bits16, {0x10, 0x34, 0x52}},
+        {PixelFormat::Bits32, {0x12, 0x34, 0x56}},
     };
     for (const auto& c : cases) {
-        TPdfBitmap bitmap = ColorRow(c.format, colors);
-        bitmap.SetPixelFormat(pf24bit);
+        PdfBitmap bitmap = ColorRow(c.format, colors);
+        bitmap.SetPixelFormat(PixelFormat::Bits24);
         for (std::int32_t x = 0; x < 4; ++x)
             EXPECT_EQ(bitmap.PixelColor(x, 0), colors[static_cast<std::size_t>(x)])
                 << BitsPerPixel(c.format);
@@ -91,27 +91,27 @@ TEST(Bitmap, ColorFormatsConvertToTwentyFourBits)
 
 TEST(Bitmap, ConversionsThatCannotKeepThePictureFailAndChangeNothing)
 {
-    TPdfBitmap rgb = ColorRow(pf24bit, {kRed});
-    EXPECT_THROW(rgb.SetPixelFormat(pf8bit), EPdfInvalidImageFormat);
-    EXPECT_EQ(rgb, ColorRow(pf24bit, {kRed}));
+    PdfBitmap rgb = ColorRow(PixelFormat::Bits24, {kRed});
+    EXPECT_THROW(rgb.SetPixelFormat(PixelFormat::Bits8), EPdfInvalidImageFormat);
+    EXPECT_EQ(rgb, ColorRow(PixelFormat::Bits24, {kRed}));
 
-    TPdfBitmap indexed = IndexRow(pf8bit, {0, 20}, std::vector<TPaletteEntry>(21));
-    EXPECT_ANY_THROW(indexed.SetPixelFormat(pf4bit)); // index 20 does not fit 4 bits
-    EXPECT_EQ(indexed.PixelFormat(), pf8bit);
+    PdfBitmap indexed = IndexRow(PixelFormat::Bits8, {0, 20}, std::vector<PaletteEntry>(21));
+    EXPECT_ANY_THROW(indexed.SetPixelFormat(PixelFormat::Bits4)); // index 20 does not fit 4 bits
+    EXPECT_EQ(indexed.PixelFormat(), PixelFormat::Bits8);
 
     // An index beyond the palette stands for black.
-    indexed.SetPixelFormat(pf24bit);
-    EXPECT_EQ(indexed.PixelColor(1, 0), TRgb{});
+    indexed.SetPixelFormat(PixelFormat::Bits24);
+    EXPECT_EQ(indexed.PixelColor(1, 0), Rgb{});
 }
 
 TEST(Bitmap, RefusesImpossibleSizesAndPalettes)
 {
-    EXPECT_THROW(TPdfBitmap(-1, 1, pf24bit), EPdfInvalidImageFormat);
-    EXPECT_THROW(TPdfBitmap(0x7FFFFFFF, 0x7FFFFFFF, pf32bit), EPdfInvalidImageFormat);
-    EXPECT_NO_THROW(TPdfBitmap(0x7FFFFFFF, 0, pf32bit));
-    TPdfBitmap fourBit(1, 1, pf4bit);
-    EXPECT_THROW(fourBit.SetPalette(std::vector<TPaletteEntry>(17)), EPdfInvalidImageFormat);
-    TPdfBitmap rgb(1, 1, pf24bit);
+    EXPECT_THROW(PdfBitmap(-1, 1, PixelFormat::Bits24), EPdfInvalidImageFormat);
+    EXPECT_THROW(PdfBitmap(0x7FFFFFFF, 0x7FFFFFFF, PixelFormat::Bits32), EPdfInvalidImageFormat);
+    EXPECT_NO_THROW(PdfBitmap(0x7FFFFFFF, 0, PixelFormat::Bits32));
+    PdfBitmap fourBit(1, 1, PixelFormat::Bits4);
+    EXPECT_THROW(fourBit.SetPalette(std::vector<PaletteEntry>(17)), EPdfInvalidImageFormat);
+    PdfBitmap rgb(1, 1, PixelFormat::Bits24);
     EXPECT_THROW(rgb.SetPalette({{}}), EPdfInvalidImageFormat);
     EXPECT_THROW(rgb.ScanLine(1), EPdfInvalidValue);
 }
@@ -119,7 +119,7 @@ TEST(Bitmap, RefusesImpossibleSizesAndPalettes)
 TEST(BitmapImage, RgbImageDictionaryAndDataByteForByte)
 {
     TPdfBitmapImage converter;
-    const auto image = converter.CreateImage(ColorRow(pf24bit, {kRed, kBlue}));
+    const auto image = converter.CreateImage(ColorRow(PixelFormat::Bits24, {kRed, kBlue}));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->ObjectKind(), okDirect);
     EXPECT_EQ(ValueBytes(*image),
@@ -132,7 +132,7 @@ TEST(BitmapImage, RgbImageDictionaryAndDataByteForByte)
 TEST(BitmapImage, IndexedImageDictionaryAndDataByteForByte)
 {
     // Two rows, top first, one index byte per pixel and no padding.
-    TPdfBitmap bitmap(3, 2, pf4bit);
+    PdfBitmap bitmap(3, 2, PixelFormat::Bits4);
     bitmap.SetPalette({{0xFF, 0, 0, 0}, {0, 0x80, 0xAB, 0}});
     bitmap.SetPixelIndex(1, 0, 1);
     bitmap.SetPixelIndex(2, 1, 1);
@@ -143,12 +143,13 @@ TEST(BitmapImage, IndexedImageDictionaryAndDataByteForByte)
                   PaletteDigits("FF0000 0080AB ", 2) +
                   "> ]\r\n/Width 3\r\n/Height 2\r\n/BitsPerComponent 8\r\n>>\r\nstream\r\n" +
                   std::string("\0\1\0\0\0\1", 6) + "\nendstream");
-    EXPECT_EQ(bitmap.PixelFormat(), pf4bit); // the converter works on a copy
+    EXPECT_EQ(bitmap.PixelFormat(), PixelFormat::Bits4); // the converter works on a copy
 }
 
 TEST(BitmapImage, EveryColourFormatIsWrittenAsRgb)
 {
-    for (const TPixelFormat format : {pf15bit, pf16bit, pf24bit, pf32bit}) {
+    for (const PixelFormat format :
+         {PixelFormat::Bits15, PixelFormat::Bits16, PixelFormat::Bits24, PixelFormat::Bits32}) {
         const auto image = TPdfBitmapImage().CreateImage(ColorRow(format, {kRed, kWhite, kBlue}));
         EXPECT_EQ(ImageData(*image), std::string("\xFF\0\0\xFF\xFF\xFF\0\0\xFF", 9))
             << BitsPerPixel(format);
@@ -159,7 +160,7 @@ TEST(BitmapImage, EveryColourFormatIsWrittenAsRgb)
 TEST(BitmapImage, EveryPaletteFormatIsWrittenAsIndexes)
 {
     const std::vector<std::uint8_t> indexes{1, 0, 1, 1, 0, 0, 0, 0, 1};
-    for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit}) {
+    for (const PixelFormat format : {PixelFormat::Bits1, PixelFormat::Bits4, PixelFormat::Bits8}) {
         const auto image =
             TPdfBitmapImage().CreateImage(IndexRow(format, indexes, {{}, {9, 9, 9, 0}}));
         EXPECT_EQ(ImageData(*image), std::string("\1\0\1\1\0\0\0\0\1", 9)) << BitsPerPixel(format);
@@ -169,10 +170,10 @@ TEST(BitmapImage, EveryPaletteFormatIsWrittenAsIndexes)
 
 TEST(BitmapImage, HeightZeroStillGetsItsColourSpace)
 {
-    TPdfBitmap indexed(4, 0, pf8bit);
+    PdfBitmap indexed(4, 0, PixelFormat::Bits8);
     indexed.SetPalette({{}});
-    for (const TPdfBitmap& bitmap :
-         {TPdfBitmap(4, 0, pf24bit), indexed, TPdfBitmap(0x7FFFFFFF, 0, pf32bit)}) {
+    for (const PdfBitmap& bitmap : {PdfBitmap(4, 0, PixelFormat::Bits24), indexed,
+                                    PdfBitmap(0x7FFFFFFF, 0, PixelFormat::Bits32)}) {
         const auto image = TPdfBitmapImage().CreateImage(bitmap);
         EXPECT_NE(image->Attributes().ValueByName("ColorSpace"), nullptr);
         EXPECT_EQ(ImageData(*image), "");
@@ -183,7 +184,7 @@ TEST(BitmapImage, HeightZeroStillGetsItsColourSpace)
 
 TEST(IndexedColorArray, SixteenColoursArePaddedTo256)
 {
-    std::vector<TPaletteEntry> palette;
+    std::vector<PaletteEntry> palette;
     std::string colors;
     for (std::uint8_t i = 0; i < 16; ++i) {
         palette.push_back(
@@ -191,7 +192,7 @@ TEST(IndexedColorArray, SixteenColoursArePaddedTo256)
         static constexpr char kHex[] = "0123456789ABCDEF";
         colors += std::string{kHex[i], '0', 'F', kHex[15 - i], '0', 'A', ' '};
     }
-    TPdfBitmap bitmap(1, 1, pf8bit);
+    PdfBitmap bitmap(1, 1, PixelFormat::Bits8);
     bitmap.SetPalette(palette);
     const auto colorSpace = TPdfImageCreator::CreateIndexedColorArray(bitmap);
     EXPECT_EQ(colorSpace->ObjectMgr(), nullptr);
@@ -201,15 +202,15 @@ TEST(IndexedColorArray, SixteenColoursArePaddedTo256)
 
 TEST(IndexedColorArray, RefusesWhatIsNotAnEightBitPaletteBitmap)
 {
-    TPdfBitmap fourBit(1, 1, pf4bit);
+    PdfBitmap fourBit(1, 1, PixelFormat::Bits4);
     fourBit.SetPalette({{}});
     const struct {
-        TPdfBitmap bitmap;
+        PdfBitmap bitmap;
         const char* message;
     } cases[] = {
-        {TPdfBitmap(2, 1, pf24bit), "only 8 bit color image is allowed."},
+        {PdfBitmap(2, 1, PixelFormat::Bits24), "only 8 bit color image is allowed."},
         {fourBit, "only 8 bit color image is allowed."},
-        {TPdfBitmap(2, 1, pf8bit), "failed to get Palette.."},
+        {PdfBitmap(2, 1, PixelFormat::Bits8), "failed to get Palette.."},
     };
     for (const auto& c : cases) {
         try {
@@ -224,24 +225,24 @@ TEST(IndexedColorArray, RefusesWhatIsNotAnEightBitPaletteBitmap)
 TEST(BitmapImage, APaletteBitmapWithoutPaletteFailsAndLeavesNothingBehind)
 {
     // Run under LeakSanitizer: the partly built image and the copy are freed.
-    TPdfBitmap bitmap(3, 3, pf1bit);
+    PdfBitmap bitmap(3, 3, PixelFormat::Bits1);
     EXPECT_THROW(TPdfBitmapImage().CreateImage(bitmap), EPdfInvalidImageFormat);
 }
 
 TEST(ImageCreator, TheBaseCreatesNothing)
 {
-    EXPECT_EQ(TPdfImageCreator().CreateImage(TPdfBitmap(1, 1, pf24bit)), nullptr);
+    EXPECT_EQ(TPdfImageCreator().CreateImage(PdfBitmap(1, 1, PixelFormat::Bits24)), nullptr);
 }
 
 TEST(ImageRegistration, PdfBitmapIsFoundWhileRegisteredAndNeverAsAFont)
 {
     {
-        const TPdfImagesRegistration registration;
-        const TPdfImageCreatorClass creatorClass = LookUpImageCreator("Pdf-Bitmap");
+        const PdfImagesRegistration registration;
+        const PdfImageCreatorClass creatorClass = LookUpImageCreator("Pdf-Bitmap");
         ASSERT_NE(creatorClass, nullptr);
         const auto creator = creatorClass();
         EXPECT_NE(dynamic_cast<TPdfBitmapImage*>(creator.get()), nullptr);
-        EXPECT_NE(creator->CreateImage(TPdfBitmap(1, 1, pf24bit)), nullptr);
+        EXPECT_NE(creator->CreateImage(PdfBitmap(1, 1, PixelFormat::Bits24)), nullptr);
         EXPECT_EQ(LookUp("Pdf-Bitmap"), nullptr);
         EXPECT_EQ(LookUpImageCreator("pdf-bitmap"), nullptr);
         EXPECT_NO_THROW(RegisterPdfImages()); // the same class again changes nothing
@@ -251,9 +252,9 @@ TEST(ImageRegistration, PdfBitmapIsFoundWhileRegisteredAndNeverAsAFont)
 
 TEST(ImageRegistration, ANameHoldsOneClass)
 {
-    const TPdfImageCreatorClass other = [] { return std::make_unique<TPdfImageCreator>(); };
+    const PdfImageCreatorClass other = [] { return std::make_unique<TPdfImageCreator>(); };
     EXPECT_THROW(RegisterImageCreator("Arial", other), EPdfInvalidValue);
-    const TPdfImagesRegistration registration;
+    const PdfImagesRegistration registration;
     EXPECT_THROW(RegisterImageCreator("Pdf-Bitmap", other), EPdfInvalidValue);
 }
 

@@ -10,7 +10,7 @@
 namespace quillrow::pdf {
 namespace {
 
-using C = TPdfByteClass;
+using C = PdfByteClass;
 
 std::string Bytes(std::initializer_list<int> bytes)
 {
@@ -21,9 +21,9 @@ std::string Bytes(std::initializer_list<int> bytes)
 }
 
 template <std::size_t N>
-std::int32_t SearchRanges(const std::array<TPdfCidRange, N>& ranges, std::int32_t code)
+std::int32_t SearchRanges(const std::array<PdfCidRange, N>& ranges, std::int32_t code)
 {
-    for (const TPdfCidRange& r : ranges)
+    for (const PdfCidRange& r : ranges)
         if (r.Low <= code && code <= r.High)
             return r.FirstCid + code - r.Low;
     return 0;
@@ -40,7 +40,7 @@ TEST(JpCMapTest, TablesHave171RangesWithKnownEnds)
 {
     ASSERT_EQ(k90msRanges.size(), 171u);
     ASSERT_EQ(k90mspRanges.size(), 171u);
-    const TPdfCidRange first[] = {
+    const PdfCidRange first[] = {
         {0x20, 0x7D, 231}, {0x7E, 0x7E, 631}, {0x8140, 0x817E, 633}, {0x8180, 0x81AC, 696}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(k90msRanges[i].Low, first[i].Low);
@@ -111,23 +111,22 @@ TEST(JpCMapTest, ClassifiesBytes)
     };
     const Row rows[] = {
         // a lead byte after a lead byte is its trail
-        {Bytes({0x81, 0x81, 0x41}), {C::bcLead, C::bcTrail, C::bcSingle}},
-        {Bytes({0x61, 0x82, 0xA0}), {C::bcSingle, C::bcLead, C::bcTrail}},
+        {Bytes({0x81, 0x81, 0x41}), {C::Lead, C::Trail, C::Single}},
+        {Bytes({0x61, 0x82, 0xA0}), {C::Single, C::Lead, C::Trail}},
         // half-width katakana and 0x80, 0xA0, 0xFD..0xFF are single bytes
-        {Bytes({0xB1, 0xB2, 0xDF, 0xA1}), {C::bcSingle, C::bcSingle, C::bcSingle, C::bcSingle}},
+        {Bytes({0xB1, 0xB2, 0xDF, 0xA1}), {C::Single, C::Single, C::Single, C::Single}},
         {Bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF}),
-         {C::bcSingle, C::bcSingle, C::bcSingle, C::bcSingle, C::bcSingle}},
+         {C::Single, C::Single, C::Single, C::Single, C::Single}},
         // kanji whose trail bytes are in the lead range: the parity decides
-        {Bytes({0x88, 0x9F, 0x88, 0xE0, 0x41}),
-         {C::bcLead, C::bcTrail, C::bcLead, C::bcTrail, C::bcSingle}},
+        {Bytes({0x88, 0x9F, 0x88, 0xE0, 0x41}), {C::Lead, C::Trail, C::Lead, C::Trail, C::Single}},
         // a zero byte is single even after a lead byte
-        {Bytes({0x81, 0x00, 0x41}), {C::bcLead, C::bcSingle, C::bcSingle}},
+        {Bytes({0x81, 0x00, 0x41}), {C::Lead, C::Single, C::Single}},
         // a lead byte that ends the text is a single byte
-        {Bytes({0x81}), {C::bcSingle}},
-        {Bytes({0x41, 0x82}), {C::bcSingle, C::bcSingle}},
-        {Bytes({0x82, 0xA0, 0x82}), {C::bcLead, C::bcTrail, C::bcSingle}},
+        {Bytes({0x81}), {C::Single}},
+        {Bytes({0x41, 0x82}), {C::Single, C::Single}},
+        {Bytes({0x82, 0xA0, 0x82}), {C::Lead, C::Trail, C::Single}},
         // ... but a lead byte at the end that is a trail byte stays one
-        {Bytes({0x81, 0x81}), {C::bcLead, C::bcTrail}},
+        {Bytes({0x81, 0x81}), {C::Lead, C::Trail}},
     };
     for (const Row& r : rows) {
         for (std::size_t i = 0; i < r.classes.size(); ++i)
@@ -158,7 +157,7 @@ TEST(JpCMapTest, PositionsOutsideTheTextAreUnmapped)
     EXPECT_EQ(MapCode90ms(text, 0), 0);
     EXPECT_EQ(MapCode90ms(text, 3), 0);
     EXPECT_EQ(MapCode90msp(std::string_view(), 1), 0);
-    EXPECT_EQ(ClassifyByte(text, 3), C::bcSingle);
+    EXPECT_EQ(ClassifyByte(text, 3), C::Single);
 }
 
 // The run of lead bytes before a position has odd length exactly when the
@@ -176,9 +175,9 @@ TEST(JpCMapTest, ForwardClassificationMatchesClassifyByte)
         bool odd = false;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto byte = static_cast<unsigned char>(text[i]);
-            const TPdfByteClass expected = ClassifyByte(text, static_cast<int>(i) + 1);
+            const PdfByteClass expected = ClassifyByte(text, static_cast<int>(i) + 1);
             ASSERT_EQ(ClassifyAfterRun(byte, odd, i + 1 == text.size()), expected);
-            odd = expected == C::bcLead;
+            odd = expected == C::Lead;
         }
     }
 }

@@ -124,7 +124,7 @@ TEST(JpFontTest, FixedPitchFontsShareOneCMapStream)
          "/CapHeight 859\r\n/Descent -141\r\n/MissingWidth 500\r\n/Flags 262151\r\n"
          "/ItalicAngle 0\r\n/StemV 156\r\n/FontBBox [0 -141 1000 859 ]\r\n>>"},
     };
-    TFontMaker maker;
+    FontMaker maker;
     maker.Make("Arial");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +143,7 @@ TEST(JpFontTest, FixedPitchFontsShareOneCMapStream)
 
 TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
 {
-    TFontMaker maker;
+    FontMaker maker;
     const TPdfFont& font = maker.Make("PGothic,Bold");
     maker.Make("PMincyo");
     // Three dictionaries and the CMap, then PMincyo's three dictionaries.
@@ -200,7 +200,7 @@ TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
         {"PMincyo,Italic", "90msp-RKSJ-H", 6, -11, 78},
         {"PMincyo,BoldItalic", "90msp-RKSJ-H", 262150, -11, 156},
     };
-    TFontMaker maker;
+    FontMaker maker;
     for (const JpRow& row : rows) {
         SCOPED_TRACE(row.name);
         const TPdfDictionary& type0 = *maker.Make(row.name).Data();
@@ -260,22 +260,21 @@ TEST(JpFontTest, MeasuresCharactersWithTheDeclaredWidthsAndFallbacks)
         {"lone lead byte at the end", Raw({0x41, 0x82}), {500, 500}, {633, 500}},
         {"zero byte after a lead byte", Raw({0x82, 0x00}), {1000, 500}, {1000, 305}},
     };
-    TFontMaker maker;
+    FontMaker maker;
     const TPdfFont& gothic = maker.Make("Gothic");
     const TPdfFont& pgothic = maker.Make("PGothic");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(TFontMaker::WidthsAt(gothic, c.text), c.gothic);
-        EXPECT_EQ(TFontMaker::WidthsOf(gothic, c.text), c.gothic);
-        EXPECT_EQ(TFontMaker::WidthsAt(pgothic, c.text), c.pgothic);
-        EXPECT_EQ(TFontMaker::WidthsOf(pgothic, c.text), c.pgothic);
+        EXPECT_EQ(FontMaker::WidthsAt(gothic, c.text), c.gothic);
+        EXPECT_EQ(FontMaker::WidthsOf(gothic, c.text), c.gothic);
+        EXPECT_EQ(FontMaker::WidthsAt(pgothic, c.text), c.pgothic);
+        EXPECT_EQ(FontMaker::WidthsOf(pgothic, c.text), c.pgothic);
     }
 }
 
 // The widths as the font's definition gives them, computed the long way:
 // classify, map the code to a CID, search the width items in order, fall back.
-int ReferenceWidth(const TPdfType0Font& font, TPdfCodeToCid map, std::string_view text,
-                   int position)
+int ReferenceWidth(const TPdfType0Font& font, PdfCodeToCid map, std::string_view text, int position)
 {
     const std::int32_t cid = map(text, position);
     if (cid == -1)
@@ -289,13 +288,13 @@ int ReferenceWidth(const TPdfType0Font& font, TPdfCodeToCid map, std::string_vie
     }
     if (w != 0)
         return w;
-    return ClassifyByte(text, position) == TPdfByteClass::bcLead ? font.DefaultWidth()
-                                                                 : font.MissingWidth();
+    return ClassifyByte(text, position) == PdfByteClass::Lead ? font.DefaultWidth()
+                                                              : font.MissingWidth();
 }
 
 TEST(JpFontTest, FastMeasuringAgreesWithTheDefinitionOnRandomText)
 {
-    TFontMaker maker;
+    FontMaker maker;
     const auto& mincyo = dynamic_cast<const TPdfType0Font&>(maker.Make("Mincyo,Bold"));
     const auto& pmincyo = dynamic_cast<const TPdfType0Font&>(maker.Make("PMincyo"));
     // Bytes that make long runs of lead-range bytes, kana, kanji and ASCII.
@@ -307,12 +306,12 @@ TEST(JpFontTest, FastMeasuringAgreesWithTheDefinitionOnRandomText)
         for (char& c : text)
             c = static_cast<char>(alphabet[random() % sizeof alphabet]);
         for (const auto* font : {&mincyo, &pmincyo}) {
-            const TPdfCodeToCid map = font == &mincyo ? &MapCode90msBlank : &MapCode90mspBlank;
+            const PdfCodeToCid map = font == &mincyo ? &MapCode90msBlank : &MapCode90mspBlank;
             std::vector<int> expected;
             for (std::size_t i = 1; i <= text.size(); ++i)
                 expected.push_back(ReferenceWidth(*font, map, text, static_cast<int>(i)));
-            ASSERT_EQ(TFontMaker::WidthsAt(*font, text), expected);
-            ASSERT_EQ(TFontMaker::WidthsOf(*font, text), expected);
+            ASSERT_EQ(FontMaker::WidthsAt(*font, text), expected);
+            ASSERT_EQ(FontMaker::WidthsOf(*font, text), expected);
             // Positions asked out of order give the same answers.
             for (std::size_t i = text.size(); i >= 1; --i)
                 ASSERT_EQ(font->CharWidthAt(text, static_cast<int>(i)), expected[i - 1]);
@@ -324,7 +323,7 @@ TEST(JpFontTest, FastMeasuringAgreesWithTheDefinitionOnRandomText)
 // that is a shorter view of the same bytes.
 TEST(JpFontTest, InterleavedTextsAreMeasuredIndependently)
 {
-    TFontMaker maker;
+    FontMaker maker;
     const TPdfFont& font = maker.Make("PGothic");
     const std::string kanji = Raw({0x88, 0x9F, 0x88, 0x9F, 0x88, 0x9F}); // lead, trail, ...
     const std::string shifted =
@@ -346,15 +345,15 @@ TEST(JpFontTest, InterleavedTextsAreMeasuredIndependently)
 
 TEST(JpFontTest, TrailBytesMeasureZeroInEveryFont)
 {
-    TFontMaker maker;
+    FontMaker maker;
     const std::string text = Raw({0x82, 0xA0, 0x88, 0x9F, 0x81, 0x81, 0xE0, 0x40, 0xFC, 0x4B});
     int japaneseFonts = 0;
-    for (const TPdfFontRegistration& entry : RegisteredFonts()) {
+    for (const PdfFontRegistration& entry : RegisteredFonts()) {
         const TPdfFont& font = maker.Make(entry.Name);
         if (dynamic_cast<const TPdfType0Font*>(&font) == nullptr)
             continue; // a standard font measures every byte on its own
         ++japaneseFonts;
-        const std::vector<int> widths = TFontMaker::WidthsOf(font, text);
+        const std::vector<int> widths = FontMaker::WidthsOf(font, text);
         for (std::size_t i = 1; i < widths.size(); i += 2)
             EXPECT_EQ(widths[i], 0) << entry.Name << " position " << i + 1;
     }
@@ -379,7 +378,7 @@ protected:
         cidFont.AddItem("FontDescriptor", descriptor);
         descriptor.AddNumberItem("MissingWidth", 77);
         font.SetCodeToCid([](std::string_view text, int position) -> std::int32_t {
-            if (ClassifyByte(text, position) == TPdfByteClass::bcTrail)
+            if (ClassifyByte(text, position) == PdfByteClass::Trail)
                 return -1;
             return static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]) + 600;
         });
@@ -409,14 +408,14 @@ TEST_F(WArrayTest, RangeFormDeclaresOneItem)
     EXPECT_EQ(font.DefaultWidth(), 1000);
     EXPECT_EQ(font.MissingWidth(), 77);
     const std::string text = Raw({31, 32}); // CIDs 631 and 632
-    EXPECT_EQ(TFontMaker::WidthsAt(font, text), (std::vector<int>{500, 77}));
+    EXPECT_EQ(FontMaker::WidthsAt(font, text), (std::vector<int>{500, 77}));
 }
 
 TEST_F(WArrayTest, ZeroWidthCountsAsUndeclared)
 {
     Load(Nested(631, {0, 10}));
     ASSERT_EQ(font.WidthItems().size(), 2u);
-    EXPECT_EQ(TFontMaker::WidthsAt(font, Raw({31, 32, 33})), (std::vector<int>{77, 10, 77}));
+    EXPECT_EQ(FontMaker::WidthsAt(font, Raw({31, 32, 33})), (std::vector<int>{77, 10, 77}));
 }
 
 TEST_F(WArrayTest, FirstItemReachingTheCidDecides)
@@ -425,7 +424,7 @@ TEST_F(WArrayTest, FirstItemReachingTheCidDecides)
     // reaches past it, and it starts above it.
     auto w = TPdfArray::CreateNumArray(nullptr, {633, 700, 5, 600, 640, 9});
     Load(std::move(w));
-    EXPECT_EQ(TFontMaker::WidthsAt(font, Raw({32, 33, 34})), (std::vector<int>{77, 5, 5}));
+    EXPECT_EQ(FontMaker::WidthsAt(font, Raw({32, 33, 34})), (std::vector<int>{77, 5, 5}));
 }
 
 TEST_F(WArrayTest, LoneFinalNumberIsIgnored)

@@ -24,7 +24,7 @@ std::string ReadFile(const fs::path& path)
 
 TEST(PdfByteStreamTest, MemoryStreamCountsWhatItHolds)
 {
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     EXPECT_EQ(stream.Position(), 0);
     stream.Write("ab");
     stream.Write(std::string_view("\0c", 2));

@@ -28,9 +28,9 @@ using quillrow::testing::CommandResult;
 using quillrow::testing::RunCommand;
 
 // The document pieces the way a document object lays them out.
-class THandMadeDoc : public test::TTestDoc {
+class HandMadeDoc : public test::TestDoc {
 public:
-    THandMadeDoc() : trailer_(&GetXref())
+    HandMadeDoc() : trailer_(&GetXref())
     {
         TPdfXref& xref = GetXref();
         auto& catalogData = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
@@ -79,7 +79,7 @@ public:
         return page;
     }
 
-    void Save(TPdfByteStream& stream)
+    void Save(PdfByteStream& stream)
     {
         info_->SetModDate(0);
         catalog_->SaveOpenAction();
@@ -105,8 +105,8 @@ private:
 // The sample document: one empty page, information, two nested bookmarks.
 std::string BuildSample()
 {
-    TPdfClockOverride clock([] { return TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
-    THandMadeDoc doc;
+    PdfClockOverride clock([] { return PdfLocalTime{2024, 1, 2, 3, 4, 5}; });
+    HandMadeDoc doc;
     TPdfDictionary& page = doc.AddPage();
     doc.Info().SetTitle("\x93\xFA\x96\x7B\x8C\xEA Report"); // 日本語 Report
     doc.Info().SetAuthor("Quillrow");
@@ -117,7 +117,7 @@ std::string BuildSample()
     top->SetTop(842);
     TPdfOutlineEntry& chapter = doc.OutlineRoot().AddChild("Chapter 1", std::move(top), true);
     chapter.AddChild("Section 1.1", std::make_unique<TPdfDestination>(doc, page, dtFit));
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     doc.Save(stream);
     return stream.Data();
 }

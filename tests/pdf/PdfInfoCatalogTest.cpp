@@ -49,7 +49,7 @@ TEST_F(PdfInfoCatalogTest, InfoSettersWriteTextsUnderTheirKeys)
         {[](TPdfInfo& i) { i.SetCreationDate(0); }, "/CreationDate (D:20240102030405)"},
         {[](TPdfInfo& i) { i.SetModDate(45000); }, "/ModDate (D:20240102030405)"},
     };
-    TPdfClockOverride clock([] { return TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
+    PdfClockOverride clock([] { return PdfLocalTime{2024, 1, 2, 3, 4, 5}; });
     for (const auto& c : cases) {
         TPdfDictionary dictionary;
         TPdfInfo info;
@@ -167,7 +167,7 @@ TEST_F(PdfInfoCatalogTest, SetPagesTakesOnlyAPagesNode)
 
 TEST_F(PdfInfoCatalogTest, OpenActionIsWrittenFromTheDestinationOrRemoved)
 {
-    test::TTestDoc doc;
+    test::TestDoc doc;
     TPdfDictionary& page = doc.AddPageDictionary();
     TPdfCatalog catalog;
     catalog.SetData(doc.GetXref().AddObject(std::make_unique<TPdfDictionary>(&doc.GetXref())));

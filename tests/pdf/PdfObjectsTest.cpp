@@ -14,10 +14,10 @@ namespace quillrow::pdf {
 namespace {
 
 using test::Bytes;
-using test::TDestroyProbe;
+using test::DestroyProbe;
 
 // A minimal object manager: owns and numbers what is registered.
-class TTestObjectMgr : public TPdfObjectMgr {
+class TestObjectMgr : public TPdfObjectMgr {
 public:
     using TPdfObjectMgr::AddObject;
     TPdfObject& AddObject(std::unique_ptr<TPdfObject> obj) override
@@ -88,7 +88,7 @@ TEST(PdfObjectsTest, IndirectObjectsWriteAReferenceOrTheirNumberedForm)
     EXPECT_THROW(
         {
             try {
-                number.WriteObjectToStream(*std::make_unique<TPdfMemoryStream>());
+                number.WriteObjectToStream(*std::make_unique<PdfMemoryStream>());
             } catch (const EPdfInvalidOperation& e) {
                 EXPECT_STREQ(e.what(), "internal error wrong object type");
                 throw;
@@ -99,7 +99,7 @@ TEST(PdfObjectsTest, IndirectObjectsWriteAReferenceOrTheirNumberedForm)
     number.SetObjectNumber(5);
     EXPECT_EQ(number.ObjectKind(), okIndirect);
     EXPECT_EQ(Bytes(number), "5 0 R");
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     number.WriteObjectToStream(stream);
     EXPECT_EQ(stream.Data(), "5 0 obj\r\n42\r\nendobj\r\n");
 
@@ -127,7 +127,7 @@ TEST(PdfObjectsTest, VirtualObjectsAreOnlyReferences)
     EXPECT_EQ(ref->ObjectKind(), okVirtual);
     EXPECT_EQ(Bytes(*ref), "12 0 R");
     EXPECT_EQ(test::ValueBytes(*ref), "");
-    EXPECT_THROW(ref->WriteObjectToStream(*std::make_unique<TPdfMemoryStream>()),
+    EXPECT_THROW(ref->WriteObjectToStream(*std::make_unique<PdfMemoryStream>()),
                  EPdfInvalidOperation);
     try {
         TPdfVirtualObject bad;
@@ -159,13 +159,13 @@ TEST(PdfObjectsTest, ArraysWriteEveryItemFollowedByASpace)
 
 TEST(PdfObjectsTest, ArraysHoldIndirectObjectsAsReferencesWithoutOwningThem)
 {
-    TTestObjectMgr mgr;
+    TestObjectMgr mgr;
     bool destroyed = false;
     mgr.AddObject(std::make_unique<TPdfNull>());
     mgr.AddObject(std::make_unique<TPdfNull>());
     mgr.AddObject(std::make_unique<TPdfNull>());
     mgr.AddObject(std::make_unique<TPdfNull>());
-    auto& probe = mgr.AddObject(std::make_unique<TDestroyProbe>(destroyed));
+    auto& probe = mgr.AddObject(std::make_unique<DestroyProbe>(destroyed));
     {
         TPdfArray array(&mgr);
         array.AddItem(probe);
@@ -199,7 +199,7 @@ TEST(PdfObjectsTest, ArraysFindAndRemoveNames)
     TPdfArray array;
     array.AddItem(std::make_unique<TPdfNumber>(1));
     array.AddItem(std::make_unique<TPdfName>("FlateDecode"));
-    array.AddItem(std::make_unique<TDestroyProbe>(destroyed));
+    array.AddItem(std::make_unique<DestroyProbe>(destroyed));
     array.AddItem(std::make_unique<TPdfName>("FlateDecode"));
 
     EXPECT_EQ(array.FindName("Flate"), nullptr);
@@ -251,7 +251,7 @@ TEST(PdfObjectsTest, ReplacingAKeyDestroysTheOldValueAndMovesTheKeyToTheEnd)
 {
     bool destroyed = false;
     TPdfDictionary dict;
-    dict.AddItem("A", std::make_unique<TDestroyProbe>(destroyed));
+    dict.AddItem("A", std::make_unique<DestroyProbe>(destroyed));
     dict.AddNumberItem("B", 2);
     dict.AddNumberItem("C", 3);
     dict.AddNumberItem("A", 1);
@@ -261,7 +261,7 @@ TEST(PdfObjectsTest, ReplacingAKeyDestroysTheOldValueAndMovesTheKeyToTheEnd)
     EXPECT_EQ(dict.Items(2).Key(), "A");
 
     destroyed = false;
-    dict.AddItem("D", std::make_unique<TDestroyProbe>(destroyed));
+    dict.AddItem("D", std::make_unique<DestroyProbe>(destroyed));
     dict.RemoveItem("D");
     EXPECT_TRUE(destroyed);
     dict.RemoveItem("missing");
@@ -270,7 +270,7 @@ TEST(PdfObjectsTest, ReplacingAKeyDestroysTheOldValueAndMovesTheKeyToTheEnd)
 
 TEST(PdfObjectsTest, DictionaryLookupsAreExactAndTyped)
 {
-    TTestObjectMgr mgr;
+    TestObjectMgr mgr;
     auto& target = mgr.AddObject(std::make_unique<TPdfDictionary>(&mgr));
     target.AddNameItem("Type", "Pages");
 
@@ -391,10 +391,10 @@ TEST(PdfObjectsTest, StreamsWriteTheirLengthAndDataUncompressed)
 
 TEST(PdfObjectsTest, IndirectStreamsAndBinariesWriteTheirNumberedForm)
 {
-    TTestObjectMgr mgr;
+    TestObjectMgr mgr;
     auto& stream = mgr.AddObject(std::make_unique<TPdfStream>(&mgr));
     stream.Stream().Write(std::string("\x00\xFF", 2));
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     stream.WriteObjectToStream(out);
     using namespace std::string_literals;
     EXPECT_EQ(

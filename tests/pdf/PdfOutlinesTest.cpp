@@ -14,11 +14,11 @@ namespace quillrow::pdf {
 namespace {
 
 using test::Bytes;
-using test::TTestDoc;
+using test::TestDoc;
 
 TEST(PdfDestinationTest, EachTypeWritesItsValues)
 {
-    TTestDoc doc;
+    TestDoc doc;
     for (int i = 0; i < 6; ++i)
         doc.GetXref().AddObject(std::make_unique<TPdfNull>());
     TPdfDictionary& page = doc.AddPageDictionary();
@@ -61,7 +61,7 @@ TEST(PdfDestinationTest, EachTypeWritesItsValues)
 
 TEST(PdfDestinationTest, NegativeZoomIsSetToZeroForGood)
 {
-    TTestDoc doc;
+    TestDoc doc;
     TPdfDestination destination(doc, doc.AddPageDictionary());
     destination.SetZoom(-1);
     destination.GetValue();
@@ -71,11 +71,11 @@ TEST(PdfDestinationTest, NegativeZoomIsSetToZeroForGood)
 
 TEST(PdfDestinationTest, ThePageMustBeARegisteredObjectOfTheDocument)
 {
-    TTestDoc doc;
+    TestDoc doc;
     TPdfDictionary loose;
     EXPECT_THROW(TPdfDestination(doc, loose), EPdfInvalidValue);
     // Another document's page has a number that means something else here.
-    TTestDoc other;
+    TestDoc other;
     other.AddPageDictionary();
     const TPdfDictionary& foreign = other.AddPageDictionary();
     doc.AddPageDictionary();
@@ -91,7 +91,7 @@ TEST(PdfDestinationTest, ThePageMustBeARegisteredObjectOfTheDocument)
 class PdfOutlinesTest : public ::testing::Test {
 protected:
     std::string DataBytes(const TPdfOutlineEntry& entry) { return test::ValueBytes(*entry.Data()); }
-    TTestDoc doc_;
+    TestDoc doc_;
 };
 
 TEST_F(PdfOutlinesTest, AnEmptyRootWritesTypeAndCountZero)
@@ -208,10 +208,10 @@ TEST_F(PdfOutlinesTest, LongSiblingListsAndDeepNestingSaveWithoutRecursion)
     EXPECT_NE(DataBytes(*root.First()->Next()).find("/Prev "), std::string::npos);
 }
 
-class TCompanion : public TPdfCompanion {
+class CountingCompanion : public PdfCompanion {
 public:
-    explicit TCompanion(int& destroyed) : destroyed_(destroyed) {}
-    ~TCompanion() override { ++destroyed_; }
+    explicit CountingCompanion(int& destroyed) : destroyed_(destroyed) {}
+    ~CountingCompanion() override { ++destroyed_; }
 
 private:
     int& destroyed_;
@@ -221,10 +221,10 @@ TEST(PdfOutlinesOwnershipTest, TheDocumentDestroysEntriesAndTheirCompanionsOnce)
 {
     int destroyed = 0;
     {
-        TTestDoc doc;
+        TestDoc doc;
         TPdfOutlineRoot& root = TPdfOutlineRoot::CreateRoot(doc);
-        root.SetReference(std::make_unique<TCompanion>(destroyed));
-        root.AddChild("a").SetReference(std::make_unique<TCompanion>(destroyed));
+        root.SetReference(std::make_unique<CountingCompanion>(destroyed));
+        root.AddChild("a").SetReference(std::make_unique<CountingCompanion>(destroyed));
         EXPECT_NE(root.Reference(), nullptr);
         EXPECT_EQ(destroyed, 0);
     }

@@ -10,9 +10,9 @@
 
 namespace quillrow::pdf::test {
 
-class TTestDoc : public TPdfDocBase {
+class TestDoc : public PdfDocBase {
 public:
-    ~TTestDoc() override
+    ~TestDoc() override
     {
         while (!objectList_.empty())
             objectList_.pop_back();

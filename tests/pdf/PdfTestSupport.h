@@ -18,7 +18,7 @@ using quillrow::testing::RunCommand;
 // The bytes an object writes where it is held (a reference for indirect objects).
 inline std::string Bytes(TPdfObject& obj)
 {
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     obj.WriteToStream(stream);
     return stream.Data();
 }
@@ -26,16 +26,16 @@ inline std::string Bytes(TPdfObject& obj)
 // The bytes an object writes as its value.
 inline std::string ValueBytes(TPdfObject& obj)
 {
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     obj.WriteValue(stream);
     return stream.Data();
 }
 
 // Sets a flag when destroyed: shows who destroys what.
-class TDestroyProbe : public TPdfNull {
+class DestroyProbe : public TPdfNull {
 public:
-    explicit TDestroyProbe(bool& destroyed) : destroyed_(destroyed) {}
-    ~TDestroyProbe() override { destroyed_ = true; }
+    explicit DestroyProbe(bool& destroyed) : destroyed_(destroyed) {}
+    ~DestroyProbe() override { destroyed_ = true; }
 
 private:
     bool& destroyed_;

@@ -175,9 +175,9 @@ TEST(PdfTextTest, TextToUnicodeHexDecodesCodePage932)
 
 TEST(PdfTextTest, FormatPdfDateWritesTheClocksLocalTime)
 {
-    TPdfClockOverride clock([] { return TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
+    PdfClockOverride clock([] { return PdfLocalTime{2024, 1, 2, 3, 4, 5}; });
     EXPECT_EQ(FormatPdfDate(0), "D:20240102030405");
-    TPdfClockOverride later([] { return TPdfLocalTime{1999, 12, 31, 23, 59, 58}; });
+    PdfClockOverride later([] { return PdfLocalTime{1999, 12, 31, 23, 59, 58}; });
     EXPECT_EQ(FormatPdfDate(45000.5), "D:19991231235958");
 }
 

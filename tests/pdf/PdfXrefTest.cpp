@@ -15,7 +15,7 @@ using test::Bytes;
 
 std::string XrefBytes(const TPdfXref& xref)
 {
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     xref.WriteToStream(stream);
     return stream.Data();
 }
@@ -95,14 +95,14 @@ TEST(PdfXrefTest, TheTableDestroysEveryObjectWithItself)
     bool destroyed = false;
     {
         TPdfXref xref;
-        xref.AddObject(std::make_unique<test::TDestroyProbe>(destroyed));
+        xref.AddObject(std::make_unique<test::DestroyProbe>(destroyed));
     }
     EXPECT_TRUE(destroyed);
 }
 
 TEST(PdfFileTest, HeaderAndTrailerWriteTheirLines)
 {
-    TPdfMemoryStream header;
+    PdfMemoryStream header;
     TPdfHeader().WriteToStream(header);
     EXPECT_EQ(header.Data(), "%PDF-1.2 \r\n");
     EXPECT_EQ(header.Size(), 11u);
@@ -115,7 +115,7 @@ TEST(PdfFileTest, HeaderAndTrailerWriteTheirLines)
     trailer.Attributes().AddItem("Info", info);
     trailer.Attributes().PdfNumberByName("Size")->SetValue(6);
     trailer.SetXrefAddress(1234);
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     trailer.WriteToStream(stream);
     EXPECT_EQ(stream.Data(), "trailer\r\n<<\r\n/Size 6\r\n/Root 1 0 R\r\n/Info 2 0 "
                              "R\r\n>>\r\nstartxref\r\n1234\r\n%%EOF\r\n");
@@ -132,7 +132,7 @@ TEST(PdfFileTest, TheFileLaysOutObjectsXrefAndTrailerWithCountedOffsets)
     catalog.AddItem("Count", number);
     trailer.Attributes().AddItem("Root", catalog);
 
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     WritePdfFile(stream, header, xref, trailer);
     const std::string expected =
         "%PDF-1.2 \r\n"
@@ -153,7 +153,7 @@ TEST(PdfFileTest, TheFileLaysOutObjectsXrefAndTrailerWithCountedOffsets)
     // Saving again refreshes offsets and size and writes the same file.
     number.SetValue(43);
     xref.AddObject(std::make_unique<TPdfNull>());
-    TPdfMemoryStream again;
+    PdfMemoryStream again;
     WritePdfFile(again, header, xref, trailer);
     EXPECT_NE(again.Data().find("/Size 4\r\n"), std::string::npos);
     EXPECT_NE(again.Data().find("3 0 obj\r\nnull\r\nendobj\r\nxref\r\n0 4\r\n"), std::string::npos);
@@ -167,7 +167,7 @@ TEST(PdfFileTest, PositionsCountFromTheStreamsFirstByte)
     TPdfXref xref;
     TPdfTrailer trailer(&xref);
     xref.AddObject(std::make_unique<TPdfNull>());
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     stream.Write("12345");
     WritePdfFile(stream, TPdfHeader(), xref, trailer);
     EXPECT_EQ(xref.Items(1).ByteOffset(), 16);

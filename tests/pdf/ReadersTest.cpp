@@ -49,13 +49,13 @@ std::string Quoted(const fs::path& path)
 // One line of text in each of the 28 registered fonts.
 TEST(Readers, EveryRegisteredFontReadsBack)
 {
-    const TPdfClockOverride clock(FixedTime);
+    const PdfClockOverride clock(FixedTime);
     TPdfDoc doc;
     doc.NewDoc();
     doc.AddPage();
     TPdfCanvas& canvas = doc.GetCanvas();
     float y = 810;
-    for (const TPdfFontRegistration& font : RegisteredFonts()) {
+    for (const PdfFontRegistration& font : RegisteredFonts()) {
         canvas.SelectFont(font.Name, 12);
         canvas.BeginTextObject();
         canvas.MoveTextPosition(40, y);
@@ -73,7 +73,7 @@ TEST(Readers, EveryRegisteredFontReadsBack)
 
     const CommandResult text = RunCommand("pdftotext -layout " + Quoted(pdf) + " - 2>&1");
     ASSERT_EQ(text.status, 0) << text.output;
-    for (const TPdfFontRegistration& font : RegisteredFonts()) {
+    for (const PdfFontRegistration& font : RegisteredFonts()) {
         const std::string expected = platform::Cp932ToUtf8(SampleLine(font.Name));
         EXPECT_NE(text.output.find(expected), std::string::npos)
             << font.Name << ": \"" << expected << "\" not in:\n"

@@ -11,11 +11,11 @@ namespace {
 
 class RecordingItem : public TPRItem {
 public:
-    explicit RecordingItem(std::vector<TRect>& log) : log_(log) {}
-    void PrintTo(TPRCanvas&, TRect rect) override { log_.push_back(rect); }
+    explicit RecordingItem(std::vector<Rect>& log) : log_(log) {}
+    void PrintTo(TPRCanvas&, Rect rect) override { log_.push_back(rect); }
 
 private:
-    std::vector<TRect>& log_;
+    std::vector<Rect>& log_;
 };
 
 TEST(GridPanel, CountRules)
@@ -47,41 +47,41 @@ TEST(GridPanel, CountRules)
 TEST(GridPanel, CellPanelHasTheSizeOfOneCell)
 {
     TPRGridPanel grid;
-    EXPECT_EQ(grid.ChildPanel().BoundsRect(), (TRect{0, 0, 185, 100}));
+    EXPECT_EQ(grid.ChildPanel().BoundsRect(), (Rect{0, 0, 185, 100}));
     grid.SetBounds(0, 0, 301, 101);
     grid.SetColCount(3);
     grid.SetRowCount(2);
-    EXPECT_EQ(grid.ChildPanel().BoundsRect(), (TRect{0, 0, 100, 50}));
+    EXPECT_EQ(grid.ChildPanel().BoundsRect(), (Rect{0, 0, 100, 50}));
 }
 
 TEST(GridPanel, CellsInPrintDirectionOrder)
 {
-    using Cell = std::tuple<int, int, TRect>;
+    using Cell = std::tuple<int, int, Rect>;
     const std::vector<Cell> horizontal = {
         {0, 0, {10, 20, 110, 70}},  {1, 0, {110, 20, 210, 70}},  {2, 0, {210, 20, 310, 70}},
         {0, 1, {10, 70, 110, 120}}, {1, 1, {110, 70, 210, 120}}, {2, 1, {210, 70, 310, 120}},
     };
     for (TPrintDirection direction : {pdHorz, pdVert}) {
         TPRPage page;
-        auto* grid = TControl::Place(std::make_unique<TPRGridPanel>(), page);
+        auto* grid = Control::Place(std::make_unique<TPRGridPanel>(), page);
         grid->SetBounds(10, 20, 300, 100);
         grid->SetColCount(3);
         grid->SetRowCount(2);
         grid->SetPrintDirection(direction);
-        std::vector<TRect> printed;
-        auto* item = TControl::Place(std::make_unique<RecordingItem>(printed), *grid);
+        std::vector<Rect> printed;
+        auto* item = Control::Place(std::make_unique<RecordingItem>(printed), *grid);
         item->SetBounds(1, 2, 10, 10);
         std::vector<Cell> before;
         std::vector<Cell> after;
-        std::vector<TRect> around;
-        grid->BeforePrintChild = [&](TControl&, TPRCanvas&, int c, int r, TRect rect) {
+        std::vector<Rect> around;
+        grid->BeforePrintChild = [&](Control&, TPRCanvas&, int c, int r, Rect rect) {
             before.emplace_back(c, r, rect);
         };
-        grid->AfterPrintChild = [&](TControl&, TPRCanvas&, int c, int r, TRect rect) {
+        grid->AfterPrintChild = [&](Control&, TPRCanvas&, int c, int r, Rect rect) {
             after.emplace_back(c, r, rect);
         };
-        grid->BeforePrint = [&](TControl&, TPRCanvas&, TRect r) { around.push_back(r); };
-        grid->AfterPrint = [&](TControl&, TPRCanvas&, TRect r) { around.push_back(r); };
+        grid->BeforePrint = [&](Control&, TPRCanvas&, Rect r) { around.push_back(r); };
+        grid->AfterPrint = [&](Control&, TPRCanvas&, Rect r) { around.push_back(r); };
 
         TPRCanvas canvas;
         grid->PrintTo(canvas, grid->BoundsRect());
@@ -95,11 +95,11 @@ TEST(GridPanel, CellsInPrintDirectionOrder)
         EXPECT_EQ(after, expected);
         ASSERT_EQ(printed.size(), 6u);
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            const TRect cell = std::get<2>(expected[i]);
+            const Rect cell = std::get<2>(expected[i]);
             EXPECT_EQ(printed[i],
-                      (TRect{cell.Left + 1, cell.Top + 2, cell.Left + 11, cell.Top + 12}));
+                      (Rect{cell.Left + 1, cell.Top + 2, cell.Left + 11, cell.Top + 12}));
         }
-        EXPECT_EQ(around, (std::vector<TRect>{{10, 20, 310, 120}, {10, 20, 310, 120}}));
+        EXPECT_EQ(around, (std::vector<Rect>{{10, 20, 310, 120}, {10, 20, 310, 120}}));
     }
 }
 
@@ -109,7 +109,7 @@ TEST(GridPanel, ColumnOffsetsAreTruncated)
     grid.SetBounds(0, 0, 100, 40);
     grid.SetColCount(3);
     std::vector<int> lefts;
-    grid.BeforePrintChild = [&](TControl&, TPRCanvas&, int, int, TRect r) {
+    grid.BeforePrintChild = [&](Control&, TPRCanvas&, int, int, Rect r) {
         lefts.push_back(r.Left);
     };
     TPRCanvas canvas;

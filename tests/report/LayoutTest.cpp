@@ -12,18 +12,18 @@ namespace {
 // An item that records the rectangles it is asked to print into.
 class RecordingItem : public TPRItem {
 public:
-    explicit RecordingItem(std::vector<std::pair<std::string, TRect>>& log) : log_(log) {}
-    void PrintTo(TPRCanvas&, TRect rect) override { log_.emplace_back(Name(), rect); }
+    explicit RecordingItem(std::vector<std::pair<std::string, Rect>>& log) : log_(log) {}
+    void PrintTo(TPRCanvas&, Rect rect) override { log_.emplace_back(Name(), rect); }
 
 private:
-    std::vector<std::pair<std::string, TRect>>& log_;
+    std::vector<std::pair<std::string, Rect>>& log_;
 };
 
-template <class T, class... Args> T* Add(TControl& parent, const std::string& name, Args&&... args)
+template <class T, class... Args> T* Add(Control& parent, const std::string& name, Args&&... args)
 {
     auto control = std::make_unique<T>(std::forward<Args>(args)...);
     control->SetName(name);
-    return TControl::Place(std::move(control), parent);
+    return Control::Place(std::move(control), parent);
 }
 
 TEST(PageMargins, SettersIgnoreOutOfRangeValues)
@@ -55,21 +55,21 @@ TEST(PageMargins, ContentRectangleAndClientAlignment)
 {
     TPRPage page;
     page.SetBounds(0, 0, 596, 771);
-    EXPECT_EQ(page.ContentRect(), (TRect{33, 33, 563, 738}));
+    EXPECT_EQ(page.ContentRect(), (Rect{33, 33, 563, 738}));
     auto* panel = Add<TPRLayoutPanel>(page, "panel");
     panel->SetAlign(alClient);
-    EXPECT_EQ(panel->BoundsRect(), (TRect{33, 33, 563, 738}));
+    EXPECT_EQ(panel->BoundsRect(), (Rect{33, 33, 563, 738}));
     EXPECT_EQ(panel->Width(), 530);
     EXPECT_EQ(panel->Height(), 705);
 
-    std::vector<std::pair<std::string, TRect>> log;
+    std::vector<std::pair<std::string, Rect>> log;
     auto* item = Add<RecordingItem>(*panel, "item", log);
     item->SetAlign(alClient);
-    EXPECT_EQ(item->BoundsRect(), (TRect{0, 0, 530, 705}));
+    EXPECT_EQ(item->BoundsRect(), (Rect{0, 0, 530, 705}));
 
     // A new margin realigns the children at once.
     page.SetMarginLeft(100);
-    EXPECT_EQ(panel->BoundsRect(), (TRect{101, 33, 563, 738}));
+    EXPECT_EQ(panel->BoundsRect(), (Rect{101, 33, 563, 738}));
     EXPECT_EQ(item->Width(), 462);
 }
 
@@ -95,25 +95,25 @@ TEST(Alignment, DockedEdgesInChildOrderThenClient)
     top2->SetHeight(5);
     top2->SetAlign(alTop);
 
-    EXPECT_EQ(top->BoundsRect(), (TRect{0, 0, 200, 10}));
-    EXPECT_EQ(top2->BoundsRect(), (TRect{0, 10, 200, 15}));
-    EXPECT_EQ(bottom->BoundsRect(), (TRect{0, 85, 200, 100}));
-    EXPECT_EQ(left->BoundsRect(), (TRect{0, 15, 20, 85}));
-    EXPECT_EQ(right->BoundsRect(), (TRect{170, 15, 200, 85}));
-    EXPECT_EQ(client->BoundsRect(), (TRect{20, 15, 170, 85}));
+    EXPECT_EQ(top->BoundsRect(), (Rect{0, 0, 200, 10}));
+    EXPECT_EQ(top2->BoundsRect(), (Rect{0, 10, 200, 15}));
+    EXPECT_EQ(bottom->BoundsRect(), (Rect{0, 85, 200, 100}));
+    EXPECT_EQ(left->BoundsRect(), (Rect{0, 15, 20, 85}));
+    EXPECT_EQ(right->BoundsRect(), (Rect{170, 15, 200, 85}));
+    EXPECT_EQ(client->BoundsRect(), (Rect{20, 15, 170, 85}));
 
     panel.SetWidth(300);
-    EXPECT_EQ(client->BoundsRect(), (TRect{20, 15, 270, 85}));
+    EXPECT_EQ(client->BoundsRect(), (Rect{20, 15, 270, 85}));
     client->SetAlign(alNone);
     client->SetBounds(1, 2, 3, 4);
-    EXPECT_EQ(client->BoundsRect(), (TRect{1, 2, 4, 6}));
+    EXPECT_EQ(client->BoundsRect(), (Rect{1, 2, 4, 6}));
 }
 
 TEST(PanelPrint, ItemsGetPageRectanglesItemsBeforePanels)
 {
     TPRPanel outer;
     outer.SetBounds(33, 33, 400, 400);
-    std::vector<std::pair<std::string, TRect>> log;
+    std::vector<std::pair<std::string, Rect>> log;
     auto* inner = Add<TPRLayoutPanel>(outer, "inner");
     inner->SetBounds(10, 10, 200, 200);
     auto* deep = Add<TPRPanel>(*inner, "deep");
@@ -125,24 +125,24 @@ TEST(PanelPrint, ItemsGetPageRectanglesItemsBeforePanels)
     auto* skipped = Add<RecordingItem>(outer, "notPrintable", log);
     skipped->SetPrintable(false);
 
-    std::vector<TRect> events;
-    inner->BeforePrint = [&](TControl& sender, TPRCanvas&, TRect r) {
+    std::vector<Rect> events;
+    inner->BeforePrint = [&](Control& sender, TPRCanvas&, Rect r) {
         EXPECT_EQ(&sender, inner);
         events.push_back(r);
     };
-    inner->AfterPrint = [&](TControl&, TPRCanvas&, TRect r) { events.push_back(r); };
+    inner->AfterPrint = [&](Control&, TPRCanvas&, Rect r) { events.push_back(r); };
 
     TPRCanvas canvas;
     outer.PrintTo(canvas, outer.BoundsRect());
 
     // The item added last to outer prints first: items precede panels.
-    const std::vector<std::pair<std::string, TRect>> expected = {
+    const std::vector<std::pair<std::string, Rect>> expected = {
         {"outerItem", {40, 41, 49, 51}},
         {"innerItem", {43, 43, 93, 73}},
         {"deepItem", {49, 51, 59, 71}},
     };
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(events, (std::vector<TRect>{{43, 43, 243, 243}, {43, 43, 243, 243}}));
+    EXPECT_EQ(events, (std::vector<Rect>{{43, 43, 243, 243}, {43, 43, 243, 243}}));
     EXPECT_EQ(deep->FindPage(), nullptr);
 }
 
@@ -163,14 +163,14 @@ TEST(ParentRules, ItemsAndPanelsRefuseWrongParents)
     EXPECT_EQ(text->Parent(), panel);
     auto loose = std::make_unique<TPRLayoutPanel>();
     try {
-        TControl::Place(std::move(loose), *text);
+        Control::Place(std::move(loose), *text);
         FAIL() << "no error";
     } catch (const EReportError& e) {
         EXPECT_STREQ(e.what(), "TPRPage can not set on TPRText");
     }
     ASSERT_NE(loose, nullptr);
     try {
-        TControl::Place(std::make_unique<TPRGridPanel>(), *text);
+        Control::Place(std::make_unique<TPRGridPanel>(), *text);
         FAIL() << "no error";
     } catch (const EReportError& e) {
         EXPECT_STREQ(e.what(), "TPRPage can not set on TPRText");
@@ -180,8 +180,8 @@ TEST(ParentRules, ItemsAndPanelsRefuseWrongParents)
     // other panels stay direct children of the grid.
     text->SetParent(*grid);
     EXPECT_EQ(text->Parent(), &grid->ChildPanel());
-    EXPECT_EQ(TControl::Place(std::move(loose), *grid)->Parent(), &grid->ChildPanel());
-    EXPECT_EQ(TControl::Place(std::make_unique<TPRGridPanel>(), *grid)->Parent(), grid);
+    EXPECT_EQ(Control::Place(std::move(loose), *grid)->Parent(), &grid->ChildPanel());
+    EXPECT_EQ(Control::Place(std::make_unique<TPRGridPanel>(), *grid)->Parent(), grid);
     EXPECT_EQ(text->FindPage(), &page);
     EXPECT_EQ(panel->Controls().size(), 0u);
 }

@@ -30,16 +30,16 @@ std::string Sjis(std::string_view utf8)
 }
 
 // A page with one client-aligned text item on a client-aligned layout panel.
-struct TTextPage {
+struct TextPage {
     TPRPage page;
     TPRLayoutPanel* panel;
     TPRText* text;
-    explicit TTextPage(int height = 842)
+    explicit TextPage(int height = 842)
     {
         page.SetBounds(0, 0, 596, height);
-        panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+        panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
         panel->SetAlign(alClient);
-        text = TControl::Place(std::make_unique<TPRText>(), *panel);
+        text = Control::Place(std::make_unique<TPRText>(), *panel);
         text->SetAlign(alClient);
     }
 };
@@ -47,14 +47,14 @@ struct TTextPage {
 TEST(ReportBookmarks, NestedBookmarksOpenTheirPagesInEveryReader)
 {
     TempFolder dir;
-    TTextPage layout;
+    TextPage layout;
     TPReport report;
     report.SetFileName(dir / "b.pdf");
     report.SetUseOutlines(true);
     report.SetTitle(Sjis("2024年度 報告書"));
     report.OpenDocument();
     pdf::TPdfOutlineEntry* chapter = nullptr;
-    layout.page.OnPrintPage = [&](TControl&, TPRCanvas&) {
+    layout.page.OnPrintPage = [&](Control&, TPRCanvas&) {
         chapter = &report.AddBookmark(Sjis("第1章 概要"));
     };
     layout.text->Lines() = {"page one"};
@@ -109,9 +109,9 @@ TEST(ReportBookmarks, NeedAnOpenDocumentWithOutlinesAndAPage)
 TEST(ReportEvents, PrintEventsKnowThePageSize)
 {
     TempFolder dir;
-    TTextPage layout(771);
+    TextPage layout(771);
     int seen = 0;
-    layout.panel->BeforePrint = [&](TControl&, TPRCanvas& canvas, TRect rect) {
+    layout.panel->BeforePrint = [&](Control&, TPRCanvas& canvas, Rect rect) {
         EXPECT_EQ(canvas.PageWidth, 596);
         EXPECT_EQ(canvas.PageHeight, 771);
         EXPECT_EQ(canvas.PdfY(rect.Top), 771 - 33);
@@ -126,15 +126,15 @@ TEST(ReportEvents, PrintEventsKnowThePageSize)
 }
 
 // Word positions of a page as poppler reads them: the text and its x range.
-struct TWord {
+struct PlacedWord {
     std::string text;
     double xMin, xMax;
 };
 
-std::vector<TWord> Words(const std::string& file)
+std::vector<PlacedWord> Words(const std::string& file)
 {
     const std::string xml = RunCommand("pdftotext -bbox " + Quote(file) + " -").output;
-    std::vector<TWord> words;
+    std::vector<PlacedWord> words;
     const auto attribute = [&xml](std::size_t at, const std::string& name) {
         const std::size_t begin = xml.find(" " + name + "=\"", at) + name.size() + 3;
         return std::strtod(xml.substr(begin, xml.find('"', begin) - begin).c_str(), nullptr);
@@ -151,20 +151,20 @@ std::vector<TWord> Words(const std::string& file)
 TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
 {
     TempFolder dir;
-    TTextPage layout; // the item spans x 33 to 563
+    TextPage layout; // the item spans x 33 to 563
     layout.text->SetFontName(fnPGothic);
     layout.text->Lines() = {"Wide", "mid", Sjis("日本語 ")};
     TPReport report;
     report.SetFileName(dir / "a.pdf");
     report.OpenDocument();
-    const pdf::TPdfTextAlignment alignments[] = {pdf::taLeftJustify, pdf::taCenter,
-                                                 pdf::taRightJustify};
+    const pdf::PdfTextAlignment alignments[] = {
+        pdf::PdfTextAlignment::Left, pdf::PdfTextAlignment::Center, pdf::PdfTextAlignment::Right};
     for (const auto alignment : alignments) {
         layout.text->SetAlignment(alignment);
         report.PrintPage(layout.page);
     }
     // The item's alignment does not stay with the canvas.
-    EXPECT_EQ(report.Document()->GetCanvas().TextAlignment(), pdf::taLeftJustify);
+    EXPECT_EQ(report.Document()->GetCanvas().TextAlignment(), pdf::PdfTextAlignment::Left);
     report.FinishDocument();
     const std::string file = dir / "a.pdf";
     ASSERT_TRUE(quillrow::testing::QpdfAccepts(file));
@@ -172,9 +172,9 @@ TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
         const std::string one = dir / ("p" + std::to_string(page) + ".pdf");
         RunCommand("qpdf --empty --pages " + Quote(file) + " " + std::to_string(page) + " -- " +
                    Quote(one));
-        const std::vector<TWord> words = Words(one);
+        const std::vector<PlacedWord> words = Words(one);
         ASSERT_EQ(words.size(), 3u) << page;
-        for (const TWord& w : words) {
+        for (const PlacedWord& w : words) {
             SCOPED_TRACE("page " + std::to_string(page) + ": " + w.text);
             // Left edge, middle, right edge (the trailing space does not count).
             const double at[] = {w.xMin, (w.xMin + w.xMax) / 2, w.xMax};
@@ -190,7 +190,7 @@ TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
 TEST(ReportGhostscript, ALongListPrintsWithTheCidFont)
 {
     TempFolder dir;
-    TTextPage layout(771);
+    TextPage layout(771);
     TPReport report;
     report.SetFileName(dir / "list.pdf");
     report.OpenDocument();

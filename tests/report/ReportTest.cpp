@@ -17,9 +17,9 @@ using quillrow::testing::ContentStreams;
 using quillrow::testing::ReadFile;
 using quillrow::testing::TempFolder;
 
-pdf::TPdfClockOverride FixedClock()
+pdf::PdfClockOverride FixedClock()
 {
-    return pdf::TPdfClockOverride([] { return pdf::TPdfLocalTime{2024, 1, 2, 3, 4, 5}; });
+    return pdf::PdfClockOverride([] { return pdf::PdfLocalTime{2024, 1, 2, 3, 4, 5}; });
 }
 
 // A page with one client-aligned text item on a client-aligned panel.
@@ -29,9 +29,9 @@ struct TextPage {
     TextPage()
     {
         page.SetBounds(0, 0, 596, 771);
-        auto* panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+        auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
         panel->SetAlign(alClient);
-        text = TControl::Place(std::make_unique<TPRText>(), *panel);
+        text = Control::Place(std::make_unique<TPRText>(), *panel);
         text->SetAlign(alClient);
     }
 };
@@ -293,7 +293,7 @@ TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
     TPRPage empty;
     empty.SetBounds(0, 0, 300, 400);
     int pageEvents = 0;
-    empty.OnPrintPage = [&](TControl& sender, TPRCanvas& canvas) {
+    empty.OnPrintPage = [&](Control& sender, TPRCanvas& canvas) {
         EXPECT_EQ(&sender, &empty);
         EXPECT_NE(canvas.PdfPageCanvas, nullptr);
         ++pageEvents;

@@ -26,8 +26,8 @@ using testing::ReadFile;
 using testing::TempFolder;
 
 struct RecordingObserver : ReportObserver {
-    std::vector<const TControl*> changed;
-    void ComponentChanged(const TControl& component) override { changed.push_back(&component); }
+    std::vector<const Control*> changed;
+    void ComponentChanged(const Control& component) override { changed.push_back(&component); }
 };
 
 // A page with a layout panel holding a text item and a grid panel.
@@ -40,10 +40,10 @@ struct Layout {
     Layout()
     {
         page.SetBounds(0, 0, 596, 771);
-        panel = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+        panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
         panel->SetBounds(40, 40, 400, 400);
-        text = TControl::Place(std::make_unique<TPRText>(), *panel);
-        grid = TControl::Place(std::make_unique<TPRGridPanel>(), *panel);
+        text = Control::Place(std::make_unique<TPRText>(), *panel);
+        grid = Control::Place(std::make_unique<TPRGridPanel>(), *panel);
         grid->SetBounds(10, 100, 300, 100);
     }
 };
@@ -75,7 +75,7 @@ TEST(ReportObserver, EveryAcceptedChangeIsToldAndNothingElse)
          true},
         {"same lines", [](Layout& l) { l.text->SetLines({}); }, false},
         {"word wrap", [](Layout& l) { l.text->SetWordWrap(true); }, true},
-        {"alignment", [](Layout& l) { l.text->SetAlignment(pdf::taCenter); }, true},
+        {"alignment", [](Layout& l) { l.text->SetAlignment(pdf::PdfTextAlignment::Center); }, true},
         {"printable", [](Layout& l) { l.text->SetPrintable(false); }, true},
         {"bounds", [](Layout& l) { l.text->SetLeft(5); }, true},
         {"same bounds", [](Layout& l) { l.text->SetLeft(0); }, false},
@@ -87,7 +87,7 @@ TEST(ReportObserver, EveryAcceptedChangeIsToldAndNothingElse)
         {"columns", [](Layout& l) { l.grid->SetColCount(3); }, true},
         {"same rows", [](Layout& l) { l.grid->SetRowCount(1); }, false},
         {"direction", [](Layout& l) { l.grid->SetPrintDirection(pdVert); }, true},
-        {"child added", [](Layout& l) { TControl::Place(std::make_unique<TPRText>(), *l.grid); },
+        {"child added", [](Layout& l) { Control::Place(std::make_unique<TPRText>(), *l.grid); },
          true},
         {"child taken", [](Layout& l) { auto gone = l.text->Detach(); }, true},
     };
@@ -197,7 +197,7 @@ TEST(TextItemLayout, LinesAreThePrintedOnes)
         report.PrintPage(layout.page);
         report.FinishDocument();
 
-        const TRect rect{40, 40, 440, 440};
+        const Rect rect{40, 40, 440, 440};
         const TextItemLayout laid = LayOutTextItem(text, rect);
         std::vector<std::string> screen;
         for (const LaidOutLine& line : laid.lines)
@@ -272,7 +272,8 @@ TEST(TextItemLayout, AlignedLinesStartWhereTheyPrint)
     const std::string words = "Centred and right-aligned lines of words, wrapped at the edge, "
                               "each placed by the room it leaves: \x93\xfa\x96\x7b\x8c\xea "
                               "\x82\xcc\x95\xb6\x8f\xcd\x82\xe0 (Japanese) trailing   ";
-    for (const pdf::TPdfTextAlignment alignment : {pdf::taCenter, pdf::taRightJustify}) {
+    for (const pdf::PdfTextAlignment alignment :
+         {pdf::PdfTextAlignment::Center, pdf::PdfTextAlignment::Right}) {
         for (const TPRFontName face : {fnGothic, fnPGothic, fnTimesRoman}) {
             TempFolder dir;
             Layout layout;
@@ -290,7 +291,7 @@ TEST(TextItemLayout, AlignedLinesStartWhereTheyPrint)
             report.PrintPage(layout.page);
             report.FinishDocument();
 
-            const TRect rect{40, 40, 440, 440};
+            const Rect rect{40, 40, 440, 440};
             const TextItemLayout laid = LayOutTextItem(text, rect);
             const std::vector<float> starts =
                 LineStarts(ContentStreams(ReadFile(dir / "page.pdf")).at(0));

@@ -146,19 +146,19 @@ void CaptureReportDesign()
     using namespace quillrow::report;
     TPRPage page;
     page.SetName("PRPage1");
-    auto* outer = TControl::Place(std::make_unique<TPRLayoutPanel>(), page);
+    auto* outer = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
     outer->SetName("PRLayoutPanel1");
     outer->SetBounds(40, 60, 500, 300);
-    auto* text = TControl::Place(std::make_unique<TPRText>(), *outer);
+    auto* text = Control::Place(std::make_unique<TPRText>(), *outer);
     text->SetName("PRText1");
     text->SetBounds(10, 30, 230, 120);
     text->SetLines({platform::Utf8ToCp932("検索指定ディレクトリ： /home/user"),
                     platform::Utf8ToCp932("/home/user/2024年度_営業資料"),
                     platform::Utf8ToCp932("\tREADME.txt\t2024/01/02 3:04:05\t812")});
-    auto* inner = TControl::Place(std::make_unique<TPRLayoutPanel>(), *outer);
+    auto* inner = Control::Place(std::make_unique<TPRLayoutPanel>(), *outer);
     inner->SetName("PRLayoutPanel2");
     inner->SetBounds(260, 20, 220, 250);
-    auto* wrapped = TControl::Place(std::make_unique<TPRText>(), *inner);
+    auto* wrapped = Control::Place(std::make_unique<TPRText>(), *inner);
     wrapped->SetName("PRText2");
     wrapped->SetBounds(10, 40, 200, 190);
     wrapped->SetFontName(fnPGothic);
@@ -167,13 +167,13 @@ void CaptureReportDesign()
     wrapped->SetLines({platform::Utf8ToCp932(
         "A proportional face with word wrap: lines break at the last space before the edge, "
         "as the PDF breaks them. 日本語も 空白で 区切れば 折り返します。")});
-    auto* grid = TControl::Place(std::make_unique<TPRGridPanel>(), page);
+    auto* grid = Control::Place(std::make_unique<TPRGridPanel>(), page);
     grid->SetName("PRGridPanel1");
     grid->SetBounds(40, 400, 480, 240);
     grid->SetColCount(3);
     grid->SetRowCount(2);
     grid->ChildPanel().SetName("ChildPanel");
-    auto* cell = TControl::Place(std::make_unique<TPRText>(), *grid);
+    auto* cell = Control::Place(std::make_unique<TPRText>(), *grid);
     cell->SetName("PRText3");
     cell->SetBounds(8, 24, 140, 80);
     cell->SetFontName(fnArial);

@@ -37,7 +37,7 @@ void TPdfCanvas::AttachPage(TPdfDictionary& page)
     textState_->SetWordSpace(0);
     textState_->SetHorizontalScaling(100);
     textState_->SetLeading(0);
-    textAlignment_ = taLeftJustify;
+    textAlignment_ = PdfTextAlignment::Left;
 }
 
 void TPdfCanvas::DetachPage()

@@ -27,7 +27,7 @@ class TPdfDoc;
 std::string ColorOperands(std::int32_t color);
 
 // Where WrapTextInRect places each line between the rectangle's edges.
-enum TPdfTextAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum class PdfTextAlignment { Left, Right, Center };
 
 class TPdfCanvas {
 public:
@@ -93,8 +93,8 @@ public:
     // and again on every new page), centred, or against the right edge.
     // Trailing spaces and line ends do not count for the placement. Moving
     // a line writes a "Td" before its "Tj"; left-aligned text writes none.
-    TPdfTextAlignment TextAlignment() const { return textAlignment_; }
-    void SetTextAlignment(TPdfTextAlignment value) { textAlignment_ = value; }
+    PdfTextAlignment TextAlignment() const { return textAlignment_; }
+    void SetTextAlignment(PdfTextAlignment value) { textAlignment_ = value; }
 
     TPdfDoc& Document() const { return document_; }
     TPdfCanvasAttribute& TextState() { return *textState_; }
@@ -118,7 +118,7 @@ private:
     TPdfDoc& document_;
     std::unique_ptr<TPdfCanvasAttribute> textState_;
     bool measureOnly_ = false;
-    TPdfTextAlignment textAlignment_ = taLeftJustify;
+    PdfTextAlignment textAlignment_ = PdfTextAlignment::Left;
 };
 
 } // namespace quillrow::pdf

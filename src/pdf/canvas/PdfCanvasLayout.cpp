@@ -28,7 +28,7 @@ struct TextChar {
 TextChar CharAt(std::string_view text, int position)
 {
     const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]);
-    if (ClassifyByte(text, position + 1) != TPdfByteClass::bcTrail)
+    if (ClassifyByte(text, position + 1) != PdfByteClass::Trail)
         return {byte, 1};
     const auto trail = static_cast<unsigned char>(text[static_cast<std::size_t>(position)]);
     return {byte * 256 + trail, 2};
@@ -108,14 +108,14 @@ void TPdfCanvas::ShowFittingText(std::string_view line, float width)
 
 void TPdfCanvas::ShowAlignedLine(std::string_view line, float width, float& lineOffset)
 {
-    if (textAlignment_ != taLeftJustify) {
+    if (textAlignment_ != PdfTextAlignment::Left) {
         std::string_view shown =
             line.substr(0, static_cast<std::size_t>(CountFittingChars(line, width)));
         while (!shown.empty() &&
                (shown.back() == ' ' || shown.back() == '\r' || shown.back() == '\n'))
             shown.remove_suffix(1);
         const float room = width - MeasureWidth(shown);
-        const float offset = textAlignment_ == taCenter ? room / 2 : room;
+        const float offset = textAlignment_ == PdfTextAlignment::Center ? room / 2 : room;
         if (offset != lineOffset)
             MoveTextPosition(offset - lineOffset, 0);
         lineOffset = offset;

@@ -84,7 +84,7 @@ void PdfDeflatedStream::DeflateAhead(PdfDeflateWorker& worker)
         deflated_ = worker.Deflate(Stream().Data());
 }
 
-void PdfDeflatedStream::WriteValue(TPdfByteStream& stream)
+void PdfDeflatedStream::WriteValue(PdfByteStream& stream)
 {
     const std::string data = deflated_.valid() ? deflated_.get() : DeflateBytes(Stream().Data());
     if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))

@@ -49,7 +49,7 @@ public:
     // afterwards. The worker must outlive the writing of this stream.
     void DeflateAhead(PdfDeflateWorker& worker);
 
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     std::future<std::string> deflated_;

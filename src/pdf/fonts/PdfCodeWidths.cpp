@@ -6,7 +6,7 @@
 
 namespace quillrow::pdf {
 
-TPdfCidWidthFinder::TPdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items) : items_(items)
+PdfCidWidthFinder::PdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items) : items_(items)
 {
     endCidPrefixMax_.reserve(items.size());
     std::int32_t highest = std::numeric_limits<std::int32_t>::min();
@@ -16,7 +16,7 @@ TPdfCidWidthFinder::TPdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items) 
     }
 }
 
-std::uint16_t TPdfCidWidthFinder::Find(std::int32_t cid) const
+std::uint16_t PdfCidWidthFinder::Find(std::int32_t cid) const
 {
     // The first item with EndCid >= cid is where the running maximum first
     // reaches cid.
@@ -28,11 +28,11 @@ std::uint16_t TPdfCidWidthFinder::Find(std::int32_t cid) const
     return cid >= item.StartCid ? item.Width : 0;
 }
 
-TPdfCodeWidths::TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDWidthItem> items,
-                               std::uint16_t defaultWidth, std::uint16_t missingWidth)
+PdfCodeWidths::PdfCodeWidths(PdfCodeToCid codeToCid, std::span<const TPdfCIDWidthItem> items,
+                             std::uint16_t defaultWidth, std::uint16_t missingWidth)
     : double_(kLeadByteCount * 256)
 {
-    const TPdfCidWidthFinder finder(items);
+    const PdfCidWidthFinder finder(items);
     const auto resolve = [&](std::string_view probe, std::uint16_t fallback) {
         const std::uint16_t declared = finder.Find(codeToCid(probe, 1));
         return declared != 0 ? declared : fallback;
@@ -58,7 +58,7 @@ TPdfCodeWidths::TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDW
     }
 }
 
-void TPdfCodeWidths::Measure(std::string_view text, std::span<int> widths) const
+void PdfCodeWidths::Measure(std::string_view text, std::span<int> widths) const
 {
     // Character by character: a lead byte takes its trail byte along, except
     // a zero byte, which is a single byte even after a lead byte.

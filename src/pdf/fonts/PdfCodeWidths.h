@@ -22,9 +22,9 @@ public:
 // The width of a CID in a list of width items: the item that decides is the
 // first whose EndCid is at or above cid; it gives its Width when cid is at or
 // above its StartCid, else 0. No item qualifying also gives 0.
-class TPdfCidWidthFinder {
+class PdfCidWidthFinder {
 public:
-    explicit TPdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items);
+    explicit PdfCidWidthFinder(std::span<const TPdfCIDWidthItem> items);
     std::uint16_t Find(std::int32_t cid) const;
 
 private:
@@ -41,12 +41,12 @@ private:
 // A code resolves as: cid = the map's CID; w = the width the items declare
 // for cid; when w is 0, the fallback: defaultWidth for a double-byte code,
 // missingWidth for a single-byte one. A trail byte measures 0.
-class TPdfCodeWidths {
+class PdfCodeWidths {
 public:
     // codeToCid must depend only on the class and code of the character at
     // the position it is asked about, as the 90ms and 90msp maps do.
-    TPdfCodeWidths(TPdfCodeToCid codeToCid, std::span<const TPdfCIDWidthItem> items,
-                   std::uint16_t defaultWidth, std::uint16_t missingWidth);
+    PdfCodeWidths(PdfCodeToCid codeToCid, std::span<const TPdfCIDWidthItem> items,
+                  std::uint16_t defaultWidth, std::uint16_t missingWidth);
 
     std::uint16_t SingleWidth(unsigned char byte) const { return single_[byte]; }
     std::uint16_t DoubleWidth(unsigned char lead, unsigned char trail) const

@@ -10,10 +10,10 @@
 
 namespace quillrow::pdf {
 
-std::span<const TPdfFontRegistration> RegisteredFonts()
+std::span<const PdfFontRegistration> RegisteredFonts()
 {
-    static const std::vector<TPdfFontRegistration> kAll = [] {
-        std::vector<TPdfFontRegistration> all;
+    static const std::vector<PdfFontRegistration> kAll = [] {
+        std::vector<PdfFontRegistration> all;
         for (const auto& group : {StandardFontRegistrations(), JpFontRegistrations()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
@@ -21,9 +21,9 @@ std::span<const TPdfFontRegistration> RegisteredFonts()
     return kAll;
 }
 
-TPdfFontClass LookUp(std::string_view name)
+PdfFontClass LookUp(std::string_view name)
 {
-    for (const TPdfFontRegistration& font : RegisteredFonts())
+    for (const PdfFontRegistration& font : RegisteredFonts())
         if (font.Name == name)
             return font.FontClass;
     return nullptr;
@@ -31,17 +31,17 @@ TPdfFontClass LookUp(std::string_view name)
 
 namespace {
 
-std::vector<std::pair<std::string, TPdfImageCreatorClass>>& ImageCreators()
+std::vector<std::pair<std::string, PdfImageCreatorClass>>& ImageCreators()
 {
-    static std::vector<std::pair<std::string, TPdfImageCreatorClass>> creators;
+    static std::vector<std::pair<std::string, PdfImageCreatorClass>> creators;
     return creators;
 }
 
 } // namespace
 
-void RegisterImageCreator(std::string_view name, TPdfImageCreatorClass creatorClass)
+void RegisterImageCreator(std::string_view name, PdfImageCreatorClass creatorClass)
 {
-    const TPdfImageCreatorClass registered = LookUpImageCreator(name);
+    const PdfImageCreatorClass registered = LookUpImageCreator(name);
     if (registered == creatorClass)
         return;
     if (LookUp(name) != nullptr || registered != nullptr)
@@ -55,7 +55,7 @@ void UnRegisterImageCreator(std::string_view name)
     std::erase_if(ImageCreators(), [name](const auto& entry) { return entry.first == name; });
 }
 
-TPdfImageCreatorClass LookUpImageCreator(std::string_view name)
+PdfImageCreatorClass LookUpImageCreator(std::string_view name)
 {
     for (const auto& [registeredName, creatorClass] : ImageCreators())
         if (registeredName == name)

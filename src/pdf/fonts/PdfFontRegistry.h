@@ -5,7 +5,7 @@
 //
 // How a document creates a font:
 //
-//     TPdfFontClass fontClass = LookUp(name);
+//     PdfFontClass fontClass = LookUp(name);
 //     if (fontClass == nullptr) ... fail: not a registered font name
 //     std::unique_ptr<TPdfFont> font = fontClass(objectMgr, name);
 //
@@ -25,33 +25,32 @@ class TPdfObjectMgr;
 
 // Constructs one font class: a new font of that class, created with the
 // object manager and the name it was asked for under.
-using TPdfFontClass = std::unique_ptr<TPdfFont> (*)(TPdfObjectMgr& objectMgr,
-                                                    std::string_view name);
+using PdfFontClass = std::unique_ptr<TPdfFont> (*)(TPdfObjectMgr& objectMgr, std::string_view name);
 
-struct TPdfFontRegistration {
+struct PdfFontRegistration {
     std::string_view Name;
-    TPdfFontClass FontClass;
+    PdfFontClass FontClass;
 };
 
 // The font class registered under exactly this name (compared byte for
 // byte), or nullptr.
-TPdfFontClass LookUp(std::string_view name);
+PdfFontClass LookUp(std::string_view name);
 
 // All registered names with their classes: the twelve standard fonts, then
 // the sixteen Japanese fonts.
-std::span<const TPdfFontRegistration> RegisteredFonts();
+std::span<const PdfFontRegistration> RegisteredFonts();
 
 // The same name table holds the image converters, which are not fonts and
 // which LookUp never yields: entered at program start, removed at shutdown.
-using TPdfImageCreatorClass = std::unique_ptr<TPdfImageCreator> (*)();
+using PdfImageCreatorClass = std::unique_ptr<TPdfImageCreator> (*)();
 
 // Enters a converter class under name. Fails with EPdfInvalidValue when the
 // name is a font's or already holds another class.
-void RegisterImageCreator(std::string_view name, TPdfImageCreatorClass creatorClass);
+void RegisterImageCreator(std::string_view name, PdfImageCreatorClass creatorClass);
 // Removes the entry, if any.
 void UnRegisterImageCreator(std::string_view name);
 // The converter class registered under exactly this name, or nullptr.
-TPdfImageCreatorClass LookUpImageCreator(std::string_view name);
+PdfImageCreatorClass LookUpImageCreator(std::string_view name);
 
 // The construction operation of font class T, as the registry holds it.
 template <class T>

@@ -141,9 +141,9 @@ void TPdfTimesBoldItalic::Create(TPdfObjectMgr& objectMgr, std::string_view name
     CreateStandard(objectMgr, name, "Times-BoldItalic", kTimesBoldItalicWidths);
 }
 
-std::span<const TPdfFontRegistration> StandardFontRegistrations()
+std::span<const PdfFontRegistration> StandardFontRegistrations()
 {
-    static constexpr TPdfFontRegistration kFonts[] = {
+    static constexpr PdfFontRegistration kFonts[] = {
         {"FixedWidth", &ConstructFont<TPdfFixedWidth>},
         {"FixedWidth-Bold", &ConstructFont<TPdfFixedWidthBold>},
         {"FixedWidth-Italic", &ConstructFont<TPdfFixedWidthItalic>},

@@ -119,6 +119,6 @@ public:
 };
 
 // The registry names of the twelve standard fonts with their classes.
-std::span<const TPdfFontRegistration> StandardFontRegistrations();
+std::span<const PdfFontRegistration> StandardFontRegistrations();
 
 } // namespace quillrow::pdf

@@ -16,11 +16,11 @@ constexpr std::string_view kCodeSpace = "5 begincodespacerange\n"
                                         "<FD> <FF>\n"
                                         "endcodespacerange\n";
 
-std::int32_t MapBlank(const TPdfBlankCMap& cmap, TPdfCodeToCid predefined, std::string_view text,
+std::int32_t MapBlank(const PdfBlankCMap& cmap, PdfCodeToCid predefined, std::string_view text,
                       int position)
 {
     if (position >= 1 && static_cast<std::size_t>(position) <= text.size() &&
-        ClassifyByte(text, position) == TPdfByteClass::bcSingle) {
+        ClassifyByte(text, position) == PdfByteClass::Single) {
         const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]);
         if (const std::int32_t cid = BlankCMapCid(cmap, byte); cid != 0)
             return cid;
@@ -30,7 +30,7 @@ std::int32_t MapBlank(const TPdfBlankCMap& cmap, TPdfCodeToCid predefined, std::
 
 } // namespace
 
-std::int32_t BlankCMapCid(const TPdfBlankCMap& cmap, unsigned char byte)
+std::int32_t BlankCMapCid(const PdfBlankCMap& cmap, unsigned char byte)
 {
     if (IsBlankByte(byte) || (cmap.SpaceToBlank && byte == 0x20))
         return 1;
@@ -39,7 +39,7 @@ std::int32_t BlankCMapCid(const TPdfBlankCMap& cmap, unsigned char byte)
     return 0;
 }
 
-std::string BlankCMapProgram(const TPdfBlankCMap& cmap)
+std::string BlankCMapProgram(const PdfBlankCMap& cmap)
 {
     std::string blankChars;
     int count = 0;

@@ -30,7 +30,7 @@ constexpr bool IsBlankByte(unsigned char byte)
     return byte < 0x20 || byte == 0x7F || byte == 0x80 || byte >= 0xFD;
 }
 
-struct TPdfBlankCMap {
+struct PdfBlankCMap {
     std::string_view Name;    // "CMapName", also the font's resource key
     std::string_view UseCMap; // the predefined CMap it builds on
     bool SpaceToBlank;        // whether 0x20 goes to CID 1 too
@@ -39,16 +39,16 @@ struct TPdfBlankCMap {
     bool TildeTo631;
 };
 
-inline constexpr TPdfBlankCMap kFixedBlankCMap{"90ms-RKSJ-H-Blank", "90ms-RKSJ-H", true, false};
-inline constexpr TPdfBlankCMap kProportionalBlankCMap{"90msp-RKSJ-H-Blank", "90msp-RKSJ-H", false,
-                                                      true};
+inline constexpr PdfBlankCMap kFixedBlankCMap{"90ms-RKSJ-H-Blank", "90ms-RKSJ-H", true, false};
+inline constexpr PdfBlankCMap kProportionalBlankCMap{"90msp-RKSJ-H-Blank", "90msp-RKSJ-H", false,
+                                                     true};
 
 // The CID the embedded CMap gives a single byte in place of the predefined
 // CMap's; 0 where it leaves the byte to the predefined CMap.
-std::int32_t BlankCMapCid(const TPdfBlankCMap& cmap, unsigned char byte);
+std::int32_t BlankCMapCid(const PdfBlankCMap& cmap, unsigned char byte);
 
 // The CMap program (PostScript text, each line ending in LF).
-std::string BlankCMapProgram(const TPdfBlankCMap& cmap);
+std::string BlankCMapProgram(const PdfBlankCMap& cmap);
 
 // MapCode90ms and MapCode90msp with the single bytes of the embedded CMaps
 // sent to CID 1.

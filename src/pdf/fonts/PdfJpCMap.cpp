@@ -25,10 +25,10 @@ struct DenseCidMap {
     std::array<std::uint16_t, kLeadByteCount * 256> Double{};
 };
 
-template <std::size_t N> constexpr DenseCidMap Expand(const std::array<TPdfCidRange, N>& ranges)
+template <std::size_t N> constexpr DenseCidMap Expand(const std::array<PdfCidRange, N>& ranges)
 {
     DenseCidMap map;
-    for (const TPdfCidRange& range : ranges) {
+    for (const PdfCidRange& range : ranges) {
         for (std::int32_t code = range.Low; code <= range.High; ++code) {
             const auto cid = static_cast<std::uint16_t>(range.FirstCid + (code - range.Low));
             if (code < 0x100)
@@ -50,9 +50,9 @@ std::int32_t MapCode(const DenseCidMap& map, std::string_view text, int position
         return 0;
     const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]);
     switch (ClassifyByte(text, position)) {
-    case TPdfByteClass::bcTrail: return -1;
-    case TPdfByteClass::bcSingle: return map.Single[byte];
-    case TPdfByteClass::bcLead: break;
+    case PdfByteClass::Trail: return -1;
+    case PdfByteClass::Single: return map.Single[byte];
+    case PdfByteClass::Lead: break;
     }
     // A lead byte is never the last byte, so its trail byte is inside the text.
     const auto trail = static_cast<unsigned char>(text[static_cast<std::size_t>(position)]);
@@ -61,10 +61,10 @@ std::int32_t MapCode(const DenseCidMap& map, std::string_view text, int position
 
 } // namespace
 
-TPdfByteClass ClassifyByte(std::string_view text, int position)
+PdfByteClass ClassifyByte(std::string_view text, int position)
 {
     if (position < 1 || static_cast<std::size_t>(position) > text.size())
-        return TPdfByteClass::bcSingle;
+        return PdfByteClass::Single;
     const auto index = static_cast<std::size_t>(position) - 1;
     std::size_t run = 0;
     while (run < index && IsLeadByte(static_cast<unsigned char>(text[index - run - 1])))

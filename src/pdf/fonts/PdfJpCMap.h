@@ -12,12 +12,12 @@
 
 namespace quillrow::pdf {
 
-enum class TPdfByteClass { bcSingle, bcLead, bcTrail };
+enum class PdfByteClass { Single, Lead, Trail };
 
 // One range of a code-to-CID table: the codes Low..High map to FirstCid
 // upwards. Single-byte codes are the byte value, double-byte codes
 // lead * 256 + trail.
-struct TPdfCidRange {
+struct PdfCidRange {
     std::int32_t Low;
     std::int32_t High;
     std::int32_t FirstCid;
@@ -25,7 +25,7 @@ struct TPdfCidRange {
 
 // Maps the character at a 1-based byte position of a text to a CID: -1 for a
 // trail byte, 0 for a code no range covers.
-using TPdfCodeToCid = std::int32_t (*)(std::string_view text, int position);
+using PdfCodeToCid = std::int32_t (*)(std::string_view text, int position);
 
 using platform::IsLeadByte;
 
@@ -33,20 +33,20 @@ using platform::IsLeadByte;
 // before it has odd length and whether it is the last byte of its text.
 // A lead byte without a following byte counts as a single byte, so nothing
 // ever reads past the end of a text.
-constexpr TPdfByteClass ClassifyAfterRun(unsigned char byte, bool oddLeadRunBefore, bool isLast)
+constexpr PdfByteClass ClassifyAfterRun(unsigned char byte, bool oddLeadRunBefore, bool isLast)
 {
     if (byte == 0x00)
-        return TPdfByteClass::bcSingle;
+        return PdfByteClass::Single;
     if (oddLeadRunBefore)
-        return TPdfByteClass::bcTrail;
+        return PdfByteClass::Trail;
     if (IsLeadByte(byte) && !isLast)
-        return TPdfByteClass::bcLead;
-    return TPdfByteClass::bcSingle;
+        return PdfByteClass::Lead;
+    return PdfByteClass::Single;
 }
 
 // Single, lead or trail byte at a 1-based position. A position outside the
 // text is reported as a single byte.
-TPdfByteClass ClassifyByte(std::string_view text, int position);
+PdfByteClass ClassifyByte(std::string_view text, int position);
 
 // CID of the character at a 1-based position after 90ms-RKSJ-H (fixed-pitch
 // fonts); -1 at a trail byte, 0 for an unmapped code or a position outside

@@ -50,7 +50,7 @@
 
 namespace quillrow::pdf {
 
-inline constexpr std::array<TPdfCidRange, 171> k90msRanges = {{
+inline constexpr std::array<PdfCidRange, 171> k90msRanges = {{
     {0x20, 0x7D, 231},
     {0x7E, 0x7E, 631},
     {0x8140, 0x817E, 633},
@@ -224,7 +224,7 @@ inline constexpr std::array<TPdfCidRange, 171> k90msRanges = {{
     {0xFC40, 0xFC4B, 8706},
 }};
 
-inline constexpr std::array<TPdfCidRange, 171> k90mspRanges = {{
+inline constexpr std::array<PdfCidRange, 171> k90mspRanges = {{
     {0x20, 0x7D, 1},
     {0x7E, 0x7E, 631},
     {0x8140, 0x817E, 633},

@@ -42,7 +42,7 @@ std::unique_ptr<TPdfDictionary> CidSystemInfo(TPdfObjectMgr& objectMgr)
 // The embedded CMap stream. It carries no "Filter" key, not even the empty
 // array every other stream has: Ghostscript refuses a CMap stream with one
 // and then draws the font with a Latin substitute.
-std::unique_ptr<TPdfStream> BlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind)
+std::unique_ptr<TPdfStream> BlankCMap(TPdfObjectMgr& objectMgr, const PdfBlankCMap& kind)
 {
     auto cmap = std::make_unique<TPdfStream>(&objectMgr);
     TPdfDictionary& attributes = cmap->Attributes();
@@ -57,7 +57,7 @@ std::unique_ptr<TPdfStream> BlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankC
 
 // One CMap stream per document and pitch: the first font of a pitch registers
 // it (right after its own three dictionaries), the others refer to it.
-const TPdfObject& SharedBlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind)
+const TPdfObject& SharedBlankCMap(TPdfObjectMgr& objectMgr, const PdfBlankCMap& kind)
 {
     const std::string key = "CMap/" + std::string(kind.Name);
     if (const TPdfObject* kept = objectMgr.SharedObject(key))
@@ -73,7 +73,7 @@ std::unique_ptr<TPdfArray> ProportionalWidths()
 {
     auto w = std::make_unique<TPdfArray>(nullptr);
     std::span<const std::int32_t> widths = kJpProportionalWidths;
-    for (const TPdfWidthRun& run : kJpProportionalRuns) {
+    for (const PdfWidthRun& run : kJpProportionalRuns) {
         w->AddItem(std::make_unique<TPdfNumber>(run.FirstCid));
         w->AddItem(
             TPdfArray::CreateNumArray(nullptr, widths.first(static_cast<std::size_t>(run.Count))));
@@ -137,8 +137,8 @@ void TPdfJpFont::AddStyle(TPdfDictionary& descriptor, std::int32_t flags, std::i
     descriptor.AddNumberItem("StemV", stemV);
 }
 
-void TPdfJpFont::UseBlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind,
-                              TPdfCodeToCid codeToCid)
+void TPdfJpFont::UseBlankCMap(TPdfObjectMgr& objectMgr, const PdfBlankCMap& kind,
+                              PdfCodeToCid codeToCid)
 {
     const TPdfObject& cmap = SharedBlankCMap(objectMgr, kind);
     AddNameEntries(*Data(), kTopNameEntries);
@@ -333,9 +333,9 @@ std::string_view TPdfPMincyoBoldItalic::BaseFontName() const
     return "PMincyo,BoldItalic";
 }
 
-std::span<const TPdfFontRegistration> JpFontRegistrations()
+std::span<const PdfFontRegistration> JpFontRegistrations()
 {
-    static constexpr TPdfFontRegistration kFonts[] = {
+    static constexpr PdfFontRegistration kFonts[] = {
         {"Gothic", &ConstructFont<TPdfGothic>},
         {"Gothic,Bold", &ConstructFont<TPdfGothicBold>},
         {"Gothic,Italic", &ConstructFont<TPdfGothicItalic>},

@@ -40,7 +40,7 @@ protected:
                          std::int32_t stemV);
     // Refers "Encoding" to the document's embedded CMap of that kind
     // (registering it when it is the first) and measures with codeToCid.
-    void UseBlankCMap(TPdfObjectMgr& objectMgr, const TPdfBlankCMap& kind, TPdfCodeToCid codeToCid);
+    void UseBlankCMap(TPdfObjectMgr& objectMgr, const PdfBlankCMap& kind, PdfCodeToCid codeToCid);
 
 private:
     // Registers the descendant CIDFontType2 font, refers to it from type0's
@@ -183,6 +183,6 @@ public:
 };
 
 // The registry names of the sixteen Japanese fonts with their classes.
-std::span<const TPdfFontRegistration> JpFontRegistrations();
+std::span<const PdfFontRegistration> JpFontRegistrations();
 
 } // namespace quillrow::pdf

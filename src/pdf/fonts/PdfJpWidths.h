@@ -17,23 +17,23 @@ namespace quillrow::pdf {
 inline constexpr std::array<std::int32_t, 6> kJpFixedW = {1, 1, 500, 231, 631, 500};
 
 // One run of consecutive CIDs starting at FirstCid, Count widths long.
-struct TPdfWidthRun {
+struct PdfWidthRun {
     std::int32_t FirstCid;
     std::int32_t Count;
 };
 
-inline constexpr std::array<TPdfWidthRun, 11> kJpProportionalRuns = {
-    TPdfWidthRun{1, 95},
-    TPdfWidthRun{326, 64},
-    TPdfWidthRun{631, 1},
-    TPdfWidthRun{633, 63},
-    TPdfWidthRun{771, 8},
-    TPdfWidthRun{780, 10},
-    TPdfWidthRun{790, 26},
-    TPdfWidthRun{816, 26},
-    TPdfWidthRun{842, 83},
-    TPdfWidthRun{925, 63},
-    TPdfWidthRun{988, 23},
+inline constexpr std::array<PdfWidthRun, 11> kJpProportionalRuns = {
+    PdfWidthRun{1, 95},
+    PdfWidthRun{326, 64},
+    PdfWidthRun{631, 1},
+    PdfWidthRun{633, 63},
+    PdfWidthRun{771, 8},
+    PdfWidthRun{780, 10},
+    PdfWidthRun{790, 26},
+    PdfWidthRun{816, 26},
+    PdfWidthRun{842, 83},
+    PdfWidthRun{925, 63},
+    PdfWidthRun{988, 23},
 };
 
 // The widths of all runs, one after the other.

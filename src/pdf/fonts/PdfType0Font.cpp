@@ -66,7 +66,7 @@ std::vector<TPdfCIDWidthItem> ReadWidthItems(const TPdfArray* w)
 TPdfType0Font::TPdfType0Font() = default;
 TPdfType0Font::~TPdfType0Font() = default;
 
-void TPdfType0Font::SetCodeToCid(TPdfCodeToCid codeToCid)
+void TPdfType0Font::SetCodeToCid(PdfCodeToCid codeToCid)
 {
     codeToCid_ = codeToCid;
     ResolveCodeWidths();
@@ -99,7 +99,7 @@ void TPdfType0Font::ResolveCodeWidths()
         codeWidths_.reset();
     else
         codeWidths_ =
-            std::make_unique<TPdfCodeWidths>(codeToCid_, widthItems_, defaultWidth_, missingWidth_);
+            std::make_unique<PdfCodeWidths>(codeToCid_, widthItems_, defaultWidth_, missingWidth_);
 }
 
 // Whether the byte before index is a lead byte, which is when the run of

@@ -32,7 +32,7 @@ public:
     ~TPdfType0Font() override;
 
     // The code map of the font's encoding (MapCode90ms or MapCode90msp).
-    virtual void SetCodeToCid(TPdfCodeToCid codeToCid);
+    virtual void SetCodeToCid(PdfCodeToCid codeToCid);
 
     // Stores the top-level font dictionary and reads back, from its first
     // descendant font, "DW", the "MissingWidth" of its "FontDescriptor" and
@@ -51,11 +51,11 @@ private:
     void ResolveCodeWidths();
     bool AfterLeadByte(std::string_view text, std::size_t index) const;
 
-    TPdfCodeToCid codeToCid_ = nullptr;
+    PdfCodeToCid codeToCid_ = nullptr;
     std::vector<TPdfCIDWidthItem> widthItems_;
     std::uint16_t defaultWidth_ = 0;
     std::uint16_t missingWidth_ = 0;
-    std::unique_ptr<TPdfCodeWidths> codeWidths_; // null until both the data and the map are set
+    std::unique_ptr<PdfCodeWidths> codeWidths_; // null until both the data and the map are set
 
     // Where the last CharWidthAt call left off: the text, the index after the
     // byte it measured, and whether that byte was a lead byte.
