@@ -13,8 +13,14 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
 fi
 
-# npm keeps a copy of the lockfile it installed from; the same copy means
-# nothing to do.
+# pdf.js 5 needs Node.js 20.19 or newer (Debian 12's own nodejs is 18).
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number);
+              process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
+  echo "tools/pdfjs: pdf.js needs Node.js 20.19 or newer, this is $(node --version)" >&2
+  exit 1
+fi
+# A copy of the lockfile installed from, kept beside the packages: the same
+# copy means nothing to do.
 if ! cmp -s "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed" 2>/dev/null; then
   echo "Installing pdf.js for the PDF reader tests (tools/pdfjs)"
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
