@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ using namespace quillrow::testing;
 
 constexpr int kDpi = 144; // two pixels a point
 constexpr int kPixelsPerPoint = kDpi / 72;
+constexpr std::size_t kLinesPerPage = 50;
 
 // Why pdf.js cannot run here; empty when it can.
 std::string PdfJsMissing()
@@ -96,14 +98,14 @@ struct InkGrid {
 // few pixels (a stray edge pixel is no glyph). Only the lines (from 0) that
 // compared(line) accepts are compared.
 std::vector<std::string> InkDifferences(const GreyImage& pdfJs, const GreyImage& poppler,
-                                        const std::function<bool(int)>& compared)
+                                        const std::function<bool(std::size_t)>& compared)
 {
     if (pdfJs.width != poppler.width || pdfJs.height != poppler.height || pdfJs.width == 0)
         return {"page sizes differ"};
     const InkGrid ours(pdfJs), theirs(poppler);
     std::vector<std::string> differences;
     for (int row = 0; row < ours.rows; ++row) {
-        if (!compared(row))
+        if (!compared(static_cast<std::size_t>(row)))
             continue;
         for (int column = 0; column < ours.columns; ++column) {
             const long a = ours.ink[ours.Cell(row, column)];
@@ -143,14 +145,17 @@ protected:
     }
 
     // The names of the UTF-8 list: every script and every kind of name a
-    // code page 932 list loses.
+    // code page 932 list loses; with plain names enough for a second page.
     void NamesTree()
     {
+        const std::time_t t = Utc(2024, 1, 2, 3, 4, 5);
         for (const char* name :
              {"café.txt", "Ελληνικά.txt", "Русский.txt", "한국어.txt", "𠮷野家.txt", "〜wave.txt",
               "ﾊﾝｶｸ.txt", "😀.txt", "日本語.txt", "bad\xFF\xFEname"})
-            tree.File(std::string("R/") + name, "abc", Utc(2024, 1, 2, 3, 4, 5));
-        tree.File("R/Motörhead/track.txt", "1", Utc(2024, 1, 2));
+            tree.File(std::string("R/") + name, "abc", t);
+        tree.File("R/Motörhead/track.txt", "1", t);
+        for (int i = 0; i < 45; ++i)
+            tree.File("R/Motörhead/take " + std::to_string(i) + ".txt", "1", t);
     }
 
     // The list of R in the encoding, as list-ENCODING.txt and .pdf; the PDF's
@@ -161,20 +166,23 @@ protected:
         const CliResult result = RunCli({.args = {"list", tree / "R", "--encoding", encoding, "-o",
                                                   list + ".txt", "--pdf", list + ".pdf"}});
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(PageCount(list + ".pdf"), 1);
+        EXPECT_EQ(PageCount(list + ".pdf"), 2);
         return list + ".pdf";
     }
 
-    // The lines of that list as a reader copies them, in UTF-8.
-    std::vector<std::string> CopiedLines(const std::string& encoding)
+    // The lines of that list on one page (from 1) as a reader copies them, in
+    // UTF-8.
+    std::vector<std::string> CopiedLines(const std::string& encoding, int page)
     {
         std::string text = ReadFile(tree / ("list-" + encoding + ".txt"));
         if (encoding == "cp932")
             text = platform::Cp932ToUtf8(text);
-        std::vector<std::string> lines;
-        for (const auto& line : Lines(text))
-            lines.push_back(AsCopied(line));
-        return lines;
+        const std::vector<std::string> lines = Lines(text);
+        std::vector<std::string> copied;
+        for (std::size_t i = (page - 1) * kLinesPerPage;
+             i < std::min(lines.size(), page * kLinesPerPage); ++i)
+            copied.push_back(AsCopied(lines[i]));
+        return copied;
     }
 
     // Renders the file with pdf.js into the test's folder; pdf.js's reports
@@ -197,11 +205,12 @@ protected:
         return ReadPgm(tree / ("page-" + std::to_string(page) + ".pgm"));
     }
 
-    // The first page as poppler renders it.
-    GreyImage PopplerPage(const std::string& pdf)
+    GreyImage PopplerPage(const std::string& pdf, int page)
     {
-        const auto r = RunCommand("pdftoppm -gray -singlefile -r " + std::to_string(kDpi) + " " +
-                                  Quote(pdf) + " " + Quote(tree / "poppler"));
+        const std::string n = std::to_string(page);
+        const auto r =
+            RunCommand("pdftoppm -gray -singlefile -r " + std::to_string(kDpi) + " -f " + n +
+                       " -l " + n + " " + Quote(pdf) + " " + Quote(tree / "poppler"));
         return r.status == 0 ? ReadPgm(tree / "poppler.pgm") : GreyImage{};
     }
 
@@ -215,10 +224,13 @@ TEST_F(CliPdfJsTest, Utf8ListReadsBackAndDrawsAsInPoppler)
     const CommandResult render = RenderWithPdfJs(pdf);
     EXPECT_EQ(render.status, 0);
     EXPECT_EQ(render.output, "");
-    EXPECT_EQ(PdfJsText(1), CopiedLines("utf-8"));
-    const auto differences =
-        InkDifferences(PdfJsPage(1), PopplerPage(pdf), [](int) { return true; });
-    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    for (int page = 1; page <= 2; ++page) {
+        EXPECT_EQ(PdfJsText(page), CopiedLines("utf-8", page)) << "page " << page;
+        const auto differences = InkDifferences(PdfJsPage(page), PopplerPage(pdf, page),
+                                                [](std::size_t) { return true; });
+        EXPECT_TRUE(differences.empty())
+            << "page " << page << ": " << ::testing::PrintToString(differences);
+    }
 }
 
 // The lines whose names code page 932 has too are drawn with the same
@@ -231,18 +243,23 @@ TEST_F(CliPdfJsTest, Utf8ListDrawsCodePage932NamesAsTheShiftJisList)
     const std::string utf8 = ExportList("utf-8");
     const std::string shiftJis = ExportList("cp932");
     ASSERT_EQ(RenderWithPdfJs(utf8).status, 0);
-    const std::vector<std::string> utf8Lines = CopiedLines("utf-8");
-    const std::vector<std::string> shiftJisLines = CopiedLines("cp932");
-    ASSERT_EQ(utf8Lines.size(), shiftJisLines.size());
-    int same = 0;
-    for (std::size_t i = 0; i < utf8Lines.size(); ++i)
-        same += utf8Lines[i] == shiftJisLines[i];
-    EXPECT_GE(same, 5); // the header, 日本語.txt, Русский.txt, ﾊﾝｶｸ.txt, track.txt
-    const auto differences = InkDifferences(PdfJsPage(1), PopplerPage(shiftJis), [&](int line) {
-        const auto i = static_cast<std::size_t>(line);
-        return i >= utf8Lines.size() || utf8Lines[i] == shiftJisLines[i];
-    });
-    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    std::size_t compared = 0;
+    for (int page = 1; page <= 2; ++page) {
+        const std::vector<std::string> utf8Lines = CopiedLines("utf-8", page);
+        const std::vector<std::string> shiftJisLines = CopiedLines("cp932", page);
+        ASSERT_EQ(utf8Lines.size(), shiftJisLines.size());
+        std::vector<bool> same(utf8Lines.size());
+        for (std::size_t i = 0; i < same.size(); ++i)
+            same[i] = utf8Lines[i] == shiftJisLines[i];
+        compared += std::count(same.begin(), same.end(), true);
+        const auto differences =
+            InkDifferences(PdfJsPage(page), PopplerPage(shiftJis, page),
+                           [&](std::size_t line) { return line >= same.size() || same[line]; });
+        EXPECT_TRUE(differences.empty())
+            << "page " << page << ": " << ::testing::PrintToString(differences);
+    }
+    // The header, 日本語.txt, Русский.txt, ﾊﾝｶｸ.txt, track.txt and the takes.
+    EXPECT_EQ(compared, 50u);
 }
 
 // The Shift-JIS list names its Japanese font without embedding it: pdf.js
@@ -254,7 +271,8 @@ TEST_F(CliPdfJsTest, ShiftJisListReadsBack)
     const CommandResult render = RenderWithPdfJs(ExportList("cp932"));
     EXPECT_EQ(render.status, 0);
     EXPECT_EQ(render.output, "");
-    EXPECT_EQ(PdfJsText(1), CopiedLines("cp932"));
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_EQ(PdfJsText(page), CopiedLines("cp932", page)) << "page " << page;
 }
 
 } // namespace

@@ -28,15 +28,21 @@ const pdfjs = await import("pdfjs-dist/legacy/build/pdf.mjs");
 const require = createRequire(import.meta.url);
 const distDir = path.dirname(require.resolve("pdfjs-dist/package.json"));
 
-const data = new Uint8Array(await readFile(file));
+function fail(error) {
+    console.error(`${file}: ${error?.message ?? error}`);
+    process.exit(1);
+}
+
+// Warnings, not pdf.js's default of errors only: a font it cannot load, or
+// loads only by repairing it, is a warning.
 const doc = await pdfjs.getDocument({
-    data,
+    data: new Uint8Array(await readFile(file).catch(fail)),
     verbosity: pdfjs.VerbosityLevel.WARNINGS,
     cMapUrl: path.join(distDir, "cmaps") + "/",
     cMapPacked: true,
     standardFontDataUrl: path.join(distDir, "standard_fonts") + "/",
     wasmUrl: path.join(distDir, "wasm") + "/",
-}).promise;
+}).promise.catch(fail);
 
 const scale = Number(dpiText) / 72;
 for (let n = 1; n <= doc.numPages; ++n) {
