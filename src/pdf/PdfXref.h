@@ -33,6 +33,9 @@ public:
     std::int32_t GenerationNumber() const { return generationNumber_; }
     void SetGenerationNumber(std::int32_t generation) { generationNumber_ = generation; }
     TPdfObject* Value() const { return value_.get(); }
+    // Puts another object in the place of the one held (which is destroyed),
+    // under the same number; for the table itself.
+    void ReplaceValue(std::unique_ptr<TPdfObject> value) { value_ = std::move(value); }
 
     // "0000000011 00000 n": offset, generation and type.
     std::string AsString() const;
@@ -60,6 +63,13 @@ public:
     TPdfObject* SharedObject(std::string_view key) const override;
     // obj must be registered here.
     void KeepSharedObject(std::string_view key, TPdfObject& obj) override;
+
+    // Replaces the object registered under that number with the bytes its
+    // value writes (PdfWrittenObject), for an object that will not change any
+    // more: the file is written the same, in far less memory. References to it
+    // stay valid; pointers to the object itself do not. Fails with
+    // EPdfInvalidValue for a number that holds no object.
+    void KeepWrittenForm(std::int32_t objectNumber);
 
     TPdfXrefEntry& Items(std::size_t index);
     // Entries, the free entry included.
