@@ -1,9 +1,9 @@
 #pragma once
 
-// An indirect object kept as the bytes its value writes. A finished page of a
-// long document and its content stream cost a few hundred bytes so, instead
-// of a tree of a few dozen objects, and write exactly what they would have
-// written themselves.
+// An indirect object kept as the bytes its value writes. Kept so, a finished
+// page of a long document and its content stream cost a few hundred bytes
+// instead of a tree of a few dozen objects, and still write exactly what they
+// would have written themselves.
 
 #include "pdf/PdfObjects.h"
 

@@ -95,7 +95,7 @@ void TPdfXref::KeepWrittenForm(std::int32_t objectNumber)
     auto written = std::make_unique<PdfWrittenObject>(*obj);
     written->SetObjectNumber(objectNumber);
     std::erase_if(shared_, [obj](const auto& kept) { return kept.second == obj; });
-    entries_[static_cast<std::size_t>(objectNumber)].ReplaceValue(std::move(written));
+    entries_[static_cast<std::size_t>(objectNumber)].value_ = std::move(written);
 }
 
 TPdfXrefEntry& TPdfXref::Items(std::size_t index)

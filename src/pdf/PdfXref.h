@@ -33,14 +33,13 @@ public:
     std::int32_t GenerationNumber() const { return generationNumber_; }
     void SetGenerationNumber(std::int32_t generation) { generationNumber_ = generation; }
     TPdfObject* Value() const { return value_.get(); }
-    // Puts another object in the place of the one held (which is destroyed),
-    // under the same number; for the table itself.
-    void ReplaceValue(std::unique_ptr<TPdfObject> value) { value_ = std::move(value); }
 
     // "0000000011 00000 n": offset, generation and type.
     std::string AsString() const;
 
 private:
+    friend class TPdfXref; // puts an object's written form in its place
+
     std::unique_ptr<TPdfObject> value_;
     std::int32_t byteOffset_ = -1;
     std::int32_t generationNumber_ = 0;
