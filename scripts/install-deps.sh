@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/packages.txt that are not installed yet,
-# and the comma-decimal locale the PDF tests run under once.
+# the comma-decimal locale the PDF tests run under once, and pdf.js (from npm,
+# tools/pdfjs) for the tests that read exported PDF files as web browsers do.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -28,4 +29,8 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
   fi
   "${as_root[@]}" locale-gen >/dev/null
+fi
+
+if ! "$here/../tools/pdfjs/install.sh"; then
+  echo "pdf.js is not installed: the tests that read PDF files with it skip (and fail under CI)" >&2
 fi

@@ -104,7 +104,7 @@ class BenchDialogs : public app::Dialogs {
 public:
     QElapsedTimer clock;
     double walkStarted = 0, writing = 0, finished = 0, selectionShown = 0, selectionClosed = 0;
-    double longestGap = 0;
+    double longestGap = 0, censusGap = 0;
     int paints = 0;
     QString saveName;
 
@@ -152,18 +152,22 @@ public:
 private:
     void WatchRun(app::ListingProgressDialog& progress)
     {
-        longestGap = 0;
+        longestGap = censusGap = 0;
         paints = 0;
         const QString walking = app::FromCp932(listing::texts::kStatusWalking);
         const QString writingText = app::FromCp932(listing::texts::kStatusWriting);
         auto* ticker = new QTimer(&progress);
-        auto* lastTick = new double(0);
+        auto* lastTick = new double(Now());
         ticker->setInterval(1);
+        // Ticks from the window's first show: gaps before the walk are the
+        // census's (the selection window keeps ticking in its own loop).
         QObject::connect(ticker, &QTimer::timeout, &progress, [this, lastTick] {
             const double now = Now();
-            longestGap = std::max(longestGap, now - *lastTick);
+            double& gap = walkStarted > 0 ? longestGap : censusGap;
+            gap = std::max(gap, now - *lastTick);
             *lastTick = now;
         });
+        ticker->start();
         QObject::connect(&progress, &QObject::destroyed, [lastTick] { delete lastTick; });
         // The folder label changes with every folder and is drawn at most
         // once a frame: its paints are the window's repaints during the walk.
@@ -177,7 +181,6 @@ private:
                              if (text == walking) {
                                  walkStarted = Now();
                                  *lastTick = walkStarted;
-                                 ticker->start();
                              } else if (text == writingText) {
                                  writing = Now();
                                  ticker->stop();
@@ -388,8 +391,8 @@ int main(int argc, char* argv[])
     auto* view = Child<app::PlainTextView>(window, "Memo1");
     const QString cliList = out.isEmpty() ? QStringLiteral("/dev/null") : out + "/cli-list.txt";
 
-    std::vector<double> walks, toFinish, toUsable, totals, gaps, paintRates, cliTimes, censuses,
-        selections, appCpu, cliCpu;
+    std::vector<double> walks, toFinish, toUsable, totals, gaps, censusGaps, paintRates, cliTimes,
+        censuses, selections, appCpu, cliCpu;
     for (int run = 0; run < runs; ++run) {
         if (!cli.isEmpty()) {
             cliTimes.push_back(RunCli(cli, {"list", tree, "-o", cliList}));
@@ -412,13 +415,14 @@ int main(int argc, char* argv[])
         censuses.push_back(dialogs.selectionShown);
         selections.push_back(dialogs.walkStarted - dialogs.selectionShown);
         gaps.push_back(dialogs.longestGap);
+        censusGaps.push_back(dialogs.censusGap);
         paintRates.push_back(dialogs.paints * 1000.0 / std::max(1.0, walks.back()));
         std::printf(
             "run %d: %zu lines; walk %.0f ms; writing to finish %.0f ms; writing to usable "
-            "%.0f ms; list command to usable %.0f ms; longest without events %.0f ms; "
-            "repainted %.0f/s%s\n",
+            "%.0f ms; list command to usable %.0f ms; longest without events %.0f ms "
+            "(census %.0f ms); repainted %.0f/s%s\n",
             run + 1, view->LineCount(), walks.back(), toFinish.back(), toUsable.back(), usable,
-            gaps.back(), paintRates.back(),
+            gaps.back(), censusGaps.back(), paintRates.back(),
             cli.isEmpty()
                 ? ""
                 : qPrintable(QStringLiteral("; cli %1 ms").arg(cliTimes.back(), 0, 'f', 0)));
@@ -431,8 +435,9 @@ int main(int argc, char* argv[])
                 "walk: median %.0f ms\n",
                 Median(censuses), Median(selections));
     std::printf("list command to usable: median %.0f ms; longest without events during the walk "
-                "%.0f ms (worst run); window repainted at least %.0f times a second\n",
-                Median(totals), Worst(gaps),
+                "%.0f ms, during the census %.0f ms (worst run); window repainted at least %.0f "
+                "times a second\n",
+                Median(totals), Worst(gaps), Worst(censusGaps),
                 *std::min_element(paintRates.begin(), paintRates.end()));
     if (!cli.isEmpty())
         std::printf("quillrow-cli list -o: median %.0f ms; desktop / cli %.2f (processor time: "

@@ -5,9 +5,10 @@
 #include "app/UiTexts.h"
 #include "listing/FolderSelection.h"
 
+#include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,6 +36,63 @@ QLabel* RedLabel(const QString& name, const QString& text, QWidget* parent)
     return label;
 }
 
+// The check list read straight from the selection: a tree may hold hundreds
+// of thousands of subfolders, and an item object per name costs seconds to
+// build (QListWidget looks each new item up again) and memory per name.
+class FolderSelectionModel : public QAbstractListModel {
+public:
+    FolderSelectionModel(listing::FolderSelection& selection, QObject* parent)
+        : QAbstractListModel(parent),
+          selection_(selection)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(selection_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const auto row = static_cast<std::size_t>(index.row());
+        if (role == Qt::DisplayRole)
+            return NativeToDisplay(selection_.Name(row));
+        if (role == Qt::CheckStateRole)
+            return selection_.IsChecked(row) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || role != Qt::CheckStateRole)
+            return false;
+        selection_.SetChecked(static_cast<std::size_t>(index.row()),
+                              value.value<Qt::CheckState>() == Qt::Checked);
+        Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex&) const override
+    {
+        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable;
+    }
+
+    void SetAll(bool checked)
+    {
+        if (checked)
+            selection_.CheckAll();
+        else
+            selection_.UncheckAll();
+        if (rowCount({}) > 0)
+            Q_EMIT dataChanged(index(0), index(rowCount({}) - 1), {Qt::CheckStateRole});
+    }
+
+private:
+    listing::FolderSelection& selection_;
+};
+
 } // namespace
 
 FolderSelectionDialog::FolderSelectionDialog(listing::FolderSelection& selection, QWidget* parent)
@@ -51,23 +109,19 @@ FolderSelectionDialog::FolderSelectionDialog(listing::FolderSelection& selection
     heading->setAlignment(Qt::AlignCenter);
     heading->setMinimumHeight(28);
 
-    folderList_ = new QListWidget(this);
-    folderList_->setObjectName(QStringLiteral("CheckListBox1"));
-    folderList_->setUniformItemSizes(true);
-    for (std::size_t i = 0; i < selection_.size(); ++i) {
-        auto* item = new QListWidgetItem(NativeToDisplay(selection_.Name(i)), folderList_);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        item->setCheckState(selection_.IsChecked(i) ? Qt::Checked : Qt::Unchecked);
-    }
-    connect(folderList_, &QListWidget::itemChanged, this, &FolderSelectionDialog::ItemChanged);
+    auto* model = new FolderSelectionModel(selection_, this);
+    auto* folderList = new QListView(this);
+    folderList->setObjectName(QStringLiteral("CheckListBox1"));
+    folderList->setUniformItemSizes(true);
+    folderList->setModel(model);
 
     auto* okButton = MakeButton(QStringLiteral("Button1"), texts::kSelectOk, this);
     auto* allButton = MakeButton(QStringLiteral("Button3"), texts::kSelectAll, this);
     auto* clearButton = MakeButton(QStringLiteral("Button2"), texts::kSelectClear, this);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(clearButton, &QPushButton::clicked, this, [this] { SetAll(false); });
-    connect(allButton, &QPushButton::clicked, this, [this] { SetAll(true); });
+    connect(clearButton, &QPushButton::clicked, model, [model] { model->SetAll(false); });
+    connect(allButton, &QPushButton::clicked, model, [model] { model->SetAll(true); });
     auto* note1 = RedLabel(QStringLiteral("Label1"), texts::kSelectNote1, this);
     auto* note2 = RedLabel(QStringLiteral("Label2"), texts::kSelectNote2, this);
 
@@ -80,26 +134,13 @@ FolderSelectionDialog::FolderSelectionDialog(listing::FolderSelection& selection
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     layout->addWidget(heading);
-    layout->addWidget(folderList_, 1);
+    layout->addWidget(folderList, 1);
     layout->addWidget(note1);
     layout->addWidget(note2);
     layout->addLayout(buttons);
 
     resize(kWidth, kHeight);
     CenterOnScreen(*this);
-}
-
-void FolderSelectionDialog::SetAll(bool checked)
-{
-    for (int i = 0; i < folderList_->count(); ++i)
-        folderList_->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-void FolderSelectionDialog::ItemChanged(QListWidgetItem* item)
-{
-    const int row = folderList_->row(item);
-    if (row >= 0)
-        selection_.SetChecked(static_cast<std::size_t>(row), item->checkState() == Qt::Checked);
 }
 
 } // namespace quillrow::app

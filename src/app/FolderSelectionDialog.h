@@ -5,9 +5,6 @@
 
 #include <QDialog>
 
-class QListWidget;
-class QListWidgetItem;
-
 namespace quillrow::listing {
 class FolderSelection;
 }
@@ -21,10 +18,6 @@ public:
     explicit FolderSelectionDialog(listing::FolderSelection& selection, QWidget* parent = nullptr);
 
 private:
-    void SetAll(bool checked);
-    void ItemChanged(QListWidgetItem* item);
-
-    QListWidget* folderList_;
     listing::FolderSelection& selection_;
 };
 

@@ -129,7 +129,8 @@ ListingProgressDialog::ListingProgressDialog(Dialogs& dialogs, listing::TextView
       dialogs_(dialogs),
       text_(text),
       options_(std::move(options)),
-      startFolder_(std::move(startFolder))
+      startFolder_(std::move(startFolder)),
+      searchingText_(FromCp932(listing::texts::kStatusSearching))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(FromCp932(listing::texts::kWindowCaption));
@@ -184,7 +185,7 @@ ListingProgressDialog::~ListingProgressDialog() = default;
 
 QString ListingProgressDialog::StatusText() const
 {
-    return statusPanel_->text();
+    return statusPending_ ? pendingStatus_ : statusPanel_->text();
 }
 
 bool ListingProgressDialog::event(QEvent* event)
@@ -259,12 +260,20 @@ void ListingProgressDialog::reject()
 // its time drawing.
 void ListingProgressDialog::SetStatusText(std::string_view text)
 {
+    if (text.empty() || text == listing::texts::kStatusSearching) {
+        pendingStatus_ = text.empty() ? QString() : searchingText_;
+        statusPending_ = true;
+        if (FrameDue()) {
+            ShowPendingProgress();
+            statusPanel_->repaint();
+        }
+        Q_EMIT StatusChanged(pendingStatus_);
+        return;
+    }
+    statusPending_ = false;
     statusPanel_->setText(FromCp932(text));
-    const bool perFolder = text.empty() || text == listing::texts::kStatusSearching;
-    if (!perFolder)
-        ShowPendingProgress();
-    if (!perFolder || FrameDue())
-        statusPanel_->repaint();
+    ShowPendingProgress();
+    statusPanel_->repaint();
     Q_EMIT StatusChanged(statusPanel_->text());
 }
 
@@ -307,9 +316,12 @@ void ListingProgressDialog::SetLabelsVisible(bool visible)
 
 void ListingProgressDialog::SetFolderText(std::string_view text)
 {
-    folderLabel_->setText(FromCp932(text));
-    if (FrameDue())
+    pendingFolder_.assign(text);
+    folderPending_ = true;
+    if (FrameDue()) {
+        ShowPendingProgress();
         folderLabel_->repaint();
+    }
 }
 
 // Followed by the check point, which lets the repaint through. Names that
@@ -355,10 +367,18 @@ void ListingProgressDialog::SetProgressPosition(std::int64_t position)
 
 void ListingProgressDialog::ShowPendingProgress()
 {
-    if (!positionPending_)
-        return;
-    positionPending_ = false;
-    progressBar_->setValue(pendingPosition_);
+    if (folderPending_) {
+        folderPending_ = false;
+        folderLabel_->setText(FromCp932(pendingFolder_));
+    }
+    if (statusPending_) {
+        statusPending_ = false;
+        statusPanel_->setText(pendingStatus_);
+    }
+    if (positionPending_) {
+        positionPending_ = false;
+        progressBar_->setValue(pendingPosition_);
+    }
 }
 
 } // namespace quillrow::app

@@ -46,7 +46,8 @@ public:
 
     // The folder and file labels' texts before the run starts.
     void SetStartTexts(const QString& folder, const QString& file);
-    // Puts a bar position held back by SetProgressPosition on the bar.
+    // Puts what was held back on the window: the bar position, and the
+    // folder label and status text that change with every folder.
     void ShowPendingProgress();
     // Puts a file name held back by SetFileText on the label.
     void ShowPendingFileText();
@@ -84,6 +85,13 @@ private:
     QLabel* fileLabel_;
     QPushButton* button_;
     QLabel* statusPanel_;
+    // The texts set per folder come faster than a screen shows them: only the
+    // latest is put on its label, once a frame and at every change of phase.
+    std::string pendingFolder_;
+    bool folderPending_ = false;
+    QString pendingStatus_;
+    bool statusPending_ = false;
+    const QString searchingText_;
     std::string pendingFile_;
     bool filePending_ = false;
     QElapsedTimer fileShown_;

@@ -12,7 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -436,10 +436,10 @@ private Q_SLOTS:
             QCOMPARE(Child<QPushButton>(form, "Button1")->text(), Q("OK"));
             QCOMPARE(Child<QPushButton>(form, "Button3")->text(), Q("ALL"));
             QCOMPARE(Child<QPushButton>(form, "Button2")->text(), Q("ｸﾘｱ"));
-            for (int i = 0; i < Child<QListWidget>(form, "CheckListBox1")->count(); ++i) {
-                items << Child<QListWidget>(form, "CheckListBox1")->item(i)->text();
-                QCOMPARE(Child<QListWidget>(form, "CheckListBox1")->item(i)->checkState(),
-                         Qt::Checked);
+            const QAbstractItemModel* list = Child<QListView>(form, "CheckListBox1")->model();
+            for (int i = 0; i < list->rowCount(); ++i) {
+                items << list->index(i, 0).data().toString();
+                QCOMPARE(list->index(i, 0).data(Qt::CheckStateRole), Qt::Checked);
             }
             QTest::mouseClick(Child<QPushButton>(form, "Button2"), Qt::LeftButton);
             QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
@@ -491,23 +491,23 @@ private Q_SLOTS:
         const QStringList census{"a", "b", "a/Data", "b/Data"};
         app.dialogs.scripts[Q("Form3")] = [&](QDialog& window) {
             auto& form = static_cast<app::FolderSelectionDialog&>(window);
-            QCOMPARE(Child<QListWidget>(form, "CheckListBox1")->count(), 4);
+            auto* view = Child<QListView>(form, "CheckListBox1");
+            const QAbstractItemModel* list = view->model();
+            QCOMPARE(list->rowCount(), 4);
             for (const QString& path : untick) {
                 // The census meets a and b in the order the file system gives.
                 const QString name = path.section('/', -1);
                 int row = -1;
-                for (int i = 0; i < Child<QListWidget>(form, "CheckListBox1")->count(); ++i) {
-                    if (Child<QListWidget>(form, "CheckListBox1")->item(i)->text() == name &&
-                        row < 0 &&
-                        Child<QListWidget>(form, "CheckListBox1")->item(i)->checkState() ==
-                            Qt::Checked)
+                for (int i = 0; i < list->rowCount() && row < 0; ++i) {
+                    const QModelIndex item = list->index(i, 0);
+                    if (item.data().toString() == name &&
+                        item.data(Qt::CheckStateRole) == Qt::Checked)
                         row = i;
                 }
                 QVERIFY(row >= 0);
-                Child<QListWidget>(form, "CheckListBox1")->setCurrentRow(row);
-                QTest::keyClick(Child<QListWidget>(form, "CheckListBox1"), Qt::Key_Space);
-                QCOMPARE(Child<QListWidget>(form, "CheckListBox1")->item(row)->checkState(),
-                         Qt::Unchecked);
+                view->setCurrentIndex(list->index(row, 0));
+                QTest::keyClick(view, Qt::Key_Space);
+                QCOMPARE(list->index(row, 0).data(Qt::CheckStateRole), Qt::Unchecked);
             }
             QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
         };
