@@ -2,8 +2,8 @@
 # Exports 100,000 lines of a directory list (2,000 pages) with our writer and
 # with libharu writing the same pages; prints the time ratio (ours / peer,
 # target at most 0.5) and our peak memory against 2 x (input + output) + 50 MB,
-# for the list and for a file of nothing but empty lines (the most pages for
-# the fewest input bytes).
+# for the list and for a file of 10,000,000 empty lines (the most pages for
+# the fewest input bytes), in both encodings.
 set -euo pipefail
 : "${BUILD_DIR:?BUILD_DIR must name the build folder}"
 bin="$BUILD_DIR/bench/pdf-export"
@@ -38,10 +38,11 @@ awk -v ours="$ours" -v peer="$peer" -v peak="$peak_kb" -v size="$size" -v psize=
     size / 1048576, psize / 1048576, peak / 1024, limit, (peak / 1024 <= limit ? "OK" : "OVER")
 }'
 
-# Peak memory of one export against 2 x (input + output) + 50 MB.
+# Peak memory of one export against 2 x (input + output) + 50 MB; the
+# program is the Shift-JIS export unless a fourth argument names another.
 memory_line() {
-  local name=$1 input=$2 output=$3
-  /usr/bin/time -f %M -o "$work/rss" "$bin/pdf_export_ours" "$input" "$output"
+  local name=$1 input=$2 output=$3 program=${4:-pdf_export_ours}
+  /usr/bin/time -f %M -o "$work/rss" "$bin/$program" "$input" "$output"
   awk -v name="$name" -v peak="$(tail -1 "$work/rss")" -v in_size="$(stat -c %s "$input")" \
       -v out_size="$(stat -c %s "$output")" 'BEGIN {
     limit = 2 * (in_size + out_size) / 1048576 + 50
@@ -52,5 +53,6 @@ memory_line() {
 memory_line "list" "$work/list.txt" "$work/ours.pdf"
 head -c "${EMPTY_LINES:-10000000}" /dev/zero | tr '\0' '\n' > "$work/empty.txt"
 memory_line "empty lines" "$work/empty.txt" "$work/empty.pdf"
+memory_line "empty lines, utf-8" "$work/empty.txt" "$work/empty-utf8.pdf" pdf_export_utf8
 # The UTF-8 mode against this mode and against cairo.
 "$(dirname "$0")/run-utf8.sh"

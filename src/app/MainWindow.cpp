@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 #include <sys/stat.h>
 
 namespace quillrow::app {
@@ -448,11 +449,11 @@ void MainWindow::LoadTextFileAndExport()
     if (!chosen)
         return;
     const listing::ListEncoding encoding = options_->Options().Encoding;
-    std::vector<std::string> lines;
+    std::optional<exporter::TextFileLines> lines;
     try {
         lines = encoding == listing::ListEncoding::Utf8
-                    ? exporter::LoadTextFileLinesUtf8(ToNative(*chosen))
-                    : exporter::LoadTextFileLines(ToNative(*chosen));
+                    ? exporter::LoadTextFileUtf8(ToNative(*chosen))
+                    : exporter::LoadTextFile(ToNative(*chosen));
     } catch (const exporter::ETextFileError& error) {
         dialogs_.ShowError(this, MessageText(error.what()));
         return;
@@ -461,7 +462,8 @@ void MainWindow::LoadTextFileAndExport()
         return;
     // The view now shows a file as it stands on disk: nothing to save.
     listView_->SetListEncoding(encoding);
-    listView_->SetLines(lines);
+    listView_->SetLines(*lines);
+    lines.reset();
     if (listView_->LineCount() >= 1) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
         ExportLines();

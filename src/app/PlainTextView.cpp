@@ -1,5 +1,6 @@
 #include "app/PlainTextView.h"
 
+#include "export/TextLines.h"
 #include "listing/LineList.h"
 #include "platform/CodePage.h"
 
@@ -204,11 +205,23 @@ void PlainTextView::EndLastLine()
 
 void PlainTextView::SetLines(const std::vector<std::string>& lines)
 {
+    SetLinesFrom(lines.size(), [&lines](std::size_t i) { return std::string_view(lines[i]); });
+}
+
+void PlainTextView::SetLines(const exporter::TextFileLines& lines)
+{
+    exporter::TextFileLines::Reader reader(lines);
+    SetLinesFrom(lines.size(), [&reader](std::size_t i) { return reader.Line(i); });
+}
+
+void PlainTextView::SetLinesFrom(std::size_t count,
+                                 const std::function<std::string_view(std::size_t)>& line)
+{
     Clear();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     std::string chunk;
-    for (const std::string& line : lines) {
-        chunk.append(line);
+    for (std::size_t i = 0; i < count; ++i) {
+        chunk.append(line(i));
         chunk.push_back('\n');
         if (chunk.size() >= kChunkBytes) {
             AppendUtf8(ToViewText(chunk));

@@ -17,12 +17,16 @@
 #include "listing/ListingOptions.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillrow::listing {
 class LineList;
+}
+namespace quillrow::exporter {
+class TextFileLines;
 }
 
 namespace quillrow::app {
@@ -44,6 +48,7 @@ public:
     // Replaces the whole text in one operation; the modified mark is cleared
     // and the undo history dropped.
     void SetLines(const std::vector<std::string>& lines);
+    void SetLines(const exporter::TextFileLines& lines);
     void SetPlainText(const QString& text);
     // Empties the view; the modified mark is cleared and the undo history dropped.
     void Clear();
@@ -69,6 +74,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // SetLines of count lines, the one at index i given by line(i) in turn.
+    void SetLinesFrom(std::size_t count, const std::function<std::string_view(std::size_t)>& line);
     // Appends UTF-8 bytes as a programmatic step: no undo, mark unchanged.
     void AppendUtf8(std::string_view utf8);
     void EndLastLine();

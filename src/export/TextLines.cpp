@@ -35,35 +35,45 @@ std::vector<std::string> SplitTextLines(std::string_view text)
 TextFileLines::TextFileLines(std::string text) : text_(std::move(text))
 {
     // Offsets fit in 32 bits: a loaded text is far below 4 GiB.
-    const auto breaks =
-        std::count_if(text_.begin(), text_.end(), [](char c) { return c == '\r' || c == '\n'; });
-    starts_.reserve(static_cast<std::size_t>(breaks) + 2);
     std::size_t start = 0;
     while (start < text_.size()) {
-        starts_.push_back(static_cast<std::uint32_t>(start));
-        const std::size_t end = text_.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            start = text_.size();
-            break;
-        }
-        start = end + 1;
-        if (text_[end] == '\r' && start < text_.size() && text_[start] == '\n')
-            ++start;
+        if (count_ % kBlockLines == 0)
+            blockStarts_.push_back(static_cast<std::uint32_t>(start));
+        start = LineAt(start).next;
+        ++count_;
     }
-    starts_.push_back(static_cast<std::uint32_t>(start));
+    blockStarts_.shrink_to_fit();
+}
+
+TextFileLines::Found TextFileLines::LineAt(std::size_t start) const
+{
+    const std::size_t end = std::min(text_.find_first_of("\r\n", start), text_.size());
+    std::size_t next = end;
+    if (next < text_.size())
+        next += text_[next] == '\r' && next + 1 < text_.size() && text_[next + 1] == '\n' ? 2 : 1;
+    return {std::string_view(text_).substr(start, end - start), next};
+}
+
+std::size_t TextFileLines::StartOf(std::size_t index) const
+{
+    std::size_t start = blockStarts_[index / kBlockLines];
+    for (std::size_t skip = index % kBlockLines; skip > 0; --skip)
+        start = LineAt(start).next;
+    return start;
 }
 
 std::string_view TextFileLines::operator[](std::size_t index) const
 {
-    const std::size_t start = starts_[index];
-    std::size_t end = starts_[index + 1];
-    // A line holds no CR or LF, so what precedes the next start is its line end.
-    if (end > start && (text_[end - 1] == '\n' || text_[end - 1] == '\r')) {
-        --end;
-        if (text_[end] == '\n' && end > start && text_[end - 1] == '\r')
-            --end;
-    }
-    return std::string_view(text_).substr(start, end - start);
+    return LineAt(StartOf(index)).line;
+}
+
+std::string_view TextFileLines::Reader::Line(std::size_t index)
+{
+    const std::size_t start = index == next_ ? nextStart_ : lines_.StartOf(index);
+    const Found found = lines_.LineAt(start);
+    next_ = index + 1;
+    nextStart_ = found.next;
+    return found.line;
 }
 
 ETextFileError::ETextFileError(const std::string& fileName, int errorNumber,
@@ -147,8 +157,9 @@ std::vector<std::string> LinesOf(const std::string& fileName, const TextFileLine
     try {
         std::vector<std::string> result;
         result.reserve(lines.size());
+        TextFileLines::Reader reader(lines);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            result.emplace_back(lines[i]);
+            result.emplace_back(reader.Line(i));
         return result;
     } catch (const std::bad_alloc&) {
         throw ETextFileError(fileName, ENOMEM);

@@ -20,18 +20,44 @@ inline constexpr std::int64_t kMaxTextFileBytes = std::int64_t{256} << 20;
 // empty text has no lines. Every other byte, NUL included, is kept.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
-// The lines of a text held as the text itself and where each line starts, a
-// few bytes a line, so that a file of millions of short lines stays small.
+// The lines of a text held as the text itself and where every 64th line
+// starts, so that even a file of millions of empty lines costs little more
+// than its bytes. A line is found by reading on from the start of its block;
+// Reader reads lines in order at the cost of each line alone.
 class TextFileLines {
 public:
     explicit TextFileLines(std::string text);
 
-    std::size_t size() const { return starts_.size() - 1; }
+    std::size_t size() const { return count_; }
     std::string_view operator[](std::size_t index) const;
 
+    // Gives each line from where the one before it ended; an index out of
+    // that order is looked up as operator[] does. For one reader at a time.
+    class Reader {
+    public:
+        explicit Reader(const TextFileLines& lines) : lines_(lines) {}
+        std::string_view Line(std::size_t index);
+
+    private:
+        const TextFileLines& lines_;
+        std::size_t next_ = 0;      // the index read next in order
+        std::size_t nextStart_ = 0; // and where that line starts
+    };
+
 private:
+    static constexpr std::size_t kBlockLines = 64;
+
+    struct Found {
+        std::string_view line;
+        std::size_t next = 0; // where the line after it starts
+    };
+    // The line starting at byte `start`, a line end not included.
+    Found LineAt(std::size_t start) const;
+    std::size_t StartOf(std::size_t index) const;
+
     std::string text_;
-    std::vector<std::uint32_t> starts_; // and the end of the text
+    std::size_t count_ = 0;
+    std::vector<std::uint32_t> blockStarts_; // start of lines 0, 64, 128 ...
 };
 
 // A text file that could not be read: the file name and the cause.

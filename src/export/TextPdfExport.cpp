@@ -1,5 +1,7 @@
 #include "export/TextPdfExport.h"
 
+#include "pdf/PdfDoc.h"
+
 namespace quillrow::exporter {
 
 using namespace quillrow::report;
@@ -59,6 +61,8 @@ void TextPdfExporter::Print(const LineSource& lines, const std::string& fileName
     progress.SetMaximum(static_cast<int>(count));
     report_.SetFileName(fileName);
     report_.OpenDocument();
+    // Nothing touches a printed page again: keep each one as its bytes.
+    report_.Document()->SetCompactFinishedPages(true);
     auto& pageLines = text_->Lines();
     pageLines.clear();
     for (std::size_t i = 0; i < count; ++i) {

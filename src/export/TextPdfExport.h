@@ -35,15 +35,17 @@ private:
     std::span<const std::string> lines_;
 };
 
-// The lines of a loaded text file.
+// The lines of a loaded text file, fastest when read in order (as the
+// exports read them).
 class FileLines : public LineSource {
 public:
-    explicit FileLines(const TextFileLines& lines) : lines_(lines) {}
+    explicit FileLines(const TextFileLines& lines) : lines_(lines), reader_(lines) {}
     std::size_t Count() const override { return lines_.size(); }
-    std::string_view Line(std::size_t index) const override { return lines_[index]; }
+    std::string_view Line(std::size_t index) const override { return reader_.Line(index); }
 
 private:
     const TextFileLines& lines_;
+    mutable TextFileLines::Reader reader_; // where the reading in order has got to
 };
 
 class TextPdfExporter {

@@ -116,6 +116,8 @@ std::size_t Utf8TextPdfExporter::Print(const LineSource& lines, const std::strin
         [](pdf::TPdfObjectMgr* objects) -> std::unique_ptr<pdf::TPdfStream> {
             return std::make_unique<pdf::PdfDeflatedStream>(objects);
         });
+    // Nothing touches a printed page again: keep each one as its bytes.
+    document.SetCompactFinishedPages(true);
     const auto text = std::make_unique<PageText>(document);
     text_ = text.get();
     struct Reset {

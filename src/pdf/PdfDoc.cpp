@@ -101,6 +101,7 @@ void TPdfDoc::FreeDoc()
     root_ = nullptr;
     outlineRoot_ = nullptr;
     currentPages_ = nullptr;
+    previousPage_ = 0;
     canvas_->DetachPage();
     hasDoc_ = false;
 }
@@ -109,6 +110,8 @@ void TPdfDoc::AddPage()
 {
     if (currentPages_ == nullptr)
         throw EPdfInvalidOperation("AddPage --current pages null.");
+    if (compactFinishedPages_)
+        CompactFinishedPage();
     TPdfObjectMgr* mgr = xref_.get();
     auto& page = xref_->AddObject(std::make_unique<TPdfDictionary>(mgr));
     TPdfArray& kids = *currentPages_->PdfArrayByName("Kids");
@@ -131,6 +134,22 @@ void TPdfDoc::AddPage()
     page.AddItem("Contents", contents);
 
     canvas_->AttachPage(page);
+}
+
+// The page before the current one is finished now that a new page comes.
+void TPdfDoc::CompactFinishedPage()
+{
+    if (previousPage_ > 0) {
+        auto* page = dynamic_cast<TPdfDictionary*>(xref_->GetObject(previousPage_));
+        if (page != nullptr) {
+            const TPdfObject* contents = page->ValueByName("Contents");
+            if (contents != nullptr && contents->ObjectKind() == okIndirect)
+                xref_->KeepWrittenForm(contents->ObjectNumber());
+            xref_->KeepWrittenForm(previousPage_);
+        }
+    }
+    const TPdfDictionary* current = canvas_->CurrentPage();
+    previousPage_ = current != nullptr ? current->ObjectNumber() : 0;
 }
 
 TPdfFont& TPdfDoc::GetFont(std::string_view name)

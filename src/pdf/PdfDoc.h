@@ -59,6 +59,16 @@ public:
     // compresses itself, say); unset, pages get a plain TPdfStream.
     using ContentStreamMaker = std::function<std::unique_ptr<TPdfStream>(TPdfObjectMgr*)>;
     void SetContentStreamMaker(ContentStreamMaker maker) { contentStreamMaker_ = std::move(maker); }
+    // Keeps each finished page and its content stream as the bytes they
+    // write (TPdfXref::KeepWrittenForm), so that a document of many thousand
+    // pages stays small in memory; the file is the same. A page counts as
+    // finished once two more pages have been added after it, so that its
+    // content can still be compressed ahead while the next page is laid out.
+    // Off by default: a pointer to a finished page or its stream (a
+    // destination's page, say) is no longer valid once it is kept so; its
+    // object number stays valid.
+    bool CompactFinishedPages() const { return compactFinishedPages_; }
+    void SetCompactFinishedPages(bool value) { compactFinishedPages_ = value; }
 
     // For the pieces that register their own objects and wrappers (outline
     // entries); both need an open document.
@@ -71,6 +81,7 @@ private:
     void CreateOutlines();
     void CreateInfo();
     void CreatePages();
+    void CompactFinishedPage();
 
     TPdfCatalog* root_ = nullptr;
     TPdfDictionary* currentPages_ = nullptr;
@@ -88,6 +99,9 @@ private:
     TPdfCompressionMethod compressionMethod_ = cmNone;
     ContentStreamMaker contentStreamMaker_;
     bool useOutlines_ = false;
+    bool compactFinishedPages_ = false;
+    // The page that was current when the newest page was added; 0 for none.
+    std::int32_t previousPage_ = 0;
 };
 
 } // namespace quillrow::pdf

@@ -2,6 +2,7 @@
 
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfText.h"
+#include "pdf/PdfWrittenObject.h"
 
 #include <limits>
 
@@ -82,6 +83,19 @@ TPdfObject* TPdfXref::SharedObject(std::string_view key) const
 void TPdfXref::KeepSharedObject(std::string_view key, TPdfObject& obj)
 {
     shared_.insert_or_assign(std::string(key), &obj);
+}
+
+void TPdfXref::KeepWrittenForm(std::int32_t objectNumber)
+{
+    TPdfObject* obj = GetObject(objectNumber);
+    if (obj == nullptr)
+        throw EPdfInvalidValue("KeepWrittenForm --no object under number 0.");
+    if (dynamic_cast<PdfWrittenObject*>(obj) != nullptr)
+        return;
+    auto written = std::make_unique<PdfWrittenObject>(*obj);
+    written->SetObjectNumber(objectNumber);
+    std::erase_if(shared_, [obj](const auto& kept) { return kept.second == obj; });
+    entries_[static_cast<std::size_t>(objectNumber)].value_ = std::move(written);
 }
 
 TPdfXrefEntry& TPdfXref::Items(std::size_t index)

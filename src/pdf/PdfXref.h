@@ -38,6 +38,8 @@ public:
     std::string AsString() const;
 
 private:
+    friend class TPdfXref; // puts an object's written form in its place
+
     std::unique_ptr<TPdfObject> value_;
     std::int32_t byteOffset_ = -1;
     std::int32_t generationNumber_ = 0;
@@ -60,6 +62,13 @@ public:
     TPdfObject* SharedObject(std::string_view key) const override;
     // obj must be registered here.
     void KeepSharedObject(std::string_view key, TPdfObject& obj) override;
+
+    // Replaces the object registered under that number with the bytes its
+    // value writes (PdfWrittenObject), for an object that will not change any
+    // more: the file is written the same, in far less memory. References to it
+    // stay valid; pointers to the object itself do not. Fails with
+    // EPdfInvalidValue for a number that holds no object.
+    void KeepWrittenForm(std::int32_t objectNumber);
 
     TPdfXrefEntry& Items(std::size_t index);
     // Entries, the free entry included.

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace quillrow::platform {
@@ -54,6 +56,93 @@ Converter& FromCp932()
 {
     thread_local Converter converter("UTF-16BE", "CP932");
     return converter;
+}
+
+// The converters' answers, kept per page of 256 codes and filled at a page's
+// first use: one iconv call per character costs about a hundred times a table
+// look-up, and a list holds millions of names. Per thread, like the converters.
+template <typename Entry, typename Fill> class PagedTable {
+public:
+    explicit PagedTable(Fill fill) : fill_(fill) {}
+
+    Entry At(unsigned page, unsigned index)
+    {
+        std::unique_ptr<Page>& entries = pages_[page];
+        if (!entries) {
+            entries = std::make_unique<Page>();
+            for (unsigned i = 0; i < 256; ++i)
+                (*entries)[i] = fill_(page, i);
+        }
+        return (*entries)[index];
+    }
+
+private:
+    using Page = std::array<Entry, 256>;
+    Fill fill_;
+    std::array<std::unique_ptr<Page>, 256> pages_;
+};
+
+// The UTF-16 unit of a code page 932 character, 0 when it does not decode.
+// Page 0 holds the single bytes; page L the characters with lead byte L.
+char16_t DecodeWithConverter(unsigned page, unsigned index)
+{
+    const std::array<char, 2> bytes{static_cast<char>(page == 0 ? index : page),
+                                    static_cast<char>(index)};
+    const std::string_view character(bytes.data(), page == 0 ? 1 : 2);
+    std::array<char, 8> unit{};
+    if (FromCp932().ConvertOne(character, unit.data(), unit.size()) != 2)
+        return 0;
+    return static_cast<char16_t>((static_cast<unsigned char>(unit[0]) << 8) |
+                                 static_cast<unsigned char>(unit[1]));
+}
+
+char16_t DecodeCp932(unsigned page, unsigned index)
+{
+    thread_local PagedTable<char16_t, decltype(&DecodeWithConverter)> table(DecodeWithConverter);
+    return table.At(page, index);
+}
+
+// The code page 932 form of a character of the Basic Multilingual Plane: a
+// byte below 0x100, a lead and trail byte from 0x8100, or 0 for none.
+std::uint16_t EncodeWithConverter(unsigned page, unsigned index)
+{
+    const char32_t code = (page << 8) | index;
+    if (code >= 0xD800 && code <= 0xDFFF)
+        return 0;
+    std::string utf8;
+    if (code < 0x800) {
+        utf8 = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+    } else {
+        utf8 = {static_cast<char>(0xE0 | (code >> 12)),
+                static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                static_cast<char>(0x80 | (code & 0x3F))};
+    }
+    std::array<char, 8> out{};
+    const std::size_t written = ToCp932().ConvertOne(utf8, out.data(), out.size());
+    if (written == 1)
+        return static_cast<unsigned char>(out[0]);
+    if (written == 2)
+        return static_cast<std::uint16_t>((static_cast<unsigned char>(out[0]) << 8) |
+                                          static_cast<unsigned char>(out[1]));
+    return 0;
+}
+
+std::uint16_t EncodeCp932(char32_t code)
+{
+    thread_local PagedTable<std::uint16_t, decltype(&EncodeWithConverter)> table(
+        EncodeWithConverter);
+    return table.At(code >> 8, code & 0xFF);
+}
+
+// The code point of a well-formed UTF-8 sequence of two or three bytes.
+char32_t DecodeUtf8(std::string_view sequence)
+{
+    const auto byte = [&sequence](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(sequence[i]));
+    };
+    if (sequence.size() == 2)
+        return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
 }
 
 // Length of the well-formed UTF-8 sequence starting at pos, or 0.
@@ -139,6 +228,17 @@ std::string Utf8ToCp932(std::string_view utf8)
             ++pos;
             continue;
         }
+        if (len <= 3) {
+            const std::uint16_t code = EncodeCp932(DecodeUtf8(utf8.substr(pos, len)));
+            if (code == 0)
+                out.push_back('?');
+            if (code >= 0x100)
+                out.push_back(static_cast<char>(code >> 8));
+            if (code != 0)
+                out.push_back(static_cast<char>(code & 0xFF));
+            pos += len;
+            continue;
+        }
         const std::size_t written =
             ToCp932().ConvertOne(utf8.substr(pos, len), buffer.data(), buffer.size());
         if (written == 0)
@@ -184,31 +284,39 @@ std::string NameToUtf8(std::string_view nativeName)
     return out;
 }
 
+namespace {
+
+// Calls unit(c) with the UTF-16 unit of every character of cp932 in turn.
+template <typename Sink> void ForEachCp932Unit(std::string_view cp932, Sink unit)
+{
+    for (std::size_t pos = 0; pos < cp932.size();) {
+        const auto b = static_cast<unsigned char>(cp932[pos]);
+        if (b < 0x80) {
+            unit(static_cast<char16_t>(b));
+            ++pos;
+            continue;
+        }
+        const bool pair = IsLeadByte(b) && pos + 1 < cp932.size();
+        const char16_t decoded =
+            pair ? DecodeCp932(b, static_cast<unsigned char>(cp932[pos + 1])) : DecodeCp932(0, b);
+        if (decoded != 0) {
+            unit(decoded);
+            pos += pair ? 2 : 1;
+        } else {
+            // Undecodable: replace this one byte and resynchronise on the next.
+            unit(kReplacement);
+            ++pos;
+        }
+    }
+}
+
+} // namespace
+
 std::u16string Cp932ToUtf16(std::string_view cp932)
 {
     std::u16string out;
     out.reserve(cp932.size());
-    std::array<char, 8> buffer{};
-    for (std::size_t pos = 0; pos < cp932.size();) {
-        const auto b = static_cast<unsigned char>(cp932[pos]);
-        if (b < 0x80) {
-            out.push_back(static_cast<char16_t>(b));
-            ++pos;
-            continue;
-        }
-        const std::size_t len = (IsLeadByte(b) && pos + 1 < cp932.size()) ? 2 : 1;
-        const std::size_t written =
-            FromCp932().ConvertOne(cp932.substr(pos, len), buffer.data(), buffer.size());
-        if (written == 2) {
-            out.push_back(static_cast<char16_t>((static_cast<unsigned char>(buffer[0]) << 8) |
-                                                static_cast<unsigned char>(buffer[1])));
-            pos += len;
-        } else {
-            // Undecodable: replace this one byte and resynchronise on the next.
-            out.push_back(kReplacement);
-            ++pos;
-        }
-    }
+    ForEachCp932Unit(cp932, [&out](char16_t unit) { out.push_back(unit); });
     return out;
 }
 
@@ -216,8 +324,7 @@ std::string Cp932ToUtf8(std::string_view cp932)
 {
     std::string out;
     out.reserve(cp932.size() * 3 / 2);
-    for (char16_t unit : Cp932ToUtf16(cp932))
-        AppendUtf8(out, unit);
+    ForEachCp932Unit(cp932, [&out](char16_t unit) { AppendUtf8(out, unit); });
     return out;
 }
 

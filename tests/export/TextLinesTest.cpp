@@ -39,6 +39,30 @@ TEST(TextLines, LineEnds)
     }
 }
 
+// A loaded file keeps only every 64th line start: every line, looked up out
+// of order or read in order, must still be the line SplitTextLines gives.
+TEST(TextLines, LoadedLinesMatchTheSplitText)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += std::string(static_cast<std::size_t>(i % 7), 'a' + i % 26);
+        text += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
+    }
+    for (const std::string& sample :
+         {text, text + "tail", std::string("\n\r\r\n\n"), std::string()}) {
+        const Lines expected = SplitTextLines(sample);
+        const TextFileLines lines(sample);
+        ASSERT_EQ(lines.size(), expected.size());
+        TextFileLines::Reader reader(lines);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(reader.Line(i), expected[i]) << i;
+        for (std::size_t i = expected.size(); i-- > 0;) {
+            ASSERT_EQ(lines[i], expected[i]) << i;
+            ASSERT_EQ(reader.Line(i), expected[i]) << i;
+        }
+    }
+}
+
 TEST(TextLines, FilesAreLoadedAsCodePage932)
 {
     TempFolder dir;

@@ -3,7 +3,9 @@
 #include "pdf/PdfCatalog.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfInfo.h"
+#include "pdf/PdfWrittenObject.h"
 #include "pdf/PdfXref.h"
+#include "pdf/canvas/PdfDeflatedStream.h"
 #include "pdf/fonts/PdfFont.h"
 
 #include <functional>
@@ -255,6 +257,47 @@ TEST(DocFile, SameDocumentAndClockGiveTheSameBytes)
     EXPECT_NE(first.find("\nT*\nT*\n<93FA967B8CEA20B6C5> Tj\n"), std::string::npos);
     EXPECT_NE(first.find("/Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 4 0 R\r\n/ViewerPreferences"),
               std::string::npos);
+}
+
+// Seven pages of text in plain or compressed content streams, the finished
+// ones kept as their written bytes or not.
+std::string ManyPagesFile(bool compact, bool deflated)
+{
+    TPdfDoc doc;
+    doc.SetUseOutlines(true);
+    doc.NewDoc();
+    doc.SetCompactFinishedPages(compact);
+    if (deflated)
+        doc.SetContentStreamMaker([](TPdfObjectMgr* objects) -> std::unique_ptr<TPdfStream> {
+            return std::make_unique<PdfDeflatedStream>(objects);
+        });
+    for (int page = 0; page < 7; ++page) {
+        doc.AddPage();
+        TPdfCanvas& canvas = doc.GetCanvas();
+        canvas.SetMediaHeight(771);
+        if (page % 2 == 0)
+            canvas.SelectFont("Gothic", 12);
+        canvas.WrapTextInRect(PdfRectangle(33, 738, 563, 33),
+                              Sjis("page " + std::to_string(page) + "\r\n日本語"), false);
+    }
+    if (compact) {
+        // Pages 5, 7 ... with their streams 6, 8 ...: all but the last two kept as bytes.
+        EXPECT_NE(dynamic_cast<PdfWrittenObject*>(doc.GetXref().GetObject(5)), nullptr);
+        EXPECT_NE(dynamic_cast<PdfWrittenObject*>(doc.GetXref().GetObject(6)), nullptr);
+        EXPECT_NE(dynamic_cast<TPdfDictionary*>(&doc.GetCanvas().GetPage()), nullptr);
+    }
+    std::string file = SaveToString(doc);
+    EXPECT_EQ(SaveToString(doc), file); // and again, the same
+    return file;
+}
+
+TEST(DocFile, FinishedPagesKeptAsTheirBytesGiveTheSameFile)
+{
+    const TPdfClockOverride clock(FixedTime);
+    for (const bool deflated : {false, true}) {
+        SCOPED_TRACE(deflated ? "deflated" : "plain");
+        EXPECT_EQ(ManyPagesFile(true, deflated), ManyPagesFile(false, deflated));
+    }
 }
 
 } // namespace

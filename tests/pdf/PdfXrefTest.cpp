@@ -3,6 +3,7 @@
 #include "PdfTestSupport.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfFile.h"
+#include "pdf/PdfWrittenObject.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -88,6 +89,38 @@ TEST(PdfXrefTest, OnlyDirectObjectsCanBeRegistered)
         }
     }
     EXPECT_EQ(xref.ItemCount(), 2u);
+}
+
+TEST(PdfXrefTest, AnObjectKeptAsItsWrittenFormWritesTheSameBytes)
+{
+    TPdfXref xref;
+    auto& stream = xref.AddObject(std::make_unique<TPdfStream>(&xref));
+    stream.Stream().Write("BT\nET\n");
+    auto& page = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
+    page.AddNameItem("Type", "Page");
+    page.AddItem("Contents", stream);
+    xref.KeepSharedObject("contents", stream);
+    std::vector<std::string> before;
+    for (const int number : {1, 2}) {
+        TPdfMemoryStream out;
+        xref.GetObject(number)->WriteObjectToStream(out);
+        before.push_back(out.Data());
+    }
+
+    xref.KeepWrittenForm(1);
+    xref.KeepWrittenForm(2);
+    xref.KeepWrittenForm(2); // already so: nothing changes
+    for (const int number : {1, 2}) {
+        TPdfMemoryStream out;
+        TPdfObject* written = xref.GetObject(number);
+        ASSERT_NE(dynamic_cast<PdfWrittenObject*>(written), nullptr);
+        EXPECT_EQ(written->ObjectNumber(), number);
+        written->WriteObjectToStream(out);
+        EXPECT_EQ(out.Data(), before[static_cast<std::size_t>(number - 1)]);
+    }
+    EXPECT_EQ(xref.SharedObject("contents"), nullptr); // never a pointer to what is gone
+    EXPECT_THROW(xref.KeepWrittenForm(0), EPdfInvalidValue);
+    EXPECT_THROW(xref.KeepWrittenForm(3), EPdfInvalidValue);
 }
 
 TEST(PdfXrefTest, TheTableDestroysEveryObjectWithItself)
