@@ -6,14 +6,14 @@ namespace quillrow::pdf {
 
 PdfWrittenObject::PdfWrittenObject(TPdfObject& obj)
 {
-    TPdfMemoryStream written;
+    PdfMemoryStream written;
     obj.WriteValue(written);
     // A copy is allocated at its exact size; the buffer written into has
     // grown by doubling.
     bytes_ = written.Data();
 }
 
-void PdfWrittenObject::WriteValue(TPdfByteStream& stream)
+void PdfWrittenObject::WriteValue(PdfByteStream& stream)
 {
     WriteText(bytes_, stream);
 }

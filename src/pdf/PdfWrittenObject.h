@@ -19,7 +19,7 @@ public:
     explicit PdfWrittenObject(TPdfObject& obj);
 
     std::string_view Bytes() const { return bytes_; }
-    void WriteValue(TPdfByteStream& stream) override;
+    void WriteValue(PdfByteStream& stream) override;
 
 private:
     std::string bytes_;

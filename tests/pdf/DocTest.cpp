@@ -293,7 +293,7 @@ std::string ManyPagesFile(bool compact, bool deflated)
 
 TEST(DocFile, FinishedPagesKeptAsTheirBytesGiveTheSameFile)
 {
-    const TPdfClockOverride clock(FixedTime);
+    const PdfClockOverride clock(FixedTime);
     for (const bool deflated : {false, true}) {
         SCOPED_TRACE(deflated ? "deflated" : "plain");
         EXPECT_EQ(ManyPagesFile(true, deflated), ManyPagesFile(false, deflated));

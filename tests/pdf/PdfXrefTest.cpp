@@ -102,7 +102,7 @@ TEST(PdfXrefTest, AnObjectKeptAsItsWrittenFormWritesTheSameBytes)
     xref.KeepSharedObject("contents", stream);
     std::vector<std::string> before;
     for (const int number : {1, 2}) {
-        TPdfMemoryStream out;
+        PdfMemoryStream out;
         xref.GetObject(number)->WriteObjectToStream(out);
         before.push_back(out.Data());
     }
@@ -111,7 +111,7 @@ TEST(PdfXrefTest, AnObjectKeptAsItsWrittenFormWritesTheSameBytes)
     xref.KeepWrittenForm(2);
     xref.KeepWrittenForm(2); // already so: nothing changes
     for (const int number : {1, 2}) {
-        TPdfMemoryStream out;
+        PdfMemoryStream out;
         TPdfObject* written = xref.GetObject(number);
         ASSERT_NE(dynamic_cast<PdfWrittenObject*>(written), nullptr);
         EXPECT_EQ(written->ObjectNumber(), number);
