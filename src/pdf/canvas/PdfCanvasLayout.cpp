@@ -18,8 +18,9 @@ bool EndsWith(std::string_view text, std::string_view tail)
 }
 
 // One character of a Shift-JIS text: its code (a byte, or lead * 256 + trail)
-// and its length in bytes. A lead byte without a trail byte after it (a NUL
-// is never one) stands alone, as it does when the text is measured.
+// and its length in bytes. A lead byte makes a double-byte character only
+// with a trail byte after it (a NUL never is one); otherwise it is a single
+// byte, and not Japanese.
 struct TextChar {
     int code = 0;
     int length = 1;
