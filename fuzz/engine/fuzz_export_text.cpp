@@ -91,18 +91,24 @@ void CheckStructure(const std::string& pdf)
 }
 
 // The text object of every page content stream, in file order (the other
-// streams are the fonts' CMaps).
+// streams are the fonts' CMaps). Each stream is as long as its dictionary's
+// Length says: a line of the text may hold the word "endstream" itself.
 std::vector<std::string> PageTextObjects(const std::string& pdf)
 {
     std::vector<std::string> objects;
     const std::string open = "\r\nstream\r\n";
     for (std::size_t at = pdf.find(open); at != std::string::npos; at = pdf.find(open, at)) {
+        const std::size_t key = pdf.rfind("/Length ", at);
+        if (key == std::string::npos || pdf.rfind(" obj", at) > key)
+            Fail("a stream without a Length");
+        const std::size_t length = std::strtoull(pdf.c_str() + key + 8, nullptr, 10);
         at += open.size();
-        const std::size_t end = pdf.find("endstream", at);
-        const std::string stream = pdf.substr(at, end - at);
+        if (length > pdf.size() - at || pdf.find("endstream", at + length) == std::string::npos)
+            Fail("a stream longer than its Length");
+        const std::string stream = pdf.substr(at, length);
         if (const std::size_t bt = stream.find("BT\n"); bt != std::string::npos)
             objects.push_back(stream.substr(bt, stream.rfind("ET\n") + 3 - bt));
-        at = end;
+        at += length;
     }
     return objects;
 }
