@@ -250,9 +250,10 @@ void OutputFile::Write(std::string_view bytes)
         Open();
     if (buffer_.size() + bytes.size() > kBufferSize)
         Flush();
+    // A piece as large as the buffer goes out as it is, without a copy.
     if (bytes.size() >= kBufferSize) {
-        buffer_.assign(bytes);
-        Flush();
+        if (const int error = WriteOut(bytes); error != 0)
+            Fail(error, OutputFileError::Stage::Write);
         return;
     }
     buffer_.append(bytes);
@@ -260,18 +261,23 @@ void OutputFile::Write(std::string_view bytes)
 
 void OutputFile::Flush()
 {
+    const int error = WriteOut(buffer_);
+    buffer_.clear();
+    if (error != 0)
+        Fail(error, OutputFileError::Stage::Write);
+}
+
+int OutputFile::WriteOut(std::string_view bytes)
+{
     std::size_t done = 0;
-    while (done < buffer_.size()) {
+    while (done < bytes.size()) {
         const ssize_t n = RetryOnInterrupt(
-            [&] { return ::write(fd_, buffer_.data() + done, buffer_.size() - done); });
-        if (n < 0) {
-            const int error = errno;
-            buffer_.clear();
-            Fail(error, OutputFileError::Stage::Write);
-        }
+            [&] { return ::write(fd_, bytes.data() + done, bytes.size() - done); });
+        if (n < 0)
+            return errno;
         done += static_cast<std::size_t>(n);
     }
-    buffer_.clear();
+    return 0;
 }
 
 void OutputFile::CloseChecked(int& fd, OutputFileError::Stage stage)

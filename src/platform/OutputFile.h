@@ -81,6 +81,8 @@ private:
     void OpenDirect();
     void OpenTemporary();
     void Flush();
+    // Writes all of bytes: 0, or the errno of the write that failed.
+    int WriteOut(std::string_view bytes);
     void PutInPlace();
     void RewriteTarget();
     void CloseChecked(int& fd, OutputFileError::Stage stage);

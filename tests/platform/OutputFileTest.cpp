@@ -4,6 +4,7 @@
 
 #include "platform/OutputFile.h"
 
+#include "support/Files.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -53,4 +54,21 @@ TEST(OutputFile, TellsWhichTargetsAreOneFile)
     } catch (const OutputFileError& e) {
         EXPECT_EQ(e.During(), OutputFileError::Stage::Create);
     }
+}
+
+// Small pieces are buffered and large ones written as they come: the file
+// holds them all in the order given.
+TEST(OutputFile, KeepsTheOrderOfSmallAndLargePieces)
+{
+    TempTree tree;
+    const std::vector<std::string> pieces{"head ", std::string(1 << 20, 'x'), " middle ",
+                                          std::string(1 << 16, 'y'), " tail"};
+    OutputFile file(tree / "out.txt");
+    std::string expected;
+    for (const std::string& piece : pieces) {
+        file.Write(piece);
+        expected += piece;
+    }
+    file.Commit();
+    EXPECT_EQ(quillrow::testing::ReadFile(tree / "out.txt"), expected);
 }
