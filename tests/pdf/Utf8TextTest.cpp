@@ -62,6 +62,35 @@ TEST(Utf8Text, RunsPerFontWithTheirOwnCodes)
     EXPECT_EQ(page.text.MissingShown(), 0u);
 }
 
+// Word wrap breaks before a word that would pass the box's right edge (the
+// box does not start at 0), after CR LF, and drops lines below the bottom.
+TEST(Utf8Text, WrapsWordsInTheBox)
+{
+    const auto count = [](const std::string& text, std::string_view what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    struct Case {
+        float bottom;
+        std::size_t lineBreaks, shown;
+    };
+    // "ab cd " fits 40 points (6 a character); "ef" ends its line; "gh" last.
+    // A line whose top, one leading of 14 lower, leaves less than the font
+    // size above the bottom is dropped.
+    for (const Case& c : {Case{500, 2, 3}, Case{674, 2, 2}, Case{675, 1, 1}}) {
+        Utf8Page page;
+        page.Canvas().SetTextLeading(14);
+        page.text.WrapTextInRect({100, 700, 140, c.bottom}, "ab cd ef\r\ngh", true);
+        const std::string written = page.Written();
+        EXPECT_EQ(count(written, "T*"), c.lineBreaks) << written;
+        EXPECT_EQ(count(written, " Tj"), c.shown) << written;
+        EXPECT_EQ(written.substr(0, 9), "14 TL\nBT\n");
+        EXPECT_EQ(written.substr(written.size() - 3), "ET\n");
+    }
+}
+
 TEST(Utf8Text, CodesThatNeedEscapesInAString)
 {
     Utf8Page page;

@@ -2,20 +2,15 @@
 
 #include "pdf/PdfText.h"
 #include "pdf/canvas/PdfCanvas.h"
+#include "pdf/canvas/WrapLines.h"
 #include "pdf/fonts/PdfJpCMap.h"
 
 #include <algorithm>
-#include <cassert>
 #include <span>
 
 namespace quillrow::pdf {
 
 namespace {
-
-bool EndsWith(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 // One character of a Shift-JIS text: its code (a byte, or lead * 256 + trail)
 // and its length in bytes. A lead byte makes a double-byte character only
@@ -125,21 +120,12 @@ void TPdfCanvas::ShowAlignedLine(std::string_view line, float width, float& line
 }
 
 // One text object; each line starts at the rectangle's left edge, one leading
-// below the last. Lines break after CR LF and, with wordWrap, before a word
-// that would pass the right edge; a line too wide is cut. Lines that would
-// reach below the rectangle's bottom are dropped, but the first line is always
-// shown. Comparisons are made on the exact sums of the stored single values.
+// below the last, and a line too wide is cut (see WrapLines for the breaks).
 void TPdfCanvas::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap)
 {
     const TPdfCanvasAttribute& state = *textState_;
     const auto y0 = static_cast<float>(rect.Top - state.FontSize() * 0.85);
     const float width = rect.Right - rect.Left;
-    const auto advance = [&state](float x, std::string_view word, float w) {
-        x = x + w;
-        if (EndsWith(word, " "))
-            x = x + state.WordSpace();
-        return x;
-    };
 
     // A coordinate that cannot be written is refused before anything is, so
     // the page never holds a text object without its end.
@@ -148,34 +134,11 @@ void TPdfCanvas::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool 
     BeginTextObject();
     MoveTextPosition(rect.Left, y0);
     float lineOffset = 0;
-    int position = 1;
-    // Words follow each other in the text, so a line is always a slice of it.
-    std::string_view line = TakeWord(text, position);
-    float x = advance(rect.Left, line, MeasureWidth(line));
-    while (position <= static_cast<int>(text.size())) {
-        bool lineEnd = false;
-        if (EndsWith(line, "\r\n")) {
-            line.remove_suffix(2);
-            lineEnd = true;
-        }
-        const std::string_view word = TakeWord(text, position);
-        const float w = MeasureWidth(word);
-        if ((wordWrap && static_cast<double>(x) + w > rect.Right) || lineEnd) {
-            if (!line.empty())
-                ShowAlignedLine(line, width, lineOffset);
-            line = {};
-            NextTextLine();
-            rect.Top = rect.Top - state.Leading();
-            if (static_cast<double>(rect.Bottom) + state.FontSize() > rect.Top)
-                break;
-            x = rect.Left;
-        }
-        x = advance(x, word, w);
-        assert(line.empty() || line.data() + line.size() == word.data());
-        line = line.empty() ? word : std::string_view(line.data(), line.size() + word.size());
-    }
-    if (!line.empty())
-        ShowAlignedLine(line, width, lineOffset);
+    WrapLines(
+        rect, text, wordWrap, {state.FontSize(), state.Leading(), state.WordSpace()},
+        [this](std::string_view word) { return MeasureWidth(word); },
+        [&](std::string_view line) { ShowAlignedLine(line, width, lineOffset); },
+        [this] { NextTextLine(); });
     EndTextObject();
 }
 

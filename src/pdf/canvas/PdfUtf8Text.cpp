@@ -3,6 +3,7 @@
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfText.h"
 #include "pdf/canvas/PdfCanvas.h"
+#include "pdf/canvas/WrapLines.h"
 #include "pdf/fonts/PdfEmbeddedFont.h"
 #include "pdf/fonts/PdfUnicodeFonts.h"
 
@@ -30,11 +31,6 @@ void AppendStringByte(std::string& out, unsigned char b)
     default: break;
     }
     out.push_back(static_cast<char>(b));
-}
-
-bool EndsWith(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 } // namespace
@@ -225,19 +221,12 @@ void PdfUtf8Text::ShowLines(TPdfRectangle rect, std::string_view text)
     }
 }
 
-// The same steps as TPdfCanvas::WrapTextInRect, measured in the embedded fonts.
+// The same lines as TPdfCanvas::WrapTextInRect, measured in the embedded fonts.
 void PdfUtf8Text::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap)
 {
     const TPdfCanvasAttribute& state = canvas_.TextState();
     const auto y0 = static_cast<float>(rect.Top - fontSize_ * 0.85);
     const float width = rect.Right - rect.Left;
-    const auto advance = [&state](float x, std::string_view word, float w) {
-        x = x + w;
-        if (EndsWith(word, " "))
-            x = x + state.WordSpace();
-        return x;
-    };
-    const auto showFitting = [this, width](std::string_view line) { ShowFittingText(line, width); };
 
     Write("BT\n" + FormatReal(rect.Left) + " " + FormatReal(y0) + " Td\n");
     if (!wordWrap) {
@@ -245,32 +234,11 @@ void PdfUtf8Text::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool
         Write("ET\n");
         return;
     }
-    int position = 1;
-    std::string_view line = TPdfCanvas::TakeWord(text, position);
-    float x = advance(rect.Left, line, MeasureWidth(line));
-    while (position <= static_cast<int>(text.size())) {
-        bool lineEnd = false;
-        if (EndsWith(line, "\r\n")) {
-            line.remove_suffix(2);
-            lineEnd = true;
-        }
-        const std::string_view word = TPdfCanvas::TakeWord(text, position);
-        const float w = MeasureWidth(word);
-        if (static_cast<double>(x) + w > rect.Right || lineEnd) {
-            if (!line.empty())
-                showFitting(line);
-            line = {};
-            Write("T*\n");
-            rect.Top = rect.Top - state.Leading();
-            if (static_cast<double>(rect.Bottom) + fontSize_ > rect.Top)
-                break;
-            x = rect.Left;
-        }
-        x = advance(x, word, w);
-        line = line.empty() ? word : std::string_view(line.data(), line.size() + word.size());
-    }
-    if (!line.empty())
-        showFitting(line);
+    WrapLines(
+        rect, text, true, {fontSize_, state.Leading(), state.WordSpace()},
+        [this](std::string_view word) { return MeasureWidth(word); },
+        [this, width](std::string_view line) { ShowFittingText(line, width); },
+        [this] { Write("T*\n"); });
     Write("ET\n");
 }
 
