@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -459,14 +460,21 @@ int main(int argc, char* argv[])
         std::printf("save: %.0f ms; the saved list %s the cli's list -o\n", saveMs,
                     same ? "is byte for byte" : "DIFFERS FROM");
         dialogs.saveName = out + "/app.pdf";
+        const double residentBefore = CurrentMb();
         const double exportCpuBefore = CpuMs(RUSAGE_SELF);
         clock.start();
         Child<QAction>(window, "N3")->trigger();
         const double exportMs = Ms(clock);
         const double exportCpu = CpuMs(RUSAGE_SELF) - exportCpuBefore;
-        std::printf(
-            "pdf export from the window: %.0f ms (processor %.0f ms); peak memory %.0f MB\n",
-            exportMs, exportCpu, PeakMb());
+        // The export benchmark's bound, for the saved list and the PDF made of it.
+        const double bound = 2 *
+                                 static_cast<double>(QFileInfo(dialogs.saveName).size() +
+                                                     QFileInfo(out + "/app-list.txt").size()) /
+                                 1048576.0 +
+                             50;
+        std::printf("pdf export from the window: %.0f ms (processor %.0f ms); peak memory %.0f MB "
+                    "(resident before the export %.0f MB); 2 x (list + pdf) + 50 MB: %.0f MB\n",
+                    exportMs, exportCpu, PeakMb(), residentBefore, bound);
         if (!cli.isEmpty()) {
             const double cliPdf = RunCli(cli, {"pdf", cliList, "-o", out + "/cli.pdf"});
             std::printf(

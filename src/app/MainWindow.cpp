@@ -13,6 +13,7 @@
 #include "app/PrintPreviewWindow.h"
 #include "app/TextFile.h"
 #include "app/UiTexts.h"
+#include "app/ViewLineSource.h"
 #include "export/TextLines.h"
 #include "listing/Cancel.h"
 #include "listing/ListingTexts.h"
@@ -369,7 +370,7 @@ bool MainWindow::SaveList()
     const listing::ListEncoding encoding = options_->Options().Encoding;
     listView_->SetListEncoding(encoding);
     const QString error = SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension),
-                                       listView_->Lines(), encoding);
+                                       ViewLineSource(*listView_), encoding);
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
@@ -433,7 +434,7 @@ void MainWindow::ExportLines()
 {
     const listing::ListEncoding encoding = options_->Options().Encoding;
     listView_->SetListEncoding(encoding);
-    const std::vector<std::string> lines = listView_->Lines();
+    const ViewLineSource lines(*listView_);
     PdfExportCommand command(dialogs_, this);
     try {
         command.Run(lines, encoding);

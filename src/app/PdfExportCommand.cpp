@@ -22,7 +22,7 @@ FileDialogSpec PdfExportCommand::SaveDialogSpec()
     return {texts::kPdfFilter, texts::kPdfExtension, QString(), false};
 }
 
-void PdfExportCommand::Run(std::span<const std::string> lines, listing::ListEncoding encoding)
+void PdfExportCommand::Run(const exporter::LineSource& lines, listing::ListEncoding encoding)
 {
     const FileDialogSpec spec = SaveDialogSpec();
     const std::optional<QString> chosen = dialogs_.SaveFileName(owner_, spec);
@@ -35,8 +35,8 @@ void PdfExportCommand::Run(std::span<const std::string> lines, listing::ListEnco
         exporter_.Export(lines, file, progress);
         return;
     }
-    if (const std::size_t missing = exporter::ExportUtf8TextToPdf(lines, file, progress);
-        missing != 0)
+    exporter::Utf8TextPdfExporter utf8Exporter;
+    if (const std::size_t missing = utf8Exporter.Export(lines, file, progress); missing != 0)
         dialogs_.ShowMessage(owner_, FromCp932(exporter::MissingCharactersNotice(missing)));
 }
 

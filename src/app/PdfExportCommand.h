@@ -8,9 +8,6 @@
 #include "export/TextPdfExport.h"
 #include "listing/ListingOptions.h"
 
-#include <span>
-#include <string>
-
 namespace quillrow::app {
 
 class PdfExportCommand {
@@ -22,7 +19,7 @@ public:
     // of the export are passed on after the progress window has closed. UTF-8
     // lines are drawn in embedded fonts; characters no installed font has are
     // counted in one notice at the end.
-    void Run(std::span<const std::string> lines,
+    void Run(const exporter::LineSource& lines,
              listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
 
     // The save dialog's settings.

@@ -135,6 +135,8 @@ std::vector<std::string> PlainTextView::LinesAt(std::size_t first, std::size_t c
         SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last - 1)));
     lines.reserve(last - first);
     SplitInto(FromViewText(text.substr(from, to - from)), lines);
+    // Empty lines at the end of the range leave no piece to split off.
+    lines.resize(last - first);
     return lines;
 }
 

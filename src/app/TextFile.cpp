@@ -7,14 +7,14 @@
 
 namespace quillrow::app {
 
-QString SaveTextFile(const QString& path, const std::vector<std::string>& lines,
+QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
                      listing::ListEncoding encoding)
 {
     try {
         platform::OutputFile file(QFile::encodeName(path).toStdString());
         const std::string_view lineEnd = encoding == listing::ListEncoding::Utf8 ? "\n" : "\r\n";
-        for (const auto& line : lines) {
-            file.Write(line);
+        for (std::size_t i = 0; i < lines.Count(); ++i) {
+            file.Write(lines.Line(i));
             file.Write(lineEnd);
         }
         file.Commit();

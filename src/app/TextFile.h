@@ -4,16 +4,15 @@
 // CR LF; or, for a UTF-8 list, UTF-8 without a byte order mark, every line
 // followed by LF. The file is replaced only once its new content is complete.
 
+#include "export/TextPdfExport.h"
 #include "listing/ListingOptions.h"
 
 #include <QString>
-#include <string>
-#include <vector>
 
 namespace quillrow::app {
 
 // Empty on success, else the message naming the file and the cause.
-QString SaveTextFile(const QString& path, const std::vector<std::string>& lines,
+QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
                      listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
 
 } // namespace quillrow::app

@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "app/Dialogs.h"
+#include "app/ViewLineSource.h"
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
@@ -143,6 +144,30 @@ private Q_SLOTS:
         view.Clear();
         QCOMPARE(view.LineCount(), std::size_t(0));
         QVERIFY(!memo.IsModified());
+    }
+
+    // Save and the export read the view a block at a time: every line as the
+    // whole-text copy has it, empty lines at a block's end included, and a
+    // page's lines still readable after the next block was read.
+    void viewLineSourceReadsLikeTheWholeText()
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 9000; ++i)
+            lines.push_back(i % 4095 < 3 || i > 8990 ? std::string()
+                                                     : Sjis("行") + std::to_string(i));
+        app::PlainTextView view;
+        view.SetLines(lines);
+        const app::ViewLineSource source(view);
+        QCOMPARE(source.Count(), lines.size());
+        std::vector<std::string_view> page;
+        for (std::size_t i = 0; i < source.Count(); ++i) {
+            page.push_back(source.Line(i));
+            if (page.size() == 50 || i + 1 == source.Count()) {
+                for (std::size_t k = 0; k < page.size(); ++k)
+                    QCOMPARE(std::string(page[k]), lines[i + 1 - page.size() + k]);
+                page.clear();
+            }
+        }
     }
 };
 
