@@ -12,11 +12,7 @@ import random
 import shutil
 import sys
 
-
-def write_file(path, size, mtime):
-    with open(path, "wb") as f:
-        f.write(b"x" * size)
-    os.utime(path, (mtime, mtime))
+from make_trees import write_file
 
 
 def file_name(rng, i):
