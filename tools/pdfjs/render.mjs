@@ -24,6 +24,12 @@ if (!file || !outDir) {
 // standard output clean and hand every report to standard error.
 console.log = (...args) => console.error(...args);
 
+// pdf.js draws on @napi-rs/canvas (installed under the name "canvas", where
+// pdf.js looks for it); the browser classes it expects come from the same
+// package, so pdf.js has nothing to polyfill and reports nothing about it.
+const canvasModule = await import("@napi-rs/canvas");
+for (const name of ["DOMMatrix", "Path2D", "ImageData"])
+    globalThis[name] ??= canvasModule[name];
 const pdfjs = await import("pdfjs-dist/legacy/build/pdf.mjs");
 const require = createRequire(import.meta.url);
 const distDir = path.dirname(require.resolve("pdfjs-dist/package.json"));
@@ -41,8 +47,18 @@ const doc = await pdfjs.getDocument({
     cMapUrl: path.join(distDir, "cmaps") + "/",
     cMapPacked: true,
     standardFontDataUrl: path.join(distDir, "standard_fonts") + "/",
-    wasmUrl: path.join(distDir, "wasm") + "/",
 }).promise.catch(fail);
+
+// pdf.js in Node.js draws each font from its outlines, so a font that a file
+// names without embedding it would draw nothing; a browser draws such text
+// with a font of the system, and so does this canvas once pdf.js lets it.
+const fonts = doc._transport.commonObjs;
+const resolveFont = fonts.resolve.bind(fonts);
+fonts.resolve = (id, data) => {
+    if (data?.missingFile && !data.data)
+        data.disableFontFace = false;
+    resolveFont(id, data);
+};
 
 const scale = Number(dpiText) / 72;
 for (let n = 1; n <= doc.numPages; ++n) {
