@@ -22,10 +22,13 @@ fi
 # copy means nothing to do.
 if ! cmp -s "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed" 2>/dev/null; then
   echo "tools/pdfjs: installing pdf.js and its canvas from npm (pinned by package-lock.json) for the PDF reader tests"
+  # Optional packages are left out: pdf.js's own choice of canvas (node-canvas)
+  # would be built from source; the canvas used, and its x86-64 Linux binary,
+  # are plain dependencies.
   # npm ci starts from an empty node_modules, so a run stopped half-way is
   # repaired by the next; the marker below is written only after success.
   rm -f "$here/node_modules/.package-lock.json.installed"
-  (cd "$here" && npm ci --no-audit --no-fund --loglevel=error) ||
+  (cd "$here" && npm ci --omit=optional --no-audit --no-fund --loglevel=error) ||
     { echo "tools/pdfjs: npm ci failed (is the npm registry reachable?)" >&2; exit 1; }
   cp "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed"
 fi
