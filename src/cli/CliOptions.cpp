@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <cctype>
 #include <charconv>
 #include <getopt.h>
 #include <iterator>
@@ -82,14 +83,39 @@ void AddExcluded(CliOptions& cli, const std::string& option, const std::string& 
     cli.Excluded.push_back(value);
 }
 
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 void SetEncoding(CliOptions& cli, const std::string& option, const std::string& value)
 {
-    if (value == "cp932")
+    const std::string lower = Lower(value);
+    cli.Format.ByteOrderMark = lower == "utf-8-bom";
+    if (lower == "cp932")
         cli.Listing.Encoding = listing::ListEncoding::ShiftJis;
-    else if (value == "utf-8")
+    else if (lower == "utf-8" || lower == "utf-8-bom")
         cli.Listing.Encoding = listing::ListEncoding::Utf8;
     else
-        throw UsageError(option + " takes cp932 or utf-8, not '" + value + "'");
+        throw UsageError(option + " takes cp932, utf-8 or utf-8-bom, not '" + value + "'");
+}
+
+void SetFormat(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    const auto format = listing::ParseListFormat(value);
+    if (!format)
+        throw UsageError(option + " takes text, csv, json or html, not '" + value + "'");
+    cli.Format.Format = *format;
+}
+
+void SetCsvHeader(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    const std::string lower = Lower(value);
+    if (lower != "ja" && lower != "en")
+        throw UsageError(option + " takes ja or en, not '" + value + "'");
+    cli.Format.EnglishHeader = lower == "en";
 }
 
 // Adding an option: one line here, and its lines in HelpText().
@@ -108,6 +134,10 @@ constexpr OptionSpec kOptions[] = {
     {"sort-files", 0, false, CommandSet::List,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Listing.SortFiles = true; }},
     {"encoding", 0, true, CommandSet::Both, SetEncoding},
+    {"format", 0, true, CommandSet::List, SetFormat},
+    {"csv-header", 0, true, CommandSet::List, SetCsvHeader},
+    {"folder-rows", 0, false, CommandSet::List,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Format.FolderRows = true; }},
     {"output", 'o', true, CommandSet::Both,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.OutputPath = NonEmpty(given, value, "a file name");
@@ -216,6 +246,9 @@ void ParseList(std::vector<std::string> args, CliOptions& cli)
     cli.Folder = operands.front();
     if (cli.OutputPath && cli.PdfPath && *cli.OutputPath == *cli.PdfPath)
         throw UsageError("-o and --pdf name the same file '" + *cli.PdfPath + "'");
+    if (cli.Format.ByteOrderMark && cli.Format.Format != listing::ListFormat::Csv)
+        throw UsageError("--encoding utf-8-bom is for --format csv");
+    cli.Format.Encoding = cli.Listing.Encoding;
 }
 
 void ParsePdf(std::vector<std::string> args, CliOptions& cli)
@@ -233,6 +266,8 @@ void ParsePdf(std::vector<std::string> args, CliOptions& cli)
     cli.Input = operands.front();
     if (!cli.OutputPath)
         throw UsageError("pdf needs -o OUT.pdf");
+    if (cli.Format.ByteOrderMark)
+        throw UsageError("--encoding utf-8-bom is for --format csv");
 }
 
 } // namespace
@@ -287,6 +322,17 @@ List options:
                   ends); an existing FILE is replaced only when the list is
                   complete. Without -o the list goes to standard output as
                   UTF-8 with LF line ends.
+  --format FMT    text (default): the list as above; csv: one row per file
+                  (RFC 4180, CR LF) with its folder, name, kind, date as
+                  listed, ISO 8601 time and size, in the --encoding (to
+                  standard output: UTF-8); json: JSON Lines, one object per
+                  folder and file, always UTF-8; html: one self-contained
+                  page with the folder tree, search and sorting
+  --csv-header L  column names of the CSV: ja (default) or en
+  --folder-rows   the CSV gets a row for every folder before its files
+  --encoding utf-8-bom
+                  with --format csv: UTF-8 with a byte order mark, as
+                  spreadsheets need to see UTF-8
   --pdf OUT.pdf   export the list to PDF
   --progress      draw a progress bar on standard error
 

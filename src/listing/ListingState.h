@@ -55,12 +55,22 @@ private:
     std::vector<PendingFolder> added_;
 };
 
+// A listed file's native name and facts, kept beside its line when the run
+// hands entries on (ListingHosts::Entries).
+struct ListedFile {
+    std::string NativeName;
+    platform::FileFacts Facts;
+};
+
 struct ListingState {
     PendingFolderList PendingFolders;
     // The file lines of the folder being scanned and, position for position,
     // the names of those files (code page 932).
     LineList FolderLines;
     LineList FolderFileNames;
+    // Position for position with FolderLines, when KeepEntries is set.
+    std::vector<ListedFile> FolderEntries;
+    bool KeepEntries = false;
     // The finished list: header line, file lines and folder lines.
     LineList OutputLines;
     // The native name of every subfolder of the tree, in census order.

@@ -123,14 +123,17 @@ public:
     }
 
     // name: the code page 932 text of the name.
-    void Add(std::string_view nativeName, const std::string& name)
+    void Add(std::string_view nativeName, const std::string& name, const platform::FileFacts& facts)
     {
         if (!sorted_) {
             state_.FolderLines.Commit();
             state_.FolderFileNames.Append(name);
+            if (state_.KeepEntries)
+                state_.FolderEntries.push_back({std::string(nativeName), facts});
             return;
         }
-        files_.push_back({platform::FoldAsciiCase(name), std::string(nativeName), name, line_});
+        files_.push_back(
+            {platform::FoldAsciiCase(name), std::string(nativeName), name, line_, facts});
     }
 
     void Finish()
@@ -143,12 +146,15 @@ public:
         for (const File& file : files_) {
             state_.FolderLines.Append(file.Line);
             state_.FolderFileNames.Append(file.Name);
+            if (state_.KeepEntries)
+                state_.FolderEntries.push_back({file.Native, file.Facts});
         }
     }
 
 private:
     struct File {
         std::string Folded, Native, Name, Line;
+        platform::FileFacts Facts;
     };
 
     ListingState& state_;
@@ -274,7 +280,7 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
             const bool utf8 = options.Encoding == ListEncoding::Utf8;
             const std::string utf8Name = utf8 ? platform::NameToUtf8(nativeName) : std::string();
             layout.Append(files.LineBuffer(), utf8 ? utf8Name : name, facts.Size, dates.For(facts));
-            files.Add(nativeName, name);
+            files.Add(nativeName, name, facts);
         }
         files.Finish();
     }

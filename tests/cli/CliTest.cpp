@@ -185,7 +185,15 @@ TEST_F(CliTest, UsageErrors)
          "--exclude takes a folder name, not a path like 'a/b': try --exclude b"},
         {{"list", ".", "--sep", "a\r\nb"}, "--sep cannot hold a line break"},
         {{"list", ".", "--progress=1"}, "--progress takes no value"},
-        {{"list", ".", "--encoding", "latin1"}, "--encoding takes cp932 or utf-8, not 'latin1'"},
+        {{"list", ".", "--encoding", "latin1"},
+         "--encoding takes cp932, utf-8 or utf-8-bom, not 'latin1'"},
+        {{"list", ".", "--format", "xml"}, "--format takes text, csv, json or html, not 'xml'"},
+        {{"list", ".", "--csv-header", "de"}, "--csv-header takes ja or en, not 'de'"},
+        {{"list", ".", "--encoding", "utf-8-bom"}, "--encoding utf-8-bom is for --format csv"},
+        {{"list", ".", "--format", "json", "--encoding", "UTF-8-BOM"},
+         "--encoding utf-8-bom is for --format csv"},
+        {{"pdf", "in.txt", "-o", "x", "--encoding", "utf-8-bom"},
+         "--encoding utf-8-bom is for --format csv"},
         {{"list", ".", "--sort-files=1"}, "--sort-files takes no value"},
         {{"pdf", "in.txt", "-o", "x", "--sort-files"}, "unknown option '--sort-files'"},
         {{"list", ".", "-o", "x", "--pdf", "x"}, "-o and --pdf name the same file 'x'"},
@@ -212,7 +220,8 @@ TEST_F(CliTest, HelpListsEveryOption)
     const CliResult result = Cli({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* option : {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf",
-                               "--progress", "256 MiB", "--encoding", "--sort-files"})
+                               "--progress", "256 MiB", "--encoding", "--sort-files", "--format",
+                               "--csv-header", "--folder-rows", "utf-8-bom"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"pdf", "--help"}, {"list", "-h"}, {"pdf", "x", "--help"}}) {
