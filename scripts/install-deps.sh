@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/packages.txt that are not installed yet,
 # the comma-decimal locale the PDF tests run under once, and pdf.js (from npm,
-# tools/pdfjs) for the tests that read exported PDF files as web browsers do.
+# tools/pdfjs) for the tests that read exported PDF files as web browsers do,
+# and puppeteer-core (tools/browser) for the tests that open the HTML index in chromium.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -33,4 +34,8 @@ fi
 
 if ! "$here/../tools/pdfjs/install.sh"; then
   echo "pdf.js is not installed: the tests that read PDF files with it skip (and fail under CI)" >&2
+fi
+
+if ! "$here/../tools/browser/install.sh"; then
+  echo "puppeteer-core is not installed: the tests that open the HTML index in chromium skip (and fail under CI)" >&2
 fi

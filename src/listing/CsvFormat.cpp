@@ -39,7 +39,8 @@ void CsvFormat::Field(std::string_view text)
     if (!firstField_)
         buffer_.push_back(',');
     firstField_ = false;
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // A tab is quoted too: spreadsheets drop it from an unquoted field.
+    if (text.find_first_of(",\"\r\n\t") == std::string_view::npos) {
         buffer_.append(text);
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The list as CSV (RFC 4180): a row of column names, then one row per file
-// (and, when asked, per folder); a field holding a comma, a quote, CR or LF
-// is quoted, quotes doubled; every row ends in CR LF.
+// (and, when asked, per folder); a field holding a comma, a quote, CR, LF or
+// a tab is quoted, quotes doubled; every row ends in CR LF.
 //
 // Columns, in this order (English names; the Japanese names in brackets):
 //   folder (フォルダ)                the folder's full path
