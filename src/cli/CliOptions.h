@@ -33,6 +33,7 @@ struct CliOptions {
     // list: the format written (--format) and its settings; its encoding is
     // Listing.Encoding's.
     listing::FormatOptions Format;
+    bool ExtensionGiven = false; // --ext seen: a second one adds an extension
 };
 
 // args: the arguments after the program name. Throws UsageError.

@@ -215,11 +215,27 @@ ExitStatus WriteList(const std::string& folder, const CliOptions& options)
     return ExitStatus::Ok;
 }
 
+// --exclude paths made absolute (relative ones below the start folder); one
+// that is not below it is a usage error.
+CliOptions WithExcludedPaths(const CliOptions& given, const std::string& folder)
+{
+    CliOptions options = given;
+    for (std::string& path : options.Listing.ExcludedPaths) {
+        const std::string absolute = platform::AbsolutePath(path, folder);
+        const std::string below = folder == "/" ? folder : folder + "/";
+        if (!absolute.starts_with(below) || absolute.size() == below.size())
+            throw UsageError("--exclude " + path + ": not a folder below " + folder);
+        path = absolute;
+    }
+    return options;
+}
+
 } // namespace
 
-ExitStatus RunList(const CliOptions& options)
+ExitStatus RunList(const CliOptions& given)
 {
-    const std::string folder = StartFolderOf(options.Folder);
+    const std::string folder = StartFolderOf(given.Folder);
+    const CliOptions options = WithExcludedPaths(given, folder);
     try {
         return WriteList(folder, options);
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 #include "listing/ListingJob.h"
 
 #include "listing/Cancel.h"
+#include "listing/EntryFilter.h"
 #include "listing/FileLine.h"
 #include "listing/ListEntry.h"
 #include "listing/ListText.h"
@@ -124,6 +125,9 @@ bool ListingJob::WalkStartFolder()
     Events();
     state.OutputLines.Append(
         HeaderLine(ListName(startNative_, options_.Encoding), options_.Encoding));
+    // Filters beyond the seed's one extension are named on a second line.
+    if (const EntryFilter filter(options_, startNative_); filter.Any())
+        state.OutputLines.Append(ListTextOf(filter.Description(), options_.Encoding));
     if (hosts_.Entries)
         hosts_.Entries->Begin(startNative_, std::time(nullptr));
 

@@ -13,6 +13,7 @@
 
 namespace quillrow::listing {
 
+class EntryFilter;
 class FolderReadAhead;
 
 // A folder still to be counted or listed.
@@ -79,6 +80,8 @@ struct ListingState {
     std::int64_t FolderCount = 0;
     // Files of the whole tree, before any filter or selection.
     std::int64_t CensusFileCount = 0;
+    // The filters of the run, made by its first scan.
+    std::shared_ptr<const EntryFilter> Filter;
     // The workers that read folders ahead of the listing walk. Declared last
     // so that they are stopped and joined before the lists go.
     std::shared_ptr<FolderReadAhead> ReadAhead;

@@ -1,5 +1,6 @@
 #include "listing/TreeWalk.h"
 
+#include "listing/EntryFilter.h"
 #include "listing/FolderReadAhead.h"
 #include "listing/ListText.h"
 #include "listing/ListingTexts.h"
@@ -163,12 +164,6 @@ private:
     std::vector<File> files_;
 };
 
-// The wildcard pattern the file names must match with the extension filter.
-std::string FilePattern(const ListingOptions& options)
-{
-    return options.FilterByExtension ? "*." + options.Extension : std::string();
-}
-
 // The kind of an entry read ahead; one the workers could not examine is
 // examined now.
 EntryKind KindOf(int folderFd, std::string_view name, const FolderRead::Entry& entry)
@@ -182,10 +177,11 @@ EntryKind KindOf(int folderFd, std::string_view name, const FolderRead::Entry& e
 
 FolderReadAhead::FileFilter FilesNeedingFacts(const ListingOptions& options)
 {
-    if (!options.FilterByExtension)
+    const EntryFilter filter(options, "");
+    if (!options.FilterByExtension && !filter.Any())
         return [](std::string_view) { return true; };
-    return [pattern = FilePattern(options)](std::string_view nativeName) {
-        return platform::WildcardMatch(pattern, platform::NameToCp932(nativeName));
+    return [filter = std::make_shared<EntryFilter>(options, "")](std::string_view nativeName) {
+        return filter->FileNamePasses(nativeName, platform::NameToCp932(nativeName));
     };
 }
 
@@ -248,13 +244,15 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
 {
     if (progress)
         progress(folder.Path);
+    if (!state.Filter) // the first scan is the start folder's
+        state.Filter = std::make_shared<EntryFilter>(options, folder.NativePath);
+    const EntryFilter& filter = *state.Filter;
     if (!state.ReadAhead)
         state.ReadAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options));
     const auto read = state.ReadAhead->Take(folder);
     if (read->Opened.IsOpen()) {
         const int fd = read->Opened.Fd();
         ParentHandle parent(read->Opened);
-        const std::string pattern = FilePattern(options);
         const std::string unavailable = ListTextOf(texts::kDateUnavailable, options.Encoding);
         DateTexts dates(unavailable);
         FolderFiles files(state, options);
@@ -265,17 +263,19 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
                 continue;
             const std::string name = platform::NameToCp932(nativeName);
             if (kind == EntryKind::Folder) {
-                if (isFolderSelected(nativeName))
+                if (isFolderSelected(nativeName) &&
+                    filter.FolderPasses(fd, nativeName,
+                                        platform::ChildPath(folder.NativePath, nativeName)))
                     state.PendingFolders.Append(
                         ChildOf(folder, nativeName, name, parent.ForChild()));
                 continue;
             }
-            if (options.FilterByExtension && !platform::WildcardMatch(pattern, name))
+            if (!filter.FileNamePasses(nativeName, name))
                 continue;
             const platform::FileFacts facts =
                 entry.FactsRead ? entry.Facts
                                 : platform::ReadFileFacts(fd, nativeName.data(), entry.Type);
-            if (facts.Gone)
+            if (facts.Gone || !filter.FactsPass(facts))
                 continue;
             const bool utf8 = options.Encoding == ListEncoding::Utf8;
             const std::string utf8Name = utf8 ? platform::NameToUtf8(nativeName) : std::string();
