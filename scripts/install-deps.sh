@@ -2,7 +2,8 @@
 # Installs what the build and the tests need and is missing: the Debian
 # packages of scripts/packages.txt, the comma-decimal locale the PDF tests run
 # under once, and pdf.js (from npm, tools/pdfjs) for the tests that read
-# exported PDF files as web browsers do. Each step says in one line what it
+# exported PDF files as web browsers do, and puppeteer-core (from npm,
+# tools/browser) for the tests that open the HTML index in chromium. Each step says in one line what it
 # installs; a step that fails says why and stops, and running the script again
 # picks up where it stopped (a package left half-configured is configured
 # first, pdf.js is installed afresh until it was installed completely).
@@ -53,4 +54,11 @@ if ! "$here/../tools/pdfjs/install.sh"; then
     fail "pdf.js could not be installed (see above), and CI runs its tests"
   fi
   echo "install-deps: pdf.js is not installed: the tests that read PDF files with it skip" >&2
+fi
+
+if ! "$here/../tools/browser/install.sh"; then
+  if [[ "${CI:-}" == true ]]; then
+    fail "puppeteer-core could not be installed (see above), and CI runs its tests"
+  fi
+  echo "install-deps: puppeteer-core is not installed: the tests that open the HTML index in chromium skip" >&2
 fi

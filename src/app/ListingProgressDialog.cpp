@@ -219,7 +219,8 @@ void ListingProgressDialog::RunJob()
     DialogPrompter prompter(dialogs_, *this);
     SelectionChooser chooser(dialogs_, this);
     QtEventPump events(*this);
-    listing::ListingJob job(startFolder_, options_, {*this, text_, prompter, chooser, events});
+    listing::ListingJob job(startFolder_, options_,
+                            {*this, text_, prompter, chooser, events, entries_});
     try {
         complete_ = job.Run();
     } catch (const std::exception& error) {

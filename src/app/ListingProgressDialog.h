@@ -27,6 +27,10 @@ public:
                           QWidget* parent = nullptr);
     ~ListingProgressDialog() override;
 
+    // Where the run's entries go besides the text view (kept for Save in
+    // other formats); none by default.
+    void KeepEntries(listing::EntrySink* entries) { entries_ = entries; }
+
     bool Finished() const { return finished_; }
     // True when the job ran to its end without a stop.
     bool Complete() const { return complete_; }
@@ -75,6 +79,7 @@ private:
 
     Dialogs& dialogs_;
     listing::TextView& text_;
+    listing::EntrySink* entries_ = nullptr;
     listing::ListingOptions options_;
     std::string startFolder_;
     QProgressBar* progressBar_;

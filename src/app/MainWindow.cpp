@@ -120,6 +120,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
     layout->addWidget(MakeTextPanel(), 1);
     setCentralWidget(client);
     textView_ = std::make_unique<ListingTextView>(*listView_, *fileCount_, *folderCount_);
+    entries_ = std::make_unique<listing::EntryStore>();
 
     MakeMenu();
 
@@ -348,6 +349,7 @@ void MainWindow::RunListing()
     listView_->SetListEncoding(options_->Options().Encoding);
     {
         ListingProgressDialog progress(dialogs_, *textView_, options_->Options(), folder, this);
+        progress.KeepEntries(entries_.get());
         progress.SetStartTexts(NativeToDisplay(folder), FromCp932(listing::texts::kWaitForCensus));
         dialogs_.ExecModal(progress);
     }
@@ -368,14 +370,36 @@ bool MainWindow::SaveList()
     if (!chosen)
         return false;
     const listing::ListEncoding encoding = options_->Options().Encoding;
+    const QString path = WithDefaultExtension(*chosen, spec.DefaultExtension);
+    listing::FormatOptions format;
+    format.Format = listing::FormatOfFileName(ToNative(path));
+    if (format.Format != listing::ListFormat::Text)
+        return SaveEntries(path, format);
     listView_->SetListEncoding(encoding);
-    const QString error = SaveTextFile(WithDefaultExtension(*chosen, spec.DefaultExtension),
-                                       ViewLineSource(*listView_), encoding);
+    const QString error = SaveTextFile(path, ViewLineSource(*listView_), encoding);
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
     }
     listView_->SetModified(false);
+    return true;
+}
+
+// The list's entries in a data format; the view's text is not touched, so
+// its modified mark stays.
+bool MainWindow::SaveEntries(const QString& path, listing::FormatOptions format)
+{
+    if (!entries_->Complete()) {
+        dialogs_.ShowMessage(this, texts::kNoListToSave);
+        return false;
+    }
+    format.Encoding = options_->Options().Encoding;
+    format.ByteOrderMark = true; // a UTF-8 CSV opens right in spreadsheets only with one
+    const QString error = SaveEntriesFile(path, *entries_, format);
+    if (!error.isEmpty()) {
+        dialogs_.ShowError(this, error);
+        return false;
+    }
     return true;
 }
 
@@ -462,6 +486,7 @@ void MainWindow::LoadTextFileAndExport()
     if (!ConfirmDiscardChanges())
         return;
     // The view now shows a file as it stands on disk: nothing to save.
+    entries_->Clear();
     listView_->SetListEncoding(encoding);
     listView_->SetLines(*lines);
     lines.reset();

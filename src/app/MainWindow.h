@@ -7,6 +7,8 @@
 #include "app/Dialogs.h"
 #include "app/ListingTextView.h"
 #include "app/OptionsDialog.h"
+#include "listing/EntryStore.h"
+#include "listing/ListFormat.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -82,6 +84,7 @@ private:
 
     void RunListing();
     bool SaveList();
+    bool SaveEntries(const QString& path, listing::FormatOptions format);
     void ExportLines();
 
     Dialogs& dialogs_;
@@ -105,6 +108,8 @@ private:
     QAction* fontAction_;
     QAction* findAction_;
     std::unique_ptr<ListingTextView> textView_;
+    // The entries of the list the view shows, for Save in the data formats.
+    std::unique_ptr<listing::EntryStore> entries_;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
 };

@@ -7,6 +7,42 @@
 
 namespace quillrow::app {
 
+namespace {
+
+QString ErrorText(const QString& path, const platform::OutputFileError& error)
+{
+    const QString& head = error.During() == platform::OutputFileError::Stage::Create
+                              ? texts::kCannotCreateFile
+                              : texts::kCannotWriteFile;
+    return head.arg(path) + QStringLiteral("\n(") + QString::fromLocal8Bit(error.Cause()) +
+           QLatin1Char(')');
+}
+
+class FileBytes : public listing::ByteOutput {
+public:
+    explicit FileBytes(platform::OutputFile& file) : file_(file) {}
+    void Write(std::string_view bytes) override { file_.Write(bytes); }
+
+private:
+    platform::OutputFile& file_;
+};
+
+} // namespace
+
+QString SaveEntriesFile(const QString& path, const listing::EntryStore& entries,
+                        const listing::FormatOptions& format)
+{
+    try {
+        platform::OutputFile file(QFile::encodeName(path).toStdString());
+        FileBytes bytes(file);
+        entries.Replay(*listing::MakeFormatWriter(format, bytes));
+        file.Commit();
+    } catch (const platform::OutputFileError& error) {
+        return ErrorText(path, error);
+    }
+    return QString();
+}
+
 QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
                      listing::ListEncoding encoding)
 {

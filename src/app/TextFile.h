@@ -5,6 +5,8 @@
 // followed by LF. The file is replaced only once its new content is complete.
 
 #include "export/TextPdfExport.h"
+#include "listing/EntryStore.h"
+#include "listing/ListFormat.h"
 #include "listing/ListingOptions.h"
 
 #include <QString>
@@ -14,5 +16,10 @@ namespace quillrow::app {
 // Empty on success, else the message naming the file and the cause.
 QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
                      listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
+
+// The entries of a list in a data format (CSV, JSON Lines, HTML), replaced
+// only once complete. Empty on success, else the message naming the file.
+QString SaveEntriesFile(const QString& path, const listing::EntryStore& entries,
+                        const listing::FormatOptions& format);
 
 } // namespace quillrow::app

@@ -40,7 +40,12 @@ inline const QString kAskSaveChanged =
     QStringLiteral("作成したディレクトリリストは変更されています。\r保存しますか？");
 // Appended to the folder path to propose the list file's name.
 inline const QString kListNameSuffix = QStringLiteral("ﾃﾞｨﾚｸﾄﾘ");
-inline const QString kListFilter = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*");
+inline const QString kListFilter =
+    QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|CSV (*.csv)|*.csv|JSON Lines (*.jsonl)|*.jsonl|"
+                   "HTML (*.html)|*.html|すべてのﾌｧｲﾙ|*.*");
+// Save as CSV, JSON Lines or HTML with no list made in this window.
+inline const QString kNoListToSave = QStringLiteral(
+    "CSV・JSON Lines・HTML で保存できるのは、このウィンドウで作成したディレクトリリストだけです。");
 inline const QString kTextOpenFilter = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt");
 inline const QString kTextExtension = QStringLiteral("txt");
 inline const QString kCannotCreateFile = QStringLiteral("ファイル %1 を作成できません");

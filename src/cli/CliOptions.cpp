@@ -2,7 +2,11 @@
 
 #include "platform/CodePage.h"
 
+#include <cctype>
 #include <charconv>
+#include <climits>
+#include <cstdio>
+#include <ctime>
 #include <getopt.h>
 #include <iterator>
 
@@ -67,29 +71,112 @@ void SetExtension(CliOptions& cli, const std::string& option, const std::string&
     if (value.front() == '.')
         throw UsageError(option + " takes the extension without its dot: try " + option + " " +
                          value.substr(1));
+    // Given again, each one more extension a file may have.
+    const std::string extension = platform::Utf8ToCp932(value);
+    if (cli.Listing.FilterByExtension && cli.ExtensionGiven)
+        cli.Listing.Extension += ";" + extension;
+    else
+        cli.Listing.Extension = extension;
     cli.Listing.FilterByExtension = true;
-    cli.Listing.Extension = platform::Utf8ToCp932(value);
+    cli.ExtensionGiven = true;
+}
+
+// "10", "10K", "10M", "10G", "10T" (powers of 1024), letters in either case.
+std::int64_t ParseSize(const std::string& option, const std::string& value)
+{
+    std::int64_t number = -1;
+    const char* end = value.data() + value.size();
+    const auto [rest, error] = std::from_chars(value.data(), end, number);
+    int shift = 0;
+    if (rest != end && rest + 1 == end) {
+        const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(*rest)));
+        shift = unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : unit == 'T' ? 40 : -1;
+    }
+    if (error != std::errc() || number < 0 || shift < 0 || (rest != end && shift == 0) ||
+        number > (INT64_MAX >> shift))
+        throw UsageError(option + " takes a size such as 1000, 64K, 10M or 2G, not '" + value +
+                         "'");
+    return number << shift;
+}
+
+// "2026-01-01", "2026-01-01 12:30[:00]" (local time, also with 'T'), or "7d":
+// seven days before now.
+std::time_t ParseTime(const std::string& option, const std::string& value)
+{
+    if (!value.empty() && (value.back() == 'd' || value.back() == 'D')) {
+        int days = -1;
+        const auto [rest, error] =
+            std::from_chars(value.data(), value.data() + value.size() - 1, days);
+        if (error == std::errc() && rest == value.data() + value.size() - 1 && days >= 0)
+            return std::time(nullptr) - static_cast<std::time_t>(days) * 86400;
+    }
+    std::tm local{};
+    int consumed = 0;
+    const int fields = std::sscanf(value.c_str(), "%4d-%2d-%2d%n", &local.tm_year, &local.tm_mon,
+                                   &local.tm_mday, &consumed);
+    bool valid = fields == 3;
+    if (valid && consumed < static_cast<int>(value.size())) {
+        int more = 0;
+        const char separator = value[static_cast<std::size_t>(consumed)];
+        valid = (separator == ' ' || separator == 'T') &&
+                (std::sscanf(value.c_str() + consumed + 1, "%2d:%2d%n:%2d%n", &local.tm_hour,
+                             &local.tm_min, &more, &local.tm_sec, &more) >= 2) &&
+                consumed + 1 + more == static_cast<int>(value.size());
+    }
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    const std::time_t time = valid ? std::mktime(&local) : -1;
+    if (!valid || time == -1)
+        throw UsageError(option + " takes a date such as 2026-01-01 or 2026-01-01 12:30, or a " +
+                         "number of days such as 7d, not '" + value + "'");
+    return time;
 }
 
 void AddExcluded(CliOptions& cli, const std::string& option, const std::string& value)
 {
-    NonEmpty(option, value, "a folder name");
-    if (value.find('/') != std::string::npos) {
-        const std::string last = value.substr(value.rfind('/') + 1);
-        throw UsageError(option + " takes a folder name, not a path like '" + value + "'" +
-                         (last.empty() ? std::string() : ": try " + option + " " + last));
-    }
-    cli.Excluded.push_back(value);
+    NonEmpty(option, value, "a folder name or path");
+    // A path (one holding '/') names one folder below the start folder;
+    // made absolute once the start folder is known.
+    if (value.find('/') != std::string::npos)
+        cli.Listing.ExcludedPaths.push_back(value);
+    else
+        cli.Excluded.push_back(value);
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 void SetEncoding(CliOptions& cli, const std::string& option, const std::string& value)
 {
-    if (value == "cp932")
+    const std::string lower = Lower(value);
+    cli.Format.ByteOrderMark = lower == "utf-8-bom";
+    if (lower == "cp932")
         cli.Listing.Encoding = listing::ListEncoding::ShiftJis;
-    else if (value == "utf-8")
+    else if (lower == "utf-8" || lower == "utf-8-bom")
         cli.Listing.Encoding = listing::ListEncoding::Utf8;
     else
-        throw UsageError(option + " takes cp932 or utf-8, not '" + value + "'");
+        throw UsageError(option + " takes cp932, utf-8 or utf-8-bom, not '" + value + "'");
+}
+
+void SetFormat(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    const auto format = listing::ParseListFormat(value);
+    if (!format)
+        throw UsageError(option + " takes text, csv, json or html, not '" + value + "'");
+    cli.Format.Format = *format;
+}
+
+void SetCsvHeader(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    const std::string lower = Lower(value);
+    if (lower != "ja" && lower != "en")
+        throw UsageError(option + " takes ja or en, not '" + value + "'");
+    cli.Format.EnglishHeader = lower == "en";
 }
 
 // Adding an option: one line here, and its lines in HelpText().
@@ -105,9 +192,45 @@ constexpr OptionSpec kOptions[] = {
     {"sep", 0, true, CommandSet::List, SetSeparator},
     {"ext", 0, true, CommandSet::List, SetExtension},
     {"exclude", 0, true, CommandSet::List, AddExcluded},
+    {"name", 0, true, CommandSet::List,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Listing.NamePatterns.push_back(NonEmpty(given, value, "a pattern"));
+     }},
+    {"exclude-name", 0, true, CommandSet::List,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Listing.ExcludeNamePatterns.push_back(NonEmpty(given, value, "a pattern"));
+     }},
+    {"min-size", 0, true, CommandSet::List,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Listing.MinSize = ParseSize(given, value);
+     }},
+    {"max-size", 0, true, CommandSet::List,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Listing.MaxSize = ParseSize(given, value);
+     }},
+    {"newer", 0, true, CommandSet::List,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Listing.NewerThan = ParseTime(given, value);
+     }},
+    {"older", 0, true, CommandSet::List,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Listing.OlderThan = ParseTime(given, value);
+     }},
+    {"no-hidden", 0, false, CommandSet::List,
+     [](CliOptions& cli, const std::string&, const std::string&) {
+         cli.Listing.ListHidden = false;
+     }},
+    {"one-file-system", 0, false, CommandSet::List,
+     [](CliOptions& cli, const std::string&, const std::string&) {
+         cli.Listing.OneFileSystem = true;
+     }},
     {"sort-files", 0, false, CommandSet::List,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Listing.SortFiles = true; }},
     {"encoding", 0, true, CommandSet::Both, SetEncoding},
+    {"format", 0, true, CommandSet::List, SetFormat},
+    {"csv-header", 0, true, CommandSet::List, SetCsvHeader},
+    {"folder-rows", 0, false, CommandSet::List,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Format.FolderRows = true; }},
     {"output", 'o', true, CommandSet::Both,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.OutputPath = NonEmpty(given, value, "a file name");
@@ -216,6 +339,9 @@ void ParseList(std::vector<std::string> args, CliOptions& cli)
     cli.Folder = operands.front();
     if (cli.OutputPath && cli.PdfPath && *cli.OutputPath == *cli.PdfPath)
         throw UsageError("-o and --pdf name the same file '" + *cli.PdfPath + "'");
+    if (cli.Format.ByteOrderMark && cli.Format.Format != listing::ListFormat::Csv)
+        throw UsageError("--encoding utf-8-bom is for --format csv");
+    cli.Format.Encoding = cli.Listing.Encoding;
 }
 
 void ParsePdf(std::vector<std::string> args, CliOptions& cli)
@@ -233,6 +359,8 @@ void ParsePdf(std::vector<std::string> args, CliOptions& cli)
     cli.Input = operands.front();
     if (!cli.OutputPath)
         throw UsageError("pdf needs -o OUT.pdf");
+    if (cli.Format.ByteOrderMark)
+        throw UsageError("--encoding utf-8-bom is for --format csv");
 }
 
 } // namespace
@@ -273,9 +401,25 @@ List options:
                   or any other non-empty text without a line break, used as
                   typed
   --ext EXT       list only files whose name ends in .EXT (no dot; letters
-                  match without regard to case; * and ? are wildcards)
+                  match without regard to case; * and ? are wildcards); given
+                  again, files with any of the extensions
   --exclude NAME  leave out every folder of this name, with everything below
-                  it (a name, not a path; may be given several times)
+                  it; a path (holding '/', relative to DIR or absolute) leaves
+                  out that one folder below DIR (may be given several times)
+  --name GLOB     list only files whose name matches one of the patterns (*, ?,
+                  [...], as the shell; letters as they are; may be repeated)
+  --exclude-name GLOB
+                  leave out files whose name matches (may be repeated)
+  --min-size SIZE, --max-size SIZE
+                  only files of at least / at most SIZE bytes (K, M, G, T:
+                  powers of 1024, such as 10M)
+  --newer WHEN, --older WHEN
+                  only files modified at or after / before WHEN: a local date
+                  2026-01-01, a time 2026-01-01 12:30, or 7d for the last 7 days
+  --no-hidden     leave out files and folders whose name starts with a dot
+  --one-file-system
+                  do not enter folders on another file system (mount points)
+                  The filters combine; the list's second line names them.
   --sort-files    files of each folder in name order (as folders are ordered)
                   rather than in the order the file system gives
   --encoding ENC  cp932 (default): the list in Shift-JIS, a name's characters
@@ -287,6 +431,17 @@ List options:
                   ends); an existing FILE is replaced only when the list is
                   complete. Without -o the list goes to standard output as
                   UTF-8 with LF line ends.
+  --format FMT    text (default): the list as above; csv: one row per file
+                  (RFC 4180, CR LF) with its folder, name, kind, date as
+                  listed, ISO 8601 time and size, in the --encoding (to
+                  standard output: UTF-8); json: JSON Lines, one object per
+                  folder and file, always UTF-8; html: one self-contained
+                  page with the folder tree, search and sorting
+  --csv-header L  column names of the CSV: ja (default) or en
+  --folder-rows   the CSV gets a row for every folder before its files
+  --encoding utf-8-bom
+                  with --format csv: UTF-8 with a byte order mark, as
+                  spreadsheets need to see UTF-8
   --pdf OUT.pdf   export the list to PDF
   --progress      draw a progress bar on standard error
 

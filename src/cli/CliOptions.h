@@ -2,6 +2,7 @@
 
 // The command line of quillrow-cli: one parser for both commands.
 
+#include "listing/ListFormat.h"
 #include "listing/ListingOptions.h"
 
 #include <optional>
@@ -29,6 +30,10 @@ struct CliOptions {
     std::optional<std::string> OutputPath;
     std::optional<std::string> PdfPath;
     bool Progress = false;
+    // list: the format written (--format) and its settings; its encoding is
+    // Listing.Encoding's.
+    listing::FormatOptions Format;
+    bool ExtensionGiven = false; // --ext seen: a second one adds an extension
 };
 
 // args: the arguments after the program name. Throws UsageError.

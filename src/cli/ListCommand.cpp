@@ -6,6 +6,7 @@
 #include "cli/ProgressBar.h"
 #include "listing/Cancel.h"
 #include "listing/FolderSelection.h"
+#include "listing/ListEntry.h"
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
@@ -85,7 +86,8 @@ struct JobResult {
     int Shortage = 0; // errno of folders or files left out for want of resources
 };
 
-JobResult RunJob(const std::string& folder, const CliOptions& options, listing::TextView& view)
+JobResult RunJob(const std::string& folder, const CliOptions& options, listing::TextView& view,
+                 listing::EntrySink* entries = nullptr)
 {
     std::unique_ptr<listing::ProgressView> progress;
     if (options.Progress)
@@ -99,15 +101,82 @@ JobResult RunJob(const std::string& folder, const CliOptions& options, listing::
     // points, so there Ctrl+C ends the program at once.
     const StopOnInterrupt stop;
     listing::CancelRequested.store(false);
-    listing::ListingJob job(folder, options.Listing, {*progress, view, prompter, chooser, events});
+    listing::ListingJob job(folder, options.Listing,
+                            {*progress, view, prompter, chooser, events, entries});
     JobResult result;
     result.Complete = job.Run();
     result.Shortage = job.ResourceFailure();
     return result;
 }
 
+// Hands the entries on, and keeps the text lines for a PDF export.
+class KeepingTextLines : public listing::EntrySink {
+public:
+    explicit KeepingTextLines(listing::EntrySink& target) : target_(target) {}
+    void Begin(std::string_view start, std::time_t made) override { target_.Begin(start, made); }
+    void Add(const listing::ListEntry& entry) override { target_.Add(entry); }
+    void End() override { target_.End(); }
+
+private:
+    listing::EntrySink& target_;
+};
+
+ExitStatus Finished(const JobResult& result, const std::string& folder, const CliOptions& options)
+{
+    if (!result.Complete) {
+        if (!options.Progress)
+            WriteLine(STDERR_FILENO, listing::texts::kStatusIncomplete);
+        return ExitStatus::Incomplete;
+    }
+    if (result.Shortage != 0) {
+        ReportError(folder + ": the list is incomplete, folders or files were left out: " +
+                    std::strerror(result.Shortage));
+        return ExitStatus::Error;
+    }
+    return ExitStatus::Ok;
+}
+
+// A list in a data format: written from the entries as the walk yields them.
+ExitStatus WriteFormattedList(const std::string& folder, const CliOptions& options)
+{
+    std::unique_ptr<platform::OutputFile> file;
+    if (options.OutputPath)
+        file = std::make_unique<platform::OutputFile>(*options.OutputPath);
+    if (options.PdfPath && !PdfTargetUsable(*options.PdfPath, file.get()))
+        return ExitStatus::Error;
+    FormatDestination destination =
+        file ? FormatDestination(*file) : FormatDestination(STDOUT_FILENO, "standard output");
+    listing::FormatOptions format = options.Format;
+    if (!file && !format.ByteOrderMark) // a terminal or a pipe gets UTF-8, as the text list does
+        format.Encoding = listing::ListEncoding::Utf8;
+    const auto writer = listing::MakeFormatWriter(format, destination);
+    KeepingTextLines keeping(*writer);
+    DiscardingView discarding;
+    PdfLineCollector collector(discarding);
+    listing::TextView& view =
+        options.PdfPath ? static_cast<listing::TextView&>(collector) : discarding;
+    listing::EntrySink& entries =
+        options.PdfPath ? static_cast<listing::EntrySink&>(keeping) : *writer;
+    const JobResult result = RunJob(folder, options, view, &entries);
+    const ExitStatus status = Finished(result, folder, options);
+    if (status != ExitStatus::Ok) {
+        if (file)
+            file->Discard();
+        return status;
+    }
+    destination.Finish();
+    if (file)
+        file->Commit();
+    if (options.PdfPath)
+        return ExportLinesToPdf(collector.Lines(), *options.PdfPath, options.Progress,
+                                options.Listing.Encoding);
+    return ExitStatus::Ok;
+}
+
 ExitStatus WriteList(const std::string& folder, const CliOptions& options)
 {
+    if (options.Format.Format != listing::ListFormat::Text)
+        return WriteFormattedList(folder, options);
     // The list file is checked now but created only when its first line is
     // written, after the walk, so the walk never meets it.
     std::unique_ptr<platform::OutputFile> file;
@@ -146,11 +215,27 @@ ExitStatus WriteList(const std::string& folder, const CliOptions& options)
     return ExitStatus::Ok;
 }
 
+// --exclude paths made absolute (relative ones below the start folder); one
+// that is not below it is a usage error.
+CliOptions WithExcludedPaths(const CliOptions& given, const std::string& folder)
+{
+    CliOptions options = given;
+    for (std::string& path : options.Listing.ExcludedPaths) {
+        const std::string absolute = platform::AbsolutePath(path, folder);
+        const std::string below = folder == "/" ? folder : folder + "/";
+        if (!absolute.starts_with(below) || absolute.size() == below.size())
+            throw UsageError("--exclude " + path + ": not a folder below " + folder);
+        path = absolute;
+    }
+    return options;
+}
+
 } // namespace
 
-ExitStatus RunList(const CliOptions& options)
+ExitStatus RunList(const CliOptions& given)
 {
-    const std::string folder = StartFolderOf(options.Folder);
+    const std::string folder = StartFolderOf(given.Folder);
+    const CliOptions options = WithExcludedPaths(given, folder);
     try {
         return WriteList(folder, options);
     } catch (const std::bad_alloc&) {

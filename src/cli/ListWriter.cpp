@@ -13,6 +13,18 @@ namespace {
 
 constexpr std::size_t kFlushSize = 1 << 20;
 
+void WriteAll(int fd, std::string_view bytes, const std::string& name)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = platform::RetryOnInterrupt(
+            [&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
+        if (n < 0)
+            throw std::system_error(errno, std::generic_category(), name);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 bool IsAscii(std::string_view text)
 {
     for (const char c : text) {
@@ -98,6 +110,60 @@ void ListWriter::Flush()
         done += static_cast<std::size_t>(n);
     }
     buffer_.clear();
+}
+
+void DiscardingView::AppendLines(const listing::LineList& lines)
+{
+    lines_ += lines.size();
+}
+
+FormatDestination::FormatDestination(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+
+FormatDestination::FormatDestination(platform::OutputFile& file)
+    : name_(file.Path()),
+      file_(&file),
+      spool_(std::tmpfile())
+{
+    if (spool_ == nullptr)
+        throw std::system_error(errno, std::generic_category(),
+                                file.Path() + ": temporary file for the list");
+}
+
+FormatDestination::~FormatDestination()
+{
+    if (spool_ != nullptr)
+        std::fclose(spool_);
+}
+
+void FormatDestination::Write(std::string_view bytes)
+{
+    if (spool_ == nullptr) {
+        WriteAll(fd_, bytes, name_);
+        return;
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), spool_) != bytes.size())
+        throw std::system_error(errno, std::generic_category(),
+                                name_ + ": temporary file for the list");
+}
+
+void FormatDestination::Finish()
+{
+    if (spool_ == nullptr)
+        return;
+    if (std::fflush(spool_) != 0 || std::fseek(spool_, 0, SEEK_SET) != 0)
+        throw std::system_error(errno, std::generic_category(),
+                                name_ + ": temporary file for the list");
+    std::string chunk(std::size_t{1} << 20, '\0');
+    for (;;) {
+        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), spool_);
+        if (n > 0)
+            file_->Write(std::string_view(chunk.data(), n));
+        if (n < chunk.size())
+            break;
+    }
+    if (std::ferror(spool_))
+        throw std::system_error(EIO, std::generic_category(),
+                                name_ + ": temporary file for the list");
 }
 
 } // namespace quillrow::cli

@@ -9,6 +9,7 @@
 
 namespace quillrow::listing {
 
+class EntrySink;
 class FolderSelection;
 class LineList;
 
@@ -79,6 +80,9 @@ struct ListingHosts {
     Prompter& Prompts;
     FolderChooser& Chooser;
     EventPump& Events;
+    // Where the entries of a complete list go besides the text view; none
+    // when only the text is wanted.
+    EntrySink* Entries = nullptr;
 };
 
 } // namespace quillrow::listing

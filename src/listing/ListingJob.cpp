@@ -1,7 +1,9 @@
 #include "listing/ListingJob.h"
 
 #include "listing/Cancel.h"
+#include "listing/EntryFilter.h"
 #include "listing/FileLine.h"
+#include "listing/ListEntry.h"
 #include "listing/ListText.h"
 #include "listing/ListingTexts.h"
 #include "listing/ShortenPath.h"
@@ -9,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/ResourceFailures.h"
 
+#include <ctime>
 #include <string_view>
 
 namespace quillrow::listing {
@@ -65,6 +68,8 @@ void ListingJob::Start()
     progress.SetLabelsVisible(true);
     progress.SetProgressPosition(0);
     layout_ = std::make_unique<LineLayout>(options_);
+    state_->KeepEntries = hosts_.Entries != nullptr;
+    keepsText_ = !hosts_.Entries || hosts_.Entries->WantsTextLines();
 }
 
 bool ListingJob::Census()
@@ -95,6 +100,7 @@ void ListingJob::PrepareWalk()
     state_->PendingFolders.clear();
     state_->FolderLines.clear();
     state_->FolderFileNames.clear();
+    state_->FolderEntries.clear();
     state_->OutputLines.clear();
 }
 
@@ -119,6 +125,11 @@ bool ListingJob::WalkStartFolder()
     Events();
     state.OutputLines.Append(
         HeaderLine(ListName(startNative_, options_.Encoding), options_.Encoding));
+    // Filters beyond the seed's one extension are named on a second line.
+    if (const EntryFilter filter(options_, startNative_); filter.Any())
+        state.OutputLines.Append(ListTextOf(filter.Description(), options_.Encoding));
+    if (hosts_.Entries)
+        hosts_.Entries->Begin(startNative_, std::time(nullptr));
 
     ScanOne(StartFolder(startNative_));
     progress.SetFolderText(ShortenPath(startText_, kFolderLabelLength));
@@ -127,7 +138,7 @@ bool ListingJob::WalkStartFolder()
     do {
         if (!state.FolderLines.empty()) {
             const auto index = static_cast<std::size_t>(rootCount_);
-            state.OutputLines.Append(state.FolderLines[index]);
+            AppendFileLine(startNative_, index);
             progress.SetFileText(state.FolderFileNames[index]);
             ++rootCount_;
         }
@@ -140,10 +151,36 @@ bool ListingJob::WalkStartFolder()
 
 void ListingJob::AppendFolderLine(const PendingFolder& folder)
 {
+    if (hosts_.Entries) {
+        ListEntry entry;
+        entry.What = ListEntry::Kind::Folder;
+        entry.Folder = folder.NativePath;
+        entry.Name = folder.NativeName();
+        hosts_.Entries->Add(entry);
+    }
+    if (!keepsText_)
+        return;
     if (options_.Encoding == ListEncoding::Utf8)
         state_->OutputLines.Append(ListName(folder.NativePath, options_.Encoding));
     else
         state_->OutputLines.Append(folder.Path);
+}
+
+void ListingJob::AppendFileLine(std::string_view folderPath, std::size_t index)
+{
+    auto& state = *state_;
+    if (keepsText_)
+        state.OutputLines.Append(state.FolderLines[index]);
+    if (!hosts_.Entries)
+        return;
+    const ListedFile& file = state.FolderEntries[index];
+    ListEntry entry;
+    entry.Folder = folderPath;
+    entry.Name = file.NativeName;
+    entry.Size = file.Facts.Size;
+    entry.HasDate = file.Facts.HasDate;
+    entry.Modified = file.Facts.Modified;
+    hosts_.Entries->Add(entry);
 }
 
 bool ListingJob::WalkSubfolders()
@@ -155,6 +192,7 @@ bool ListingJob::WalkSubfolders()
         walked = true;
         state.FolderLines.clear();
         state.FolderFileNames.clear();
+        state.FolderEntries.clear();
         progress.SetFileText("");
         const PendingFolder folder = state.PendingFolders.TakeFront();
         ScanOne(folder);
@@ -162,7 +200,7 @@ bool ListingJob::WalkSubfolders()
         if (!state.FolderLines.empty())
             AppendFolderLine(folder);
         for (std::size_t i = 0; i < state.FolderLines.size(); ++i) {
-            state.OutputLines.Append(state.FolderLines[i]);
+            AppendFileLine(folder.NativePath, i);
             progress.SetFileText(state.FolderFileNames[i]);
             ++subfolderCount_;
             progress.SetProgressPosition(subfolderCount_);
@@ -172,6 +210,7 @@ bool ListingJob::WalkSubfolders()
         }
         state.FolderLines.clear();
         state.FolderFileNames.clear();
+        state.FolderEntries.clear();
         Events();
         if (CheckCancel(hosts_.Prompts))
             return false;
@@ -186,6 +225,8 @@ bool ListingJob::Output()
     auto& progress = hosts_.Progress;
     auto& text = hosts_.Text;
     const LineList& lines = state_->OutputLines;
+    if (hosts_.Entries)
+        hosts_.Entries->End();
     Events();
     progress.SetLabelsVisible(false);
     progress.SetPanelFont(kBold12);

@@ -47,6 +47,7 @@ private:
     void Finish();
     void ScanOne(const PendingFolder& folder);
     void AppendFolderLine(const PendingFolder& folder);
+    void AppendFileLine(std::string_view folderPath, std::size_t index);
     void Events();
 
     std::string startNative_;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<LineLayout> layout_;
     std::unique_ptr<ListingState> state_;
     std::unique_ptr<FolderSelection> selection_;
+    bool keepsText_ = true;
     std::int64_t progressMaximum_ = 100;
     std::int64_t rootCount_ = 0;
     std::int64_t subfolderCount_ = 0;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quillrow::listing {
 
@@ -38,6 +42,17 @@ struct ListingOptions {
     // Files of each folder in the order folders are compared, rather than
     // the order the file system gives.
     bool SortFiles = false;
+
+    // Filters beyond the extension; all off by default. Extension may name
+    // several extensions separated by ';'.
+    std::vector<std::string> NamePatterns;        // native globs; a file must match one
+    std::vector<std::string> ExcludeNamePatterns; // native globs; a file matching one is left out
+    std::optional<std::int64_t> MinSize, MaxSize; // bytes, both inclusive
+    std::optional<std::time_t> NewerThan;         // modified at or after
+    std::optional<std::time_t> OlderThan;         // modified before
+    bool ListHidden = true;                       // names starting with '.'
+    std::vector<std::string> ExcludedPaths;       // native folder paths left out with all below
+    bool OneFileSystem = false;                   // no folder on another device
 };
 
 } // namespace quillrow::listing

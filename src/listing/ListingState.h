@@ -13,6 +13,7 @@
 
 namespace quillrow::listing {
 
+class EntryFilter;
 class FolderReadAhead;
 
 // A folder still to be counted or listed.
@@ -55,12 +56,22 @@ private:
     std::vector<PendingFolder> added_;
 };
 
+// A listed file's native name and facts, kept beside its line when the run
+// hands entries on (ListingHosts::Entries).
+struct ListedFile {
+    std::string NativeName;
+    platform::FileFacts Facts;
+};
+
 struct ListingState {
     PendingFolderList PendingFolders;
     // The file lines of the folder being scanned and, position for position,
     // the names of those files (code page 932).
     LineList FolderLines;
     LineList FolderFileNames;
+    // Position for position with FolderLines, when KeepEntries is set.
+    std::vector<ListedFile> FolderEntries;
+    bool KeepEntries = false;
     // The finished list: header line, file lines and folder lines.
     LineList OutputLines;
     // The native name of every subfolder of the tree, in census order.
@@ -69,6 +80,8 @@ struct ListingState {
     std::int64_t FolderCount = 0;
     // Files of the whole tree, before any filter or selection.
     std::int64_t CensusFileCount = 0;
+    // The filters of the run, made by its first scan.
+    std::shared_ptr<const EntryFilter> Filter;
     // The workers that read folders ahead of the listing walk. Declared last
     // so that they are stopped and joined before the lists go.
     std::shared_ptr<FolderReadAhead> ReadAhead;

@@ -1,5 +1,6 @@
 #include "listing/TreeWalk.h"
 
+#include "listing/EntryFilter.h"
 #include "listing/FolderReadAhead.h"
 #include "listing/ListText.h"
 #include "listing/ListingTexts.h"
@@ -123,14 +124,17 @@ public:
     }
 
     // name: the code page 932 text of the name.
-    void Add(std::string_view nativeName, const std::string& name)
+    void Add(std::string_view nativeName, const std::string& name, const platform::FileFacts& facts)
     {
         if (!sorted_) {
             state_.FolderLines.Commit();
             state_.FolderFileNames.Append(name);
+            if (state_.KeepEntries)
+                state_.FolderEntries.push_back({std::string(nativeName), facts});
             return;
         }
-        files_.push_back({platform::FoldAsciiCase(name), std::string(nativeName), name, line_});
+        files_.push_back(
+            {platform::FoldAsciiCase(name), std::string(nativeName), name, line_, facts});
     }
 
     void Finish()
@@ -143,12 +147,15 @@ public:
         for (const File& file : files_) {
             state_.FolderLines.Append(file.Line);
             state_.FolderFileNames.Append(file.Name);
+            if (state_.KeepEntries)
+                state_.FolderEntries.push_back({file.Native, file.Facts});
         }
     }
 
 private:
     struct File {
         std::string Folded, Native, Name, Line;
+        platform::FileFacts Facts;
     };
 
     ListingState& state_;
@@ -156,12 +163,6 @@ private:
     std::string line_;
     std::vector<File> files_;
 };
-
-// The wildcard pattern the file names must match with the extension filter.
-std::string FilePattern(const ListingOptions& options)
-{
-    return options.FilterByExtension ? "*." + options.Extension : std::string();
-}
 
 // The kind of an entry read ahead; one the workers could not examine is
 // examined now.
@@ -176,10 +177,11 @@ EntryKind KindOf(int folderFd, std::string_view name, const FolderRead::Entry& e
 
 FolderReadAhead::FileFilter FilesNeedingFacts(const ListingOptions& options)
 {
-    if (!options.FilterByExtension)
+    const EntryFilter filter(options, "");
+    if (!options.FilterByExtension && !filter.Any())
         return [](std::string_view) { return true; };
-    return [pattern = FilePattern(options)](std::string_view nativeName) {
-        return platform::WildcardMatch(pattern, platform::NameToCp932(nativeName));
+    return [filter = std::make_shared<EntryFilter>(options, "")](std::string_view nativeName) {
+        return filter->FileNamePasses(nativeName, platform::NameToCp932(nativeName));
     };
 }
 
@@ -242,13 +244,15 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
 {
     if (progress)
         progress(folder.Path);
+    if (!state.Filter) // the first scan is the start folder's
+        state.Filter = std::make_shared<EntryFilter>(options, folder.NativePath);
+    const EntryFilter& filter = *state.Filter;
     if (!state.ReadAhead)
         state.ReadAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options));
     const auto read = state.ReadAhead->Take(folder);
     if (read->Opened.IsOpen()) {
         const int fd = read->Opened.Fd();
         ParentHandle parent(read->Opened);
-        const std::string pattern = FilePattern(options);
         const std::string unavailable = ListTextOf(texts::kDateUnavailable, options.Encoding);
         DateTexts dates(unavailable);
         FolderFiles files(state, options);
@@ -259,22 +263,24 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
                 continue;
             const std::string name = platform::NameToCp932(nativeName);
             if (kind == EntryKind::Folder) {
-                if (isFolderSelected(nativeName))
+                if (isFolderSelected(nativeName) &&
+                    filter.FolderPasses(fd, nativeName,
+                                        platform::ChildPath(folder.NativePath, nativeName)))
                     state.PendingFolders.Append(
                         ChildOf(folder, nativeName, name, parent.ForChild()));
                 continue;
             }
-            if (options.FilterByExtension && !platform::WildcardMatch(pattern, name))
+            if (!filter.FileNamePasses(nativeName, name))
                 continue;
             const platform::FileFacts facts =
                 entry.FactsRead ? entry.Facts
                                 : platform::ReadFileFacts(fd, nativeName.data(), entry.Type);
-            if (facts.Gone)
+            if (facts.Gone || !filter.FactsPass(facts))
                 continue;
             const bool utf8 = options.Encoding == ListEncoding::Utf8;
             const std::string utf8Name = utf8 ? platform::NameToUtf8(nativeName) : std::string();
             layout.Append(files.LineBuffer(), utf8 ? utf8Name : name, facts.Size, dates.For(facts));
-            files.Add(nativeName, name);
+            files.Add(nativeName, name, facts);
         }
         files.Finish();
     }

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTreeWidget>
+#include <filesystem>
 #include <map>
 
 using namespace quillrow;
@@ -145,7 +146,8 @@ private Q_SLOTS:
                  platform::CurrentFolder());
         QCOMPARE(Child<app::VolumeComboBox>(app.window, "DriveComboBox1")->itemText(0), Q("/"));
         QCOMPARE(app::MainWindow::ListSaveDialogSpec().Filter,
-                 Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
+                 Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|CSV (*.csv)|*.csv|JSON Lines (*.jsonl)|*.jsonl|HTML "
+                   "(*.html)|*.html|すべてのﾌｧｲﾙ|*.*"));
         QCOMPARE(app::MainWindow::ListSaveDialogSpec().DefaultExtension, Q("txt"));
         QCOMPARE(app::MainWindow::TextOpenDialogSpec().Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
         QCOMPARE(app::MainWindow::TextOpenDialogSpec().DefaultExtension, Q("txt"));
@@ -655,7 +657,8 @@ private Q_SLOTS:
         const auto& dialog = app.dialogs.calls.front();
         QCOMPARE(dialog.kind, DialogCall::Kind::Save);
         QCOMPARE(dialog.spec.InitialName, QString::fromStdString(tree.Root()) + Q("ﾃﾞｨﾚｸﾄﾘ"));
-        QCOMPARE(dialog.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
+        QCOMPARE(dialog.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|CSV (*.csv)|*.csv|JSON Lines "
+                                       "(*.jsonl)|*.jsonl|HTML (*.html)|*.html|すべてのﾌｧｲﾙ|*.*"));
         QCOMPARE(dialog.spec.DefaultExtension, Q("txt"));
         const std::string expected = Header(tree.Root()) + "\r\n\t" + Sjis("データ〜.txt") + "\t" +
                                      DateText(kTime1) + "\t3\r\n?" + Sjis("★") + "\r\n";
@@ -685,6 +688,46 @@ private Q_SLOTS:
         app.Action("Save1")->trigger();
         QCOMPARE(ReadBytes(target),
                  "検索指定ディレクトリ： " + tree.Root() + "\n" + line.toStdString() + "\n");
+    }
+
+    // Save by file type: the list's entries as CSV (code page 932 like the
+    // text list), JSON Lines and HTML; the view's text stays as it was. A
+    // loaded text file has no entries to save so.
+    void saveWritesTheDataFormats()
+    {
+        TempTree tree;
+        tree.File("R/データ,1.txt", "abc", kTime1);
+        AppUnderTest app;
+        app.List(tree / "R");
+        const std::string iso = "2024-01-02T03:04:06+00:00";
+        for (const char* name : {"out.csv", "out.jsonl", "out.html"})
+            app.dialogs.files.push_back(QString::fromStdString(tree / name));
+        for (int i = 0; i < 3; ++i)
+            app.Action("Save1")->trigger();
+        QCOMPARE(ReadBytes(tree / "out.csv"),
+                 Sjis("フォルダ,ファイル名,種類,日付,更新日時,ファイルサイズ\r\n") + tree / "R" +
+                     ",\"" + Sjis("データ,1.txt") + "\",file," + DateText(kTime1) + "," + iso +
+                     ",3\r\n");
+        const std::string json = ReadBytes(tree / "out.jsonl");
+        QVERIFY2(json.ends_with("\"name\":\"データ,1.txt\",\"size\":3,\"mtime\":\"" + iso + "\"," +
+                                "\"mtime_unix\":1704164646,\"date\":\"" + DateText(kTime1) +
+                                "\"}\n"),
+                 json.c_str());
+        QVERIFY(ReadBytes(tree / "out.html").find("データ,1.txt/") != std::string::npos);
+        QVERIFY(app.Modified());
+
+        app.dialogs.Clear();
+        app.View()->SetModified(false);
+        tree.File("plain.txt", "line\n");
+        app.dialogs.files = {QString::fromStdString(tree / "plain.txt"),
+                             QString::fromStdString(tree / "plain.pdf"),
+                             QString::fromStdString(tree / "plain.csv")};
+        app.Action("N2")->trigger();
+        app.Action("Save1")->trigger();
+        QVERIFY(!std::filesystem::exists(tree / "plain.csv"));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message).last(),
+                 Q("CSV・JSON Lines・HTML "
+                   "で保存できるのは、このウィンドウで作成したディレクトリリストだけです。"));
     }
 
     void saveOnAnEmptyViewDoesNothing()

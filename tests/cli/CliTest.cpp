@@ -180,12 +180,25 @@ TEST_F(CliTest, UsageErrors)
         {{"list", ".", "--ext", ""}, "--ext needs an extension"},
         {{"list", ".", "--ext", ".txt"},
          "--ext takes the extension without its dot: try --ext txt"},
-        {{"list", ".", "--exclude", ""}, "--exclude needs a folder name"},
-        {{"list", ".", "--exclude", "a/b"},
-         "--exclude takes a folder name, not a path like 'a/b': try --exclude b"},
+        {{"list", ".", "--exclude", ""}, "--exclude needs a folder name or path"},
+        {{"list", "/tmp", "--exclude", "/etc"}, "--exclude /etc: not a folder below /tmp"},
+        {{"list", "/tmp", "--exclude", "a/../.."}, "--exclude a/../..: not a folder below /tmp"},
+        {{"list", ".", "--min-size", "10X"},
+         "--min-size takes a size such as 1000, 64K, 10M or 2G, not '10X'"},
+        {{"list", ".", "--newer", "2026-13"},
+         "--newer takes a date such as 2026-01-01 or 2026-01-01 12:30, or a number of days "
+         "such as 7d, not '2026-13'"},
         {{"list", ".", "--sep", "a\r\nb"}, "--sep cannot hold a line break"},
         {{"list", ".", "--progress=1"}, "--progress takes no value"},
-        {{"list", ".", "--encoding", "latin1"}, "--encoding takes cp932 or utf-8, not 'latin1'"},
+        {{"list", ".", "--encoding", "latin1"},
+         "--encoding takes cp932, utf-8 or utf-8-bom, not 'latin1'"},
+        {{"list", ".", "--format", "xml"}, "--format takes text, csv, json or html, not 'xml'"},
+        {{"list", ".", "--csv-header", "de"}, "--csv-header takes ja or en, not 'de'"},
+        {{"list", ".", "--encoding", "utf-8-bom"}, "--encoding utf-8-bom is for --format csv"},
+        {{"list", ".", "--format", "json", "--encoding", "UTF-8-BOM"},
+         "--encoding utf-8-bom is for --format csv"},
+        {{"pdf", "in.txt", "-o", "x", "--encoding", "utf-8-bom"},
+         "--encoding utf-8-bom is for --format csv"},
         {{"list", ".", "--sort-files=1"}, "--sort-files takes no value"},
         {{"pdf", "in.txt", "-o", "x", "--sort-files"}, "unknown option '--sort-files'"},
         {{"list", ".", "-o", "x", "--pdf", "x"}, "-o and --pdf name the same file 'x'"},
@@ -211,8 +224,14 @@ TEST_F(CliTest, HelpListsEveryOption)
 {
     const CliResult result = Cli({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--order", "--fields", "--sep", "--ext", "--exclude", "-o", "--pdf",
-                               "--progress", "256 MiB", "--encoding", "--sort-files"})
+    for (const char* option : {"--order",      "--fields",         "--sep",
+                               "--ext",        "--exclude",        "-o",
+                               "--pdf",        "--progress",       "256 MiB",
+                               "--encoding",   "--sort-files",     "--format",
+                               "--csv-header", "--folder-rows",    "utf-8-bom",
+                               "--name",       "--exclude-name",   "--min-size",
+                               "--max-size",   "--newer",          "--older",
+                               "--no-hidden",  "--one-file-system"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"pdf", "--help"}, {"list", "-h"}, {"pdf", "x", "--help"}}) {

@@ -1,0 +1,118 @@
+#include "listing/CsvFormat.h"
+
+#include "listing/ListText.h"
+#include "listing/ListingTexts.h"
+#include "platform/CodePage.h"
+
+#include <array>
+#include <charconv>
+
+namespace quillrow::listing {
+namespace {
+
+constexpr std::size_t kFlushBytes = 1 << 20;
+
+constexpr std::array<std::string_view, 6> kEnglishColumns{"folder", "name",  "kind",
+                                                          "date",   "mtime", "size"};
+constexpr std::array<std::string_view, 6> kJapaneseColumns{
+    "フォルダ", "ファイル名", "種類", "日付", "更新日時", "ファイルサイズ"};
+
+} // namespace
+
+CsvFormat::CsvFormat(ByteOutput& out, const FormatOptions& options)
+    : out_(out),
+      options_(options),
+      dates_(ListTextOf(texts::kDateUnavailable, options.Encoding))
+{
+    buffer_.reserve(kFlushBytes + 4096);
+}
+
+std::string CsvFormat::TextOf(std::string_view native) const
+{
+    if (options_.Encoding == ListEncoding::Utf8)
+        return Utf8Text(native);
+    return platform::Utf8ToCp932(native);
+}
+
+void CsvFormat::Field(std::string_view text)
+{
+    if (!firstField_)
+        buffer_.push_back(',');
+    firstField_ = false;
+    // A tab is quoted too: spreadsheets drop it from an unquoted field.
+    if (text.find_first_of(",\"\r\n\t") == std::string_view::npos) {
+        buffer_.append(text);
+        return;
+    }
+    buffer_.push_back('"');
+    for (const char c : text) {
+        if (c == '"')
+            buffer_.push_back('"');
+        buffer_.push_back(c);
+    }
+    buffer_.push_back('"');
+}
+
+void CsvFormat::EndRow()
+{
+    buffer_.append("\r\n");
+    firstField_ = true;
+    FlushIfFull();
+}
+
+void CsvFormat::FlushIfFull()
+{
+    if (buffer_.size() >= kFlushBytes) {
+        out_.Write(buffer_);
+        buffer_.clear();
+    }
+}
+
+void CsvFormat::Begin(std::string_view, std::time_t)
+{
+    if (options_.Encoding == ListEncoding::Utf8 && options_.ByteOrderMark)
+        buffer_.append("\xEF\xBB\xBF");
+    for (const std::string_view column :
+         options_.EnglishHeader ? kEnglishColumns : kJapaneseColumns)
+        Field(options_.Encoding == ListEncoding::Utf8 ? std::string(column)
+                                                      : platform::Utf8ToCp932(column));
+    EndRow();
+}
+
+void CsvFormat::Add(const ListEntry& entry)
+{
+    if (entry.Folder != folderNative_) {
+        folderNative_.assign(entry.Folder);
+        folderText_ = TextOf(entry.Folder);
+    }
+    if (entry.What == ListEntry::Kind::Folder) {
+        if (!options_.FolderRows)
+            return;
+        Field(folderText_);
+        Field("");
+        Field("folder");
+        Field("");
+        Field("");
+        Field("");
+        EndRow();
+        return;
+    }
+    dates_.Of(entry);
+    Field(folderText_);
+    Field(TextOf(entry.Name));
+    Field("file");
+    Field(dates_.ListText());
+    Field(dates_.IsoText());
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, entry.Size).ptr;
+    Field(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    EndRow();
+}
+
+void CsvFormat::End()
+{
+    out_.Write(buffer_);
+    buffer_.clear();
+}
+
+} // namespace quillrow::listing

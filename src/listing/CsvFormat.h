@@ -1,0 +1,49 @@
+#pragma once
+
+// The list as CSV (RFC 4180): a row of column names, then one row per file
+// (and, when asked, per folder); a field holding a comma, a quote, CR, LF or
+// a tab is quoted, quotes doubled; every row ends in CR LF.
+//
+// Columns, in this order (English names; the Japanese names in brackets):
+//   folder (フォルダ)                the folder's full path
+//   name (ファイル名)                the file's name; empty on a folder row
+//   kind (種類)                      "file" or "folder"
+//   date (日付)                      the date as the text list shows it
+//   mtime (更新日時)                 the last-write time in ISO 8601 with offset
+//   size (ファイルサイズ)            the size in bytes
+// A file whose date could not be read has the list's text for it in date and
+// an empty mtime.
+
+#include "listing/ByteOutput.h"
+#include "listing/EntryText.h"
+#include "listing/ListFormat.h"
+
+#include <string>
+
+namespace quillrow::listing {
+
+class CsvFormat : public EntrySink {
+public:
+    CsvFormat(ByteOutput& out, const FormatOptions& options);
+
+    void Begin(std::string_view startFolder, std::time_t made) override;
+    void Add(const ListEntry& entry) override;
+    void End() override;
+    bool WantsTextLines() const override { return false; }
+
+private:
+    void Field(std::string_view text);
+    // A native path or name as text of the file's encoding.
+    std::string TextOf(std::string_view native) const;
+    void EndRow();
+    void FlushIfFull();
+
+    ByteOutput& out_;
+    FormatOptions options_;
+    EntryDates dates_;
+    std::string buffer_;
+    std::string folderNative_, folderText_; // the last folder converted
+    bool firstField_ = true;
+};
+
+} // namespace quillrow::listing

@@ -1,0 +1,48 @@
+#pragma once
+
+// The list as JSON Lines: UTF-8, one object a line, written as the entries
+// come. The first object describes the list; then one object per folder
+// (before its files) and per file:
+//
+//   {"kind":"list","path":"/start","made":"2026-12-15T12:16:34+09:00","made_unix":1765768594}
+//   {"kind":"folder","path":"/start/a","name":"a"}
+//   {"kind":"file","path":"/start/a/x.txt","name":"x.txt","size":12,
+//    "mtime":"2026-12-15T12:16:34+09:00","mtime_unix":1765768594,"date":"2026/12/15 12:16:34"}
+//
+// path is the entry's full path; date is the text list's date text, and a
+// file whose date could not be read has "mtime":null, "mtime_unix":null and
+// the list's text for it in date. A name or path that is not valid UTF-8 is
+// given with each such byte as U+FFFD, and as its raw bytes in "name_b64" or
+// "path_b64" (base64), so nothing is lost.
+
+#include "listing/ByteOutput.h"
+#include "listing/EntryText.h"
+#include "listing/ListFormat.h"
+
+#include <string>
+
+namespace quillrow::listing {
+
+class JsonLinesFormat : public EntrySink {
+public:
+    explicit JsonLinesFormat(ByteOutput& out);
+
+    void Begin(std::string_view startFolder, std::time_t made) override;
+    void Add(const ListEntry& entry) override;
+    void End() override;
+    bool WantsTextLines() const override { return false; }
+
+private:
+    // "key":"text" with the bytes as UTF-8, and "key_b64" when they are not.
+    void TextMember(std::string_view key, std::string_view bytes);
+    void String(std::string_view utf8);
+    void Number(std::int64_t value);
+    void FlushIfFull();
+
+    ByteOutput& out_;
+    EntryDates dates_;
+    std::string buffer_;
+    std::string path_;
+};
+
+} // namespace quillrow::listing

@@ -1,0 +1,125 @@
+// The list's filters against find's predicates, case by case on one tree:
+// the files listed are the files find selects, in every combination.
+
+#include "support/Cli.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/TempTree.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace quillrow::testing;
+
+namespace {
+
+class CliFiltersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::time_t early = Utc(2024, 1, 10, 8), middle = Utc(2024, 6, 20, 12),
+                          late = Utc(2025, 3, 1, 18);
+        tree.File("R/a.txt", std::string(10, 'x'), early);
+        tree.File("R/b.TXT", std::string(2000, 'x'), middle);
+        tree.File("R/notes.md", std::string(100, 'x'), late);
+        tree.File("R/app.log", std::string(5000, 'x'), middle);
+        tree.File("R/.hidden.txt", "x", late);
+        tree.File("R/.dot/inner.txt", "xx", middle);
+        tree.File("R/sub/c.txt", std::string(1024, 'x'), late);
+        tree.File("R/sub/d.log", std::string(1025, 'x'), early);
+        tree.File("R/sub/x/e.md", "", middle);
+        tree.File("R/sub/x/deeper/f.txt", "abc", late);
+        tree.File("R/other/x/g.txt", "abcd", early);
+        // A link is listed as a file with its own size and the date of what
+        // it points to; here both dates are one, as find sees the link's own.
+        tree.Link("R/link.txt", "a.txt");
+        tree.Touch("R/link.txt", early);
+        root = tree / "R";
+    }
+
+    // The paths of the listed files, sorted.
+    std::vector<std::string> Listed(const std::vector<std::string>& options)
+    {
+        std::vector<std::string> args{"list", root, "--format", "json", "-o", tree / "list.jsonl"};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliResult result = RunCli({.args = args});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return Sorted(
+            RunCommand("jq -r 'select(.kind == \"file\") | .path' " + Quote(tree / "list.jsonl"))
+                .output);
+    }
+
+    std::vector<std::string> Found(const std::string& predicates)
+    {
+        return Sorted(RunCommand("TZ=UTC find " + Quote(root) + " ! -type d " + predicates).output);
+    }
+
+    static std::vector<std::string> Sorted(const std::string& text)
+    {
+        std::vector<std::string> lines = Lines(text);
+        std::erase(lines, std::string());
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    TempTree tree;
+    std::string root;
+};
+
+TEST_F(CliFiltersTest, SameFilesAsFind)
+{
+    struct Case {
+        std::vector<std::string> options;
+        std::string find;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--ext", "txt", "--ext", "md"}, "\\( -iname '*.txt' -o -iname '*.md' \\)"},
+        {{"--name", "*.log", "--name", "[ab]*"}, "\\( -name '*.log' -o -name '[ab]*' \\)"},
+        {{"--exclude-name", "*.txt"}, "! -name '*.txt'"},
+        {{"--min-size", "1K"}, "! -size -1024c"},
+        {{"--max-size", "1024"}, "! -size +1024c"},
+        {{"--min-size", "2", "--max-size", "2000"}, "! -size -2c ! -size +2000c"},
+        {{"--newer", "2024-06-01"}, "-newermt '2024-06-01'"},
+        {{"--older", "2024-06-20 13:00"}, "! -newermt '2024-06-20 13:00'"},
+        {{"--newer", "2024-02-01", "--older", "2025-01-01"},
+         "-newermt '2024-02-01' ! -newermt '2025-01-01'"},
+        {{"--no-hidden"}, "-not -path '*/.*'"},
+        {{"--exclude", "sub/x"}, "-not -path " + Quote(root + "/sub/x/*")},
+        {{"--exclude", root + "/sub"}, "-not -path " + Quote(root + "/sub/*")},
+        {{"--exclude", "x"}, "-not -path '*/x/*'"},
+        {{"--one-file-system"}, "-xdev"},
+        {{"--ext", "txt", "--no-hidden", "--min-size", "3", "--exclude", "other"},
+         "-iname '*.txt' -not -path '*/.*' ! -size -3c -not -path '*/other/*'"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.options.empty() ? "(none)" : c.options.front();
+        const auto found = Found(c.find);
+        EXPECT_FALSE(found.empty()) << label;
+        EXPECT_EQ(Listed(c.options), found) << label << " " << c.find;
+    }
+}
+
+// The header names the filters in force on a line of its own, and only then.
+TEST_F(CliFiltersTest, HeaderNamesTheFilters)
+{
+    const CliResult plain = RunCli({.args = {"list", root, "--ext", "txt"}});
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(Lines(plain.out)[0], "検索指定ディレクトリ： " + root);
+    EXPECT_TRUE(Lines(plain.out)[1].starts_with("\t")) << Lines(plain.out)[1]; // a file line
+
+    const CliResult filtered = RunCli(
+        {.args = {"list", root, "--ext", "txt", "--ext", "md", "--min-size", "10M", "--no-hidden",
+                  "--newer", "2024-06-01", "--exclude", "sub/x", "--name", "*a*"}});
+    ASSERT_EQ(filtered.status, 0);
+    EXPECT_EQ(Lines(filtered.out)[0], "検索指定ディレクトリ： " + root);
+    EXPECT_EQ(Lines(filtered.out)[1],
+              "フィルタ： ext txt;md, name *a*, min-size 10485760, newer 2024-06-01 00:00:00, "
+              "no-hidden, exclude " +
+                  root + "/sub/x");
+    EXPECT_EQ(Lines(filtered.out).size(), 2u); // no file is that large
+}
+
+} // namespace
