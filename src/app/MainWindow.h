@@ -11,7 +11,9 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class QAction;
 class QLabel;
@@ -22,7 +24,7 @@ class QPushButton;
 namespace quillrow::app {
 
 class AboutDialog;
-class FindBar;
+class ListDocument;
 class FolderTree;
 class PlainTextView;
 class VolumeComboBox;
@@ -50,7 +52,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* MakeLeftPanel();
@@ -82,13 +83,15 @@ private:
 
     void RunListing();
     bool SaveList();
+    QString ProposedListName();
     void ExportLines();
+    std::optional<listing::ListEncoding> EncodingForFile(std::string_view bytes);
+    ListDocument& Document();
 
     Dialogs& dialogs_;
     VolumeComboBox* volumeBox_;
     FolderTree* folderTree_;
     PlainTextView* listView_;
-    FindBar* findBar_;
     QLabel* fileCount_;
     QLabel* folderCount_;
     QPushButton* listButton_;
@@ -108,8 +111,5 @@ private:
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
 };
-
-// The local paths of dropped URLs, in order.
-QStringList LocalPaths(const QMimeData& data);
 
 } // namespace quillrow::app

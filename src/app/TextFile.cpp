@@ -1,5 +1,7 @@
 #include "app/TextFile.h"
 
+#include "app/DocumentLineSource.h"
+#include "app/ListDocument.h"
 #include "app/UiTexts.h"
 #include "platform/OutputFile.h"
 
@@ -7,9 +9,10 @@
 
 namespace quillrow::app {
 
-QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
-                     listing::ListEncoding encoding)
+QString SaveTextFile(const QString& path, const ListDocument& document)
 {
+    const DocumentLineSource lines(document);
+    const listing::ListEncoding encoding = document.Encoding();
     try {
         platform::OutputFile file(QFile::encodeName(path).toStdString());
         const std::string_view lineEnd = encoding == listing::ListEncoding::Utf8 ? "\n" : "\r\n";

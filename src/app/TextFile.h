@@ -4,15 +4,14 @@
 // CR LF; or, for a UTF-8 list, UTF-8 without a byte order mark, every line
 // followed by LF. The file is replaced only once its new content is complete.
 
-#include "export/TextPdfExport.h"
-#include "listing/ListingOptions.h"
-
 #include <QString>
 
 namespace quillrow::app {
 
-// Empty on success, else the message naming the file and the cause.
-QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
-                     listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
+class ListDocument;
+
+// Writes the document's lines in its encoding. Empty on success, else the
+// message naming the file and the cause.
+QString SaveTextFile(const QString& path, const ListDocument& document);
 
 } // namespace quillrow::app

@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 #include "app/Dialogs.h"
-#include "app/ViewLineSource.h"
+#include "app/DocumentLineSource.h"
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
@@ -112,8 +112,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         app::PlainTextView view;
         view.SetPlainText(text);
-        QCOMPARE(view.LineCount(), std::size_t(count));
-        QCOMPARE(view.Lines().size(), std::size_t(count));
+        QCOMPARE(view.Document().LineCount(), std::size_t(count));
+        QCOMPARE(view.Document().Lines().size(), std::size_t(count));
     }
 
     // Lines appended one by one and in one operation read back the same,
@@ -121,8 +121,9 @@ private Q_SLOTS:
     void appendedLinesReadBack()
     {
         app::PlainTextView memo;
+        app::ListDocument& document = memo.Document();
         QLabel files, folders;
-        app::ListingTextView view(memo, files, folders);
+        app::ListingTextView view(document, files, folders);
         listing::LineList lines;
         const std::string third = Sjis("三番目");
         for (const std::string& line :
@@ -131,33 +132,34 @@ private Q_SLOTS:
 
         view.AppendLines(lines);
         QCOMPARE(view.LineCount(), std::size_t(4));
-        memo.SetModified(true);
+        document.SetModified(true);
         view.AppendLine("fifth");
-        QVERIFY(memo.IsModified());
-        memo.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        memo.insert("typed");
+        QVERIFY(document.IsModified());
+        auto* editor = Child<QsciScintilla>(memo, "textEditor");
+        editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        editor->insert("typed");
         view.AppendLines(lines);
         const std::vector<std::string> expected{"first",        "",      Sjis("三番目"), "last",
                                                 "fifth",        "typed", "first",        "",
                                                 Sjis("三番目"), "last"};
-        QCOMPARE(memo.Lines(), expected);
+        QCOMPARE(document.Lines(), expected);
         view.Clear();
         QCOMPARE(view.LineCount(), std::size_t(0));
-        QVERIFY(!memo.IsModified());
+        QVERIFY(!document.IsModified());
     }
 
     // Save and the export read the view a block at a time: every line as the
     // whole-text copy has it, empty lines at a block's end included, and a
     // page's lines still readable after the next block was read.
-    void viewLineSourceReadsLikeTheWholeText()
+    void documentLineSourceReadsLikeTheWholeText()
     {
         std::vector<std::string> lines;
         for (int i = 0; i < 9000; ++i)
             lines.push_back(i % 4095 < 3 || i > 8990 ? std::string()
                                                      : Sjis("行") + std::to_string(i));
         app::PlainTextView view;
-        view.SetLines(lines);
-        const app::ViewLineSource source(view);
+        view.Document().SetLines(lines);
+        const app::DocumentLineSource source(view.Document());
         QCOMPARE(source.Count(), lines.size());
         std::vector<std::string_view> page;
         for (std::size_t i = 0; i < source.Count(); ++i) {

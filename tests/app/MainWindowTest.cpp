@@ -147,8 +147,10 @@ private Q_SLOTS:
         QCOMPARE(app::MainWindow::ListSaveDialogSpec().Filter,
                  Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ|*.*"));
         QCOMPARE(app::MainWindow::ListSaveDialogSpec().DefaultExtension, Q("txt"));
-        QCOMPARE(app::MainWindow::TextOpenDialogSpec().Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
-        QCOMPARE(app::MainWindow::TextOpenDialogSpec().DefaultExtension, Q("txt"));
+        // Any file loads, under the name as typed.
+        QCOMPARE(app::QtNameFilters(app::MainWindow::TextOpenDialogSpec().Filter),
+                 (QStringList{Q("テキスト (*.txt)"), Q("すべてのファイル (*)")}));
+        QCOMPARE(app::MainWindow::TextOpenDialogSpec().DefaultExtension, QString());
     }
 
     void menuCaptionsAndShortcuts_data()
@@ -234,16 +236,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&app.window));
         app.View()->SetPlainText(Q("一行目\nline two\n"));
         app.View()->setFocus();
-        QTest::keyClick(app.View(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(app.View(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), Q("一行目\nline two\n"));
-        QTest::keyClick(app.View(), Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(app.View()->PlainText(), QString());
         QVERIFY(app.Modified());
-        QTest::keyClick(app.View(), Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(app.View(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n一行目\nline two\n"));
-        QTest::keyClick(app.View(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n"));
         QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), QStringList());
     }
@@ -290,7 +292,7 @@ private Q_SLOTS:
         AppUnderTest app;
         app.List(small.tree.Root());
         const auto before = app.Lines();
-        app.View()->SetModified(false);
+        app.Document().SetModified(false);
         app.dialogs.Clear();
         app.dialogs.answers = {QMessageBox::Cancel};
         Child<QLabel>(app.window, "Label3")->setText(Q("77"));
@@ -363,7 +365,7 @@ private Q_SLOTS:
         SmallTree small;
         AppUnderTest app;
         app.View()->SetPlainText(Q("typed by hand\n"));
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
         app.List(small.tree.Root());
         QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question).last(),
@@ -389,7 +391,7 @@ private Q_SLOTS:
         app.dialogs.Clear();
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
         app.View()->SetPlainText(Q("edited again\n"));
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         app.List(small.tree.Root());
         QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Save), QStringList());
         QCOMPARE(app.Lines().front(), Header(small.tree.Root()));
@@ -400,7 +402,7 @@ private Q_SLOTS:
         TempTree tree;
         AppUnderTest app;
         app.View()->SetPlainText(Q("old list\nline\n"));
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         FinalProgress progress;
         app.dialogs.scripts[Q("Form2")] = progress.Recorder();
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
@@ -461,7 +463,7 @@ private Q_SLOTS:
             QTest::mouseClick(Child<QPushButton>(form, "Button3"), Qt::LeftButton);
             QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
         };
-        app.View()->SetModified(false);
+        app.Document().SetModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), small.Expected());
     }
@@ -539,8 +541,8 @@ private Q_SLOTS:
         QCOMPARE(app.FileCount(), Q("1001"));
         QCOMPARE(progress.position, progress.maximum);
         QVERIFY(app.Modified());
-        QVERIFY(!app.View()->isReadOnly());
-        QVERIFY(!app.View()->isUndoAvailable());
+        QVERIFY(!app.Editor()->isReadOnly());
+        QVERIFY(!app.Editor()->isUndoAvailable());
     }
 
     void optionsShapeTheLines_data()
@@ -629,7 +631,7 @@ private Q_SLOTS:
 
         // Nothing matches: the header alone, and the view is not marked.
         Child<QLineEdit>(app.options, "edKaku")->setText("zzz");
-        app.View()->SetModified(false);
+        app.Document().SetModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), std::vector<std::string>{Header(small.tree.Root())});
         QCOMPARE(app.FileCount(), Q("0"));
@@ -644,8 +646,8 @@ private Q_SLOTS:
         app.List(tree.Root());
         QVERIFY(app.Modified());
         // A character typed without a code page 932 form.
-        app.View()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        Type(app.View(), Q("한★"));
+        app.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        Type(app.Editor(), Q("한★"));
         app.dialogs.Clear();
         const std::string target = tree / "out";
         app.dialogs.files = {QString::fromStdString(target)};
@@ -699,7 +701,7 @@ private Q_SLOTS:
         TempTree tree;
         AppUnderTest app;
         app.View()->SetPlainText("line\n");
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         app.dialogs.files = {QString::fromStdString(tree / "missing/list.txt")};
         app.Action("Save1")->trigger();
         const auto errors = app.dialogs.Texts(DialogCall::Kind::Error);
@@ -762,7 +764,7 @@ private Q_SLOTS:
 
         AppUnderTest edited;
         edited.View()->setFocus();
-        QTest::keyClicks(edited.View(), "typed");
+        QTest::keyClicks(edited.Editor(), "typed");
         QVERIFY(edited.Modified());
         edited.dialogs.answers = {QMessageBox::Cancel};
         QVERIFY(!edited.window.close());
@@ -781,7 +783,8 @@ private Q_SLOTS:
         QFETCH(bool, onTextView);
         SmallTree small;
         AppUnderTest app;
-        QWidget* target = onTextView ? app.View()->viewport() : static_cast<QWidget*>(&app.window);
+        QWidget* target =
+            onTextView ? app.Editor()->viewport() : static_cast<QWidget*>(&app.window);
 
         // A file: its folder is listed, after the usual question; a second
         // item is ignored.
@@ -795,7 +798,7 @@ private Q_SLOTS:
 
         // A folder: itself.
         app.dialogs.Clear();
-        app.View()->SetModified(false);
+        app.Document().SetModified(false);
         Drop(target, {QString::fromStdString(small.tree.Root())});
         QCOMPARE(app.Lines(), small.Expected());
 
@@ -814,9 +817,9 @@ private Q_SLOTS:
         QMimeData data;
         data.setText("dropped text");
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.View()->viewport(), &enter);
+        QApplication::sendEvent(app.Editor()->viewport(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.View()->viewport(), &drop);
+        QApplication::sendEvent(app.Editor()->viewport(), &drop);
         QCoreApplication::processEvents();
         QCOMPARE(app.View()->PlainText(), Q("dropped text"));
         QVERIFY(app.dialogs.calls.empty());
