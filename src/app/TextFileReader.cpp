@@ -169,8 +169,10 @@ std::optional<std::string> ReadTextFileInWindow(QWidget* parent, const std::stri
     progress.setMinimumDuration(0);
     QEventLoop loop;
     QTimer poll;
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&stop] { stop.store(true); });
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&reading, &loop] {
+    // The stop button, Escape and closing the small window all cancel it.
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&reading, &loop, &progress, &stop] {
+        if (progress.wasCanceled())
+            stop.store(true);
         if (reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             loop.quit();
     });
