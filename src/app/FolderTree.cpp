@@ -11,9 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillrow::app {
 namespace {
@@ -56,6 +61,15 @@ bool IsFolderEntry(int folderFd, const platform::DirEntry& entry)
 }
 
 } // namespace
+
+QString FolderOpenProblem(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return QString();
+}
 
 bool IsWithin(std::string_view path, std::string_view folder)
 {
@@ -153,10 +167,36 @@ bool FolderTree::SetFolder(const std::string& folder, const std::string& root)
     return true;
 }
 
+// A folder that cannot be opened is reported with its cause, and the tree
+// read again: a folder that has gone leaves it.
 void FolderTree::Activate(QTreeWidgetItem* item)
 {
-    if (item != nullptr && PathOf(*item) != folder_)
-        SetFolder(PathOf(*item), root_);
+    if (item == nullptr || PathOf(*item) == folder_)
+        return;
+    const std::string path = PathOf(*item);
+    if (SetFolder(path, root_))
+        return;
+    const QString cause = FolderOpenProblem(path);
+    Refresh();
+    Q_EMIT FolderRefused(QFile::decodeName(ToBytes(path)), cause);
+}
+
+void FolderTree::Refresh()
+{
+    std::string folder = folder_;
+    while (folder != "/" && !platform::Folder::Open(folder.c_str()).IsOpen()) {
+        const std::size_t slash = folder.rfind('/');
+        folder =
+            slash == 0 || slash == std::string::npos ? std::string("/") : folder.substr(0, slash);
+    }
+    if (folder != folder_) {
+        SetFolder(folder, root_);
+        return;
+    }
+    // The same folder: read again where the user left the scroll bar.
+    const int scrolled = verticalScrollBar()->value();
+    Populate();
+    verticalScrollBar()->setValue(scrolled);
 }
 
 void FolderTree::Populate()

@@ -42,9 +42,15 @@ public:
     // Makes folder current, shown below root (its volume's root). False, and
     // nothing changed, when the folder cannot be opened.
     bool SetFolder(const std::string& folder, const std::string& root);
+    // Reads the current folder's subfolders again; a current folder that has
+    // gone gives way to the nearest folder above it that opens.
+    void Refresh();
 
 Q_SIGNALS:
     void FolderChanged();
+    // A folder double-clicked in the tree could not be opened; the tree shows
+    // the folders as they are now.
+    void FolderRefused(const QString& folder, const QString& cause);
 
 private:
     void Populate();
@@ -57,6 +63,9 @@ private:
 // The subfolders of a folder (links to folders included, hidden ones left
 // out), in the order the list gives folders.
 std::vector<std::string> SubfolderNames(const std::string& folder);
+
+// Why a folder cannot be opened, in the system's words; empty when it opens.
+QString FolderOpenProblem(const std::string& folder);
 
 // True when path is folder itself or lies below it.
 bool IsWithin(std::string_view path, std::string_view folder);

@@ -32,6 +32,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 
@@ -109,6 +112,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
                                 fieldsAction_, pdfOptionAction_, extensionAction_, findAction_});
 
     connect(volumeBox_, &VolumeComboBox::VolumeChosen, this, &MainWindow::VolumeChosen);
+    connect(folderTree_, &FolderTree::FolderRefused, this, &MainWindow::ReportFolderProblem);
     const std::string remembered = RememberedFolder();
     if ((remembered.empty() || !SetStartFolder(remembered)) && !SetStartFolder(InitialFolder()))
         SetStartFolder("/");
@@ -314,6 +318,33 @@ bool MainWindow::OpenFolder(const QString& folder)
     if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     return SetStartFolder(platform::AbsolutePath(native, InitialFolder()));
+}
+
+bool MainWindow::OpenStartFolder(const QString& folder)
+{
+    if (OpenFolder(folder))
+        return true;
+    const std::string native = ToNative(folder);
+    QString cause = FolderOpenProblem(native);
+    if (cause.isEmpty()) // opens, but is not a folder
+        cause = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    std::fprintf(stderr, "quillrow: %s: %s\n", native.c_str(), cause.toLocal8Bit().constData());
+    ReportFolderProblem(folder, cause);
+    return false;
+}
+
+void MainWindow::ReportFolderProblem(const QString& folder, const QString& cause)
+{
+    dialogs_.ShowError(this, texts::kCannotOpenFolder.arg(folder) + QStringLiteral("\n(") + cause +
+                                 QLatin1Char(')'));
+}
+
+// Folders may have come and gone while the user was in another program.
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        folderTree_->Refresh();
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::ListCurrentFolder()

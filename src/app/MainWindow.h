@@ -43,6 +43,9 @@ public:
     // The same for a folder named on the command line, relative to the
     // current folder; false, and nothing changed, when it cannot be opened.
     bool OpenFolder(const QString& folder);
+    // OpenFolder for the folder the program was started with: a folder that
+    // cannot be opened is reported in the window and on standard error.
+    bool OpenStartFolder(const QString& folder);
 
     // The settings of the list's save dialog and of the text file's open dialog.
     static FileDialogSpec ListSaveDialogSpec();
@@ -50,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -61,6 +65,7 @@ private:
     void MakeMenu();
     void VolumeChosen();
     void ChooseListFont();
+    void ReportFolderProblem(const QString& folder, const QString& cause);
     void RunGuarded(const std::function<void()>& command);
 
     // Menu and button commands.

@@ -61,6 +61,8 @@ inline const QString kPipeWentSilent =
     QStringLiteral("パイプからの読み込みが 2 秒以上止まったため中断しました");
 inline const QString kCannotCreateFile = QStringLiteral("ファイル %1 を作成できません");
 inline const QString kCannotWriteFile = QStringLiteral("ファイル %1 に書き込めません");
+// A folder that cannot be opened; the cause follows on a line of its own.
+inline const QString kCannotOpenFolder = QStringLiteral("フォルダ %1 を開けません");
 // A walk that ran short of file descriptors or memory; %1 is the cause.
 inline const QString kListIncomplete =
     QStringLiteral("フォルダやファイルの一部を読み取れなかったため、リストは不完全です。\n(%1)");

@@ -17,7 +17,10 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -883,6 +886,78 @@ private Q_SLOTS:
         QCOMPARE(tree->Folder(), small.tree / "sub/deeper");
     }
 
+    // A start folder that cannot be opened is reported in the window, with
+    // the cause, and the tree stays where it was.
+    void startFolderThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << Q("missing") << Q("No such file or directory");
+        QTest::newRow("a file") << Q("a.txt") << Q("Not a directory");
+        QTest::newRow("no read right") << Q("locked") << Q("Permission denied");
+    }
+    void startFolderThatCannotBeOpened()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
+        if (name == Q("locked") && ::geteuid() == 0)
+            QSKIP("root opens every folder");
+        SmallTree small;
+        small.tree.Folder("locked");
+        ::chmod((small.tree / "locked").c_str(), 0);
+        AppUnderTest app;
+        auto* tree = Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        const std::string before = tree->Folder();
+        const QString path = QString::fromStdString(small.tree.Root()) + Q("/") + name;
+        QVERIFY(!app.window.OpenStartFolder(path));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Error),
+                 QStringList{Q("フォルダ ") + path + Q(" を開けません\n(") + cause + Q(")")});
+        QCOMPARE(tree->Folder(), before);
+        ::chmod((small.tree / "locked").c_str(), 0700);
+    }
+
+    // A folder double-clicked in the tree that has gone is reported and
+    // leaves the tree; folders made meanwhile show when the window is
+    // activated again, and a current folder that has gone gives way to the
+    // folder above it.
+    void treeFollowsFoldersThatComeAndGo()
+    {
+        SmallTree small;
+        small.tree.Folder("gone");
+        AppUnderTest app;
+        auto* tree = Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        QVERIFY(app.window.SetStartFolder(small.tree.Root()));
+        const auto names = [tree] {
+            QStringList shown;
+            for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+                shown << (*it)->text(0);
+            return shown;
+        };
+        const auto itemNamed = [tree](const QString& text) {
+            return tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        };
+        QVERIFY(names().contains(Q("gone")));
+        QCOMPARE(::rmdir((small.tree / "gone").c_str()), 0);
+        Q_EMIT tree->itemActivated(itemNamed(Q("gone")), 0);
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Error),
+                 QStringList{Q("フォルダ ") + QString::fromStdString(small.tree / "gone") +
+                             Q(" を開けません\n(No such file or directory)")});
+        QVERIFY(!names().contains(Q("gone")));
+        QCOMPARE(tree->Folder(), small.tree.Root());
+
+        small.tree.Folder("fresh");
+        QEvent activated(QEvent::ActivationChange);
+        app.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.window));
+        QApplication::sendEvent(&app.window, &activated);
+        QVERIFY(names().contains(Q("fresh")));
+
+        QVERIFY(app.window.SetStartFolder(small.tree / "fresh"));
+        QCOMPARE(::rmdir((small.tree / "fresh").c_str()), 0);
+        QApplication::sendEvent(&app.window, &activated);
+        QCOMPARE(tree->Folder(), small.tree.Root());
+    }
+
     void aboutBox()
     {
         AppUnderTest app;
@@ -890,13 +965,18 @@ private Q_SLOTS:
             auto& about = static_cast<app::AboutDialog&>(window);
             QCOMPARE(about.windowTitle(), Q("バージョン情報"));
             QVERIFY(Child<QPushButton>(about, "OKButton")->isDefault());
-            Q_EMIT Child<QLabel>(about, "lblLink")
-                ->linkActivated(QString::fromLatin1(app::kWebAddress));
+            // The program's own icon, no invented web address.
+            const QImage icon = Child<QLabel>(about, "ProgramIcon")->pixmap().toImage();
+            QCOMPARE(icon.size(), QSize(32, 32));
+            QCOMPARE(icon, app::ProgramIcon().pixmap(32, 32).toImage());
+            QVERIFY(about.findChild<QLabel*>(Q("lblLink")) == nullptr);
             QTest::mouseClick(Child<QPushButton>(about, "OKButton"), Qt::LeftButton);
         };
         app.Action("About1")->trigger();
-        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Url),
-                 QStringList{QString::fromLatin1(app::kWebAddress)});
+        QVERIFY(app.dialogs.Texts(DialogCall::Kind::Modal).contains(Q("AboutBox")));
+        // Title bars show the program's icon, in the sizes the desktop asks for.
+        QCOMPARE(QApplication::windowIcon().availableSizes().size(), 6);
+        QVERIFY(!app.window.windowIcon().pixmap(48, 48).isNull());
         QVERIFY(!app.program.About().isVisible());
     }
 };
