@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,11 +37,39 @@ std::string PathOf(const QTreeWidgetItem& item)
     return item.data(0, kPathRole).toByteArray().toStdString();
 }
 
+std::string MountInfoText()
+{
+    std::ifstream file("/proc/self/mountinfo", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A mount point as mountinfo writes it: a blank, tab, line end or backslash
+// as a three-digit octal escape.
+std::string DecodeMountPoint(std::string_view field)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string_view digits = field.substr(i + 1, 3);
+            if (std::all_of(digits.begin(), digits.end(),
+                            [](char c) { return c >= '0' && c <= '7'; })) {
+                decoded.push_back(static_cast<char>(std::stoi(std::string(digits), nullptr, 8)));
+                i += 3;
+                continue;
+            }
+        }
+        decoded.push_back(field[i]);
+    }
+    return decoded;
+}
+
 // Volume roots, "/" first; only folders (a bind-mounted file is no volume).
 std::vector<std::string> VolumeRoots()
 {
     std::vector<std::string> roots;
-    for (std::string& root : platform::MountedUserVolumes()) {
+    for (std::string& root : VolumesOutsideForeignRoots(MountInfoText())) {
         struct stat st {};
         if (root == "/" || (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
             roots.push_back(std::move(root));
@@ -61,6 +91,47 @@ bool IsFolderEntry(int folderFd, const platform::DirEntry& entry)
 }
 
 } // namespace
+
+std::vector<std::string> ForeignRoots(std::string_view mountInfo)
+{
+    static const std::pair<std::string_view, std::string_view> kSystemMounts[] = {
+        {"/proc", "proc"}, {"/sys", "sysfs"}, {"/dev", "devtmpfs"}};
+    std::vector<std::string> roots;
+    std::istringstream lines{std::string(mountInfo)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        // ID PARENT MAJOR:MINOR ROOT MOUNTPOINT OPTIONS [TAGS...] - TYPE SOURCE OPTIONS
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mountPoint;
+        fields >> id >> parent >> device >> root >> mountPoint;
+        const std::size_t dash = line.find(" - ");
+        if (dash == std::string::npos)
+            continue;
+        std::istringstream tail(line.substr(dash + 3));
+        std::string type;
+        tail >> type;
+        const std::string point = DecodeMountPoint(mountPoint);
+        for (const auto& [suffix, systemType] : kSystemMounts) {
+            if (type != systemType || !point.ends_with(suffix) || point.size() == suffix.size())
+                continue;
+            std::string folder = point.substr(0, point.size() - suffix.size());
+            if (std::find(roots.begin(), roots.end(), folder) == roots.end())
+                roots.push_back(std::move(folder));
+        }
+    }
+    return roots;
+}
+
+std::vector<std::string> VolumesOutsideForeignRoots(std::string_view mountInfo)
+{
+    const std::vector<std::string> foreign = ForeignRoots(mountInfo);
+    std::vector<std::string> volumes = platform::UserVolumes(mountInfo);
+    std::erase_if(volumes, [&foreign](const std::string& volume) {
+        return std::any_of(foreign.begin(), foreign.end(),
+                           [&volume](const std::string& root) { return IsWithin(volume, root); });
+    });
+    return volumes;
+}
 
 QString FolderOpenProblem(const std::string& folder)
 {
@@ -121,6 +192,12 @@ void VolumeComboBox::Refresh()
                 ToBytes(root));
     const int index = findData(ToBytes(current));
     setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void VolumeComboBox::showPopup()
+{
+    Refresh();
+    QComboBox::showPopup();
 }
 
 std::string VolumeComboBox::Volume() const

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "app/Dialogs.h"
 #include "app/DocumentLineSource.h"
+#include "app/FolderTree.h"
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
@@ -151,6 +152,27 @@ private Q_SLOTS:
     // Save and the export read the view a block at a time: every line as the
     // whole-text copy has it, empty lines at a block's end included, and a
     // page's lines still readable after the next block was read.
+    // Mounts of a chroot set up by another program (its proc, sys and dev,
+    // and the folders bound into it) are no volume of the user's; a mount
+    // whose folder merely ends in "proc" is.
+    void volumesLeaveOutForeignRoots()
+    {
+        const std::string mountInfo =
+            "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+            "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+            "60 27 8:17 / /media/usb rw,relatime - vfat /dev/sdb1 rw\n"
+            "61 27 8:18 / /srv/my\\040proc rw,relatime - ext4 /dev/sdb2 rw\n"
+            "45 27 0:40 / /tmp/jail/proc rw,relatime - proc proc rw\n"
+            "46 27 0:6 / /tmp/jail/dev rw,relatime - devtmpfs udev rw\n"
+            "47 27 254:0 /home /tmp/jail/home rw,relatime - ext4 /dev/vda rw\n"
+            "48 27 8:19 / /var/lib/build\\040root/sys rw shared:5 - sysfs sysfs rw\n"
+            "49 27 8:20 / /var/lib/build\\040root/data rw,relatime - xfs /dev/sdc1 rw\n";
+        QCOMPARE(app::ForeignRoots(mountInfo),
+                 (std::vector<std::string>{"/tmp/jail", "/var/lib/build root"}));
+        QCOMPARE(app::VolumesOutsideForeignRoots(mountInfo),
+                 (std::vector<std::string>{"/", "/media/usb", "/srv/my proc"}));
+    }
+
     void documentLineSourceReadsLikeTheWholeText()
     {
         std::vector<std::string> lines;
