@@ -22,6 +22,13 @@
 #include "app/ListingProgressDialog.h"
 #include "app/MainWindow.h"
 #include "app/PlainTextView.h"
+
+// The editor's headers use Qt's keywords, which this program leaves off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef slots
+#undef signals
 #include "app/Startup.h"
 #include "listing/ListingTexts.h"
 
@@ -207,6 +214,12 @@ private:
     } paintCounter_;
 };
 
+// The editor inside the program's text view.
+QsciScintilla& EditorOf(app::PlainTextView& view)
+{
+    return *view.findChild<QsciScintilla*>(QStringLiteral("textEditor"));
+}
+
 // Frame times of the view moved by command, each step painted at once.
 std::vector<double> Frames(QAbstractScrollArea& view, int count, const std::function<void()>& step)
 {
@@ -222,7 +235,7 @@ std::vector<double> Frames(QAbstractScrollArea& view, int count, const std::func
 }
 
 // Times of characters typed at the cursor, each painted at once.
-std::vector<double> Typing(app::PlainTextView& view, int count)
+std::vector<double> Typing(QsciScintilla& view, int count)
 {
     std::vector<double> times;
     QElapsedTimer clock;
@@ -264,8 +277,9 @@ std::string ReadFile(const QString& path)
     return bytes.str();
 }
 
-void ScrollFigures(app::PlainTextView& view)
+void ScrollFigures(app::PlainTextView& ours)
 {
+    QsciScintilla& view = EditorOf(ours);
     using Base = QsciScintillaBase;
     view.setFocus();
     view.SendScintilla(Base::SCI_DOCUMENTSTART);
@@ -287,7 +301,7 @@ void ScrollFigures(app::PlainTextView& view)
                 Median(paged), Worst(paged), Worst(jumps));
 
     const long middle = view.SendScintilla(Base::SCI_POSITIONFROMLINE,
-                                           static_cast<unsigned long>(view.LineCount() / 2));
+                                           static_cast<unsigned long>(view.lines() / 2));
     view.SendScintilla(Base::SCI_GOTOPOS, static_cast<unsigned long>(middle));
     const auto typedMiddle = Typing(view, 20);
     view.SendScintilla(Base::SCI_DOCUMENTEND);
@@ -341,8 +355,9 @@ void PeerFigures(const app::PlainTextView& ours)
         QCoreApplication::processEvents();
         bare.repaint();
         const double ms = Ms(clock);
-        auto frames =
-            Frames(bare, 1, [&bare] { bare.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND); });
+        QsciScintilla& editor = EditorOf(bare);
+        auto frames = Frames(
+            editor, 1, [&editor] { editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND); });
         std::printf("peer QScintilla text view (from a QString): %.0f ms to painted, %.0f MB more, "
                     "jump to end %.2f ms\n",
                     ms, CurrentMb() - before, frames[0]);
@@ -402,7 +417,7 @@ int main(int argc, char* argv[])
         const double cpuBefore = CpuMs(RUSAGE_SELF);
         dialogs.walkStarted = dialogs.writing = dialogs.finished = 0;
         dialogs.selectionShown = dialogs.selectionClosed = 0;
-        view->SetModified(false);
+        view->Document().SetModified(false);
         dialogs.clock.start();
         Child<QPushButton>(window, "btnGo")->click();
         QCoreApplication::processEvents();
@@ -422,8 +437,8 @@ int main(int argc, char* argv[])
             "run %d: %zu lines; walk %.0f ms; writing to finish %.0f ms; writing to usable "
             "%.0f ms; list command to usable %.0f ms; longest without events %.0f ms "
             "(census %.0f ms); repainted %.0f/s%s\n",
-            run + 1, view->LineCount(), walks.back(), toFinish.back(), toUsable.back(), usable,
-            gaps.back(), censusGaps.back(), paintRates.back(),
+            run + 1, view->Document().LineCount(), walks.back(), toFinish.back(), toUsable.back(),
+            usable, gaps.back(), censusGaps.back(), paintRates.back(),
             cli.isEmpty()
                 ? ""
                 : qPrintable(QStringLiteral("; cli %1 ms").arg(cliTimes.back(), 0, 'f', 0)));

@@ -9,6 +9,13 @@
 // peer is the text view itself painting the same lines at the same place.
 
 #include "app/PlainTextView.h"
+
+// The editor's headers use Qt's keywords, which this program leaves off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef slots
+#undef signals
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportView.h"
 #include "app/Startup.h"
@@ -63,15 +70,17 @@ int main(int argc, char* argv[])
 
     app::PlainTextView memo;
     memo.resize(800, 700);
-    memo.SetLines(ListLines(count));
+    memo.Document().SetLines(ListLines(count));
     memo.show();
-    std::printf("lines in the text view: %zu\n", memo.LineCount());
+    auto& editor = *memo.findChild<QsciScintilla*>(QStringLiteral("textEditor"));
+    std::printf("lines in the text view: %zu\n", memo.Document().LineCount());
 
     std::vector<double> first, middle, last, peer;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
-        app::PrintPreviewWindow preview(memo.LineCount(), app::TextViewLineFetcher(memo));
+        app::PrintPreviewWindow preview(memo.Document().LineCount(),
+                                        app::TextViewLineFetcher(memo.Document()));
         preview.show();
         QCoreApplication::processEvents();
         preview.View().grab();
@@ -88,11 +97,11 @@ int main(int argc, char* argv[])
 
         // The text view showing the lines of the middle page.
         clock.restart();
-        memo.setCursorPosition(static_cast<int>(count / 2), 0);
-        memo.ensureLineVisible(static_cast<int>(count / 2));
-        memo.viewport()->grab();
+        editor.setCursorPosition(static_cast<int>(count / 2), 0);
+        editor.ensureLineVisible(static_cast<int>(count / 2));
+        editor.viewport()->grab();
         peer.push_back(clock.nsecsElapsed() / 1e6);
-        memo.setCursorPosition(0, 0);
+        editor.setCursorPosition(0, 0);
     }
     std::printf("preview, first page shown:  median %.1f ms (limit %.0f ms)\n", Median(first),
                 kLimitMs);

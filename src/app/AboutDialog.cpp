@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 #include "app/Dialogs.h"
+#include "app/Startup.h"
 #include "app/UiTexts.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ AboutDialog::AboutDialog(Dialogs& dialogs, QWidget* parent)
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(32, 32));
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
     auto* productName = MakeLabel(QStringLiteral("ProductName"), texts::kAppTitle, this);
     productName->setFont(UiFont(16, true));
     auto* version =
@@ -44,14 +45,6 @@ AboutDialog::AboutDialog(Dialogs& dialogs, QWidget* parent)
     auto* comments = MakeLabel(QStringLiteral("Comments"), texts::kAboutCredit1, this);
     comments->setWordWrap(true);
     auto* copyright = MakeLabel(QStringLiteral("Copyright"), texts::kAboutCredit2, this);
-
-    auto* link = new QLabel(this);
-    link->setObjectName(QStringLiteral("lblLink"));
-    link->setTextFormat(Qt::RichText);
-    link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(kWebAddress)));
-    link->setOpenExternalLinks(false);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(link, &QLabel::linkActivated, this, &AboutDialog::OpenWebPage);
 
     auto* okButton = new QPushButton(texts::kAboutOk, this);
     okButton->setObjectName(QStringLiteral("OKButton"));
@@ -73,18 +66,12 @@ AboutDialog::AboutDialog(Dialogs& dialogs, QWidget* parent)
     inner->addSpacing(6);
     inner->addWidget(comments);
     inner->addWidget(copyright);
-    inner->addWidget(link);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(okButton, 0, Qt::AlignHCenter);
     setFixedSize(340, sizeHint().height());
     CenterOnScreen(*this);
-}
-
-void AboutDialog::OpenWebPage()
-{
-    dialogs_.OpenUrl(QUrl(QString::fromLatin1(kWebAddress)));
 }
 
 } // namespace quillrow::app

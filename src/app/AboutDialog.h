@@ -1,7 +1,7 @@
 #pragma once
 
-// The about box: program name, version, two credit lines and a link to the
-// program's web page, opened by the desktop.
+// The about box: the program's icon, name, version and two credit lines. The
+// program has no web page of its own, so the box offers no link.
 
 #include <QDialog>
 
@@ -9,17 +9,12 @@ namespace quillrow::app {
 
 class Dialogs;
 
-// The one web address the program ever opens.
-inline constexpr char kWebAddress[] = "https://quillrow.example.org/";
-
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(Dialogs& dialogs, QWidget* parent = nullptr);
 
 private:
-    void OpenWebPage();
-
     Dialogs& dialogs_;
 };
 

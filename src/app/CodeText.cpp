@@ -2,7 +2,27 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
+
 namespace quillrow::app {
+
+std::size_t CharactersWithoutCp932Form(std::string_view fileBytes)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const bool bom = fileBytes.substr(0, kBom.size()) == kBom;
+    std::string_view text = bom ? fileBytes.substr(kBom.size()) : fileBytes;
+    const bool nonAscii =
+        std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    if (!nonAscii || (!bom && !platform::IsValidUtf8(text)))
+        return 0;
+    // Each character without a form becomes one '?' (a byte no code page 932
+    // character ends in), so the '?' added are the characters lost.
+    const std::string converted = platform::Utf8ToCp932(text);
+    const auto marks = [](std::string_view bytes) {
+        return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '?'));
+    };
+    return marks(converted) - marks(text);
+}
 
 QString FromListText(std::string_view text, listing::ListEncoding encoding)
 {

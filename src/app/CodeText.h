@@ -25,6 +25,11 @@ std::string ToListText(const QString& text, listing::ListEncoding encoding);
 // the code page 932 text that the list shows for it.
 QString NativeToDisplay(std::string_view native);
 
+// How many characters of a file's text have no code page 932 form, when the
+// text is taken as UTF-8 (a BOM, or valid UTF-8 with a non-ASCII byte);
+// 0 for any other text.
+std::size_t CharactersWithoutCp932Form(std::string_view fileBytes);
+
 // An error message for a message box: UTF-8 when it is valid UTF-8 (the
 // system's messages with native paths), else code page 932 (the engine's).
 QString MessageText(std::string_view message);

@@ -1,7 +1,13 @@
 #include "app/FindBar.h"
 
-#include "app/PlainTextView.h"
 #include "app/UiTexts.h"
+
+// The editor's headers use Qt's keywords, which this program leaves off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef slots
+#undef signals
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -11,9 +11,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillrow::app {
 namespace {
@@ -30,11 +37,39 @@ std::string PathOf(const QTreeWidgetItem& item)
     return item.data(0, kPathRole).toByteArray().toStdString();
 }
 
+std::string MountInfoText()
+{
+    std::ifstream file("/proc/self/mountinfo", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A mount point as mountinfo writes it: a blank, tab, line end or backslash
+// as a three-digit octal escape.
+std::string DecodeMountPoint(std::string_view field)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string_view digits = field.substr(i + 1, 3);
+            if (std::all_of(digits.begin(), digits.end(),
+                            [](char c) { return c >= '0' && c <= '7'; })) {
+                decoded.push_back(static_cast<char>(std::stoi(std::string(digits), nullptr, 8)));
+                i += 3;
+                continue;
+            }
+        }
+        decoded.push_back(field[i]);
+    }
+    return decoded;
+}
+
 // Volume roots, "/" first; only folders (a bind-mounted file is no volume).
 std::vector<std::string> VolumeRoots()
 {
     std::vector<std::string> roots;
-    for (std::string& root : platform::MountedUserVolumes()) {
+    for (std::string& root : VolumesOutsideForeignRoots(MountInfoText())) {
         struct stat st {};
         if (root == "/" || (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
             roots.push_back(std::move(root));
@@ -56,6 +91,56 @@ bool IsFolderEntry(int folderFd, const platform::DirEntry& entry)
 }
 
 } // namespace
+
+std::vector<std::string> ForeignRoots(std::string_view mountInfo)
+{
+    static const std::pair<std::string_view, std::string_view> kSystemMounts[] = {
+        {"/proc", "proc"}, {"/sys", "sysfs"}, {"/dev", "devtmpfs"}};
+    std::vector<std::string> roots;
+    std::istringstream lines{std::string(mountInfo)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        // ID PARENT MAJOR:MINOR ROOT MOUNTPOINT OPTIONS [TAGS...] - TYPE SOURCE OPTIONS
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mountPoint;
+        fields >> id >> parent >> device >> root >> mountPoint;
+        const std::size_t dash = line.find(" - ");
+        if (dash == std::string::npos)
+            continue;
+        std::istringstream tail(line.substr(dash + 3));
+        std::string type;
+        tail >> type;
+        const std::string point = DecodeMountPoint(mountPoint);
+        for (const auto& [suffix, systemType] : kSystemMounts) {
+            if (type != systemType || !point.ends_with(suffix) || point.size() == suffix.size())
+                continue;
+            std::string folder = point.substr(0, point.size() - suffix.size());
+            if (std::find(roots.begin(), roots.end(), folder) == roots.end())
+                roots.push_back(std::move(folder));
+        }
+    }
+    return roots;
+}
+
+std::vector<std::string> VolumesOutsideForeignRoots(std::string_view mountInfo)
+{
+    const std::vector<std::string> foreign = ForeignRoots(mountInfo);
+    std::vector<std::string> volumes = platform::UserVolumes(mountInfo);
+    std::erase_if(volumes, [&foreign](const std::string& volume) {
+        return std::any_of(foreign.begin(), foreign.end(),
+                           [&volume](const std::string& root) { return IsWithin(volume, root); });
+    });
+    return volumes;
+}
+
+QString FolderOpenProblem(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return QString();
+}
 
 bool IsWithin(std::string_view path, std::string_view folder)
 {
@@ -109,6 +194,12 @@ void VolumeComboBox::Refresh()
     setCurrentIndex(index >= 0 ? index : 0);
 }
 
+void VolumeComboBox::showPopup()
+{
+    Refresh();
+    QComboBox::showPopup();
+}
+
 std::string VolumeComboBox::Volume() const
 {
     return currentData().toByteArray().toStdString();
@@ -153,10 +244,36 @@ bool FolderTree::SetFolder(const std::string& folder, const std::string& root)
     return true;
 }
 
+// A folder that cannot be opened is reported with its cause, and the tree
+// read again: a folder that has gone leaves it.
 void FolderTree::Activate(QTreeWidgetItem* item)
 {
-    if (item != nullptr && PathOf(*item) != folder_)
-        SetFolder(PathOf(*item), root_);
+    if (item == nullptr || PathOf(*item) == folder_)
+        return;
+    const std::string path = PathOf(*item);
+    if (SetFolder(path, root_))
+        return;
+    const QString cause = FolderOpenProblem(path);
+    Refresh();
+    Q_EMIT FolderRefused(QFile::decodeName(ToBytes(path)), cause);
+}
+
+void FolderTree::Refresh()
+{
+    std::string folder = folder_;
+    while (folder != "/" && !platform::Folder::Open(folder.c_str()).IsOpen()) {
+        const std::size_t slash = folder.rfind('/');
+        folder =
+            slash == 0 || slash == std::string::npos ? std::string("/") : folder.substr(0, slash);
+    }
+    if (folder != folder_) {
+        SetFolder(folder, root_);
+        return;
+    }
+    // The same folder: read again where the user left the scroll bar.
+    const int scrolled = verticalScrollBar()->value();
+    Populate();
+    verticalScrollBar()->setValue(scrolled);
 }
 
 void FolderTree::Populate()

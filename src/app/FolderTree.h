@@ -23,6 +23,9 @@ public:
     std::string Volume() const;
     // Selects the volume that holds the folder (the deepest one).
     void FollowFolder(std::string_view folder);
+    // Volumes come and go while the program runs: the list is read again
+    // each time it is opened.
+    void showPopup() override;
 
 Q_SIGNALS:
     // The user chose another volume.
@@ -42,9 +45,15 @@ public:
     // Makes folder current, shown below root (its volume's root). False, and
     // nothing changed, when the folder cannot be opened.
     bool SetFolder(const std::string& folder, const std::string& root);
+    // Reads the current folder's subfolders again; a current folder that has
+    // gone gives way to the nearest folder above it that opens.
+    void Refresh();
 
 Q_SIGNALS:
     void FolderChanged();
+    // A folder double-clicked in the tree could not be opened; the tree shows
+    // the folders as they are now.
+    void FolderRefused(const QString& folder, const QString& cause);
 
 private:
     void Populate();
@@ -57,6 +66,18 @@ private:
 // The subfolders of a folder (links to folders included, hidden ones left
 // out), in the order the list gives folders.
 std::vector<std::string> SubfolderNames(const std::string& folder);
+
+// Why a folder cannot be opened, in the system's words; empty when it opens.
+QString FolderOpenProblem(const std::string& folder);
+
+// The root folders of other systems set up inside this one (chroots): the
+// folders below "/" with a kernel file system mounted on their proc, sys or
+// dev folder, as the text of /proc/self/mountinfo gives them.
+std::vector<std::string> ForeignRoots(std::string_view mountInfo);
+
+// The user's volumes in mountInfo (platform::UserVolumes) without those that
+// lie below a foreign root.
+std::vector<std::string> VolumesOutsideForeignRoots(std::string_view mountInfo);
 
 // True when path is folder itself or lies below it.
 bool IsWithin(std::string_view path, std::string_view folder);

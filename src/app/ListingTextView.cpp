@@ -1,14 +1,14 @@
 #include "app/ListingTextView.h"
 
 #include "app/CodeText.h"
-#include "app/PlainTextView.h"
+#include "app/ListDocument.h"
 
 #include <QLabel>
 
 namespace quillrow::app {
 
-ListingTextView::ListingTextView(PlainTextView& view, QLabel& fileCount, QLabel& folderCount)
-    : view_(view),
+ListingTextView::ListingTextView(ListDocument& document, QLabel& fileCount, QLabel& folderCount)
+    : document_(document),
       fileCount_(fileCount),
       folderCount_(folderCount)
 {
@@ -17,27 +17,27 @@ ListingTextView::ListingTextView(PlainTextView& view, QLabel& fileCount, QLabel&
 // A new run starts from an empty, unmodified view.
 void ListingTextView::Clear()
 {
-    view_.Clear();
+    document_.Clear();
 }
 
 void ListingTextView::AppendLine(std::string_view line)
 {
-    view_.AppendLine(line);
+    document_.AppendLine(line);
 }
 
 void ListingTextView::AppendLines(const listing::LineList& lines)
 {
-    view_.AppendLines(lines);
+    document_.AppendLines(lines);
 }
 
 std::size_t ListingTextView::LineCount() const
 {
-    return view_.LineCount();
+    return document_.LineCount();
 }
 
 void ListingTextView::ClearModified()
 {
-    view_.SetModified(false);
+    document_.SetModified(false);
 }
 
 void ListingTextView::SetFileCountText(std::string_view text)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window's text view and count labels as the listing run reaches
-// them. Lines are code page 932 bytes.
+// The main window's list document and count labels as the listing run
+// reaches them. Lines are in the document's encoding.
 
 #include "listing/Hosts.h"
 
@@ -12,11 +12,11 @@ class QLabel;
 
 namespace quillrow::app {
 
-class PlainTextView;
+class ListDocument;
 
 class ListingTextView : public listing::TextView {
 public:
-    ListingTextView(PlainTextView& view, QLabel& fileCount, QLabel& folderCount);
+    ListingTextView(ListDocument& document, QLabel& fileCount, QLabel& folderCount);
 
     void Clear() override;
     void AppendLine(std::string_view line) override;
@@ -27,7 +27,7 @@ public:
     void SetFolderCountText(std::string_view text) override;
 
 private:
-    PlainTextView& view_;
+    ListDocument& document_;
     QLabel& fileCount_;
     QLabel& folderCount_;
 };

@@ -4,6 +4,7 @@
 #include "app/CodeText.h"
 #include "app/Controls.h"
 #include "app/DesktopSettings.h"
+#include "app/DocumentLineSource.h"
 #include "app/FindBar.h"
 #include "app/FolderTree.h"
 #include "app/ListingProgressDialog.h"
@@ -12,11 +13,12 @@
 #include "app/PlainTextView.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/TextFile.h"
+#include "app/TextFileReader.h"
 #include "app/UiTexts.h"
-#include "app/ViewLineSource.h"
 #include "export/TextLines.h"
 #include "listing/Cancel.h"
 #include "listing/ListingTexts.h"
+#include "platform/CodePage.h"
 #include "platform/Path.h"
 
 #include <QAction>
@@ -30,6 +32,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 
@@ -73,16 +78,6 @@ std::string InitialFolder()
     }
 }
 
-bool IsEditingKey(const QKeyEvent& key)
-{
-    for (const auto standard : {QKeySequence::Copy, QKeySequence::SelectAll, QKeySequence::Cut,
-                                QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
-        if (key.matches(standard))
-            return true;
-    }
-    return false;
-}
-
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -91,16 +86,6 @@ QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent)
 }
 
 } // namespace
-
-QStringList LocalPaths(const QMimeData& data)
-{
-    QStringList paths;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    return paths;
-}
 
 MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
 {
@@ -119,12 +104,16 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
     layout->addWidget(MakeLeftPanel());
     layout->addWidget(MakeTextPanel(), 1);
     setCentralWidget(client);
-    textView_ = std::make_unique<ListingTextView>(*listView_, *fileCount_, *folderCount_);
+    textView_ =
+        std::make_unique<ListingTextView>(listView_->Document(), *fileCount_, *folderCount_);
     entries_ = std::make_unique<listing::EntryStore>();
 
     MakeMenu();
+    listView_->PassShortcutsOf({loadAndExportAction_, exportAction_, orderAction_, separatorAction_,
+                                fieldsAction_, pdfOptionAction_, extensionAction_, findAction_});
 
     connect(volumeBox_, &VolumeComboBox::VolumeChosen, this, &MainWindow::VolumeChosen);
+    connect(folderTree_, &FolderTree::FolderRefused, this, &MainWindow::ReportFolderProblem);
     const std::string remembered = RememberedFolder();
     if ((remembered.empty() || !SetStartFolder(remembered)) && !SetStartFolder(InitialFolder()))
         SetStartFolder("/");
@@ -144,7 +133,8 @@ FileDialogSpec MainWindow::ListSaveDialogSpec()
 
 FileDialogSpec MainWindow::TextOpenDialogSpec()
 {
-    return {texts::kTextOpenFilter, texts::kTextExtension, QString(), true};
+    // Any file can be loaded, under the name as typed.
+    return {texts::kTextOpenFilter, QString(), QString(), true};
 }
 
 PlainTextView* MainWindow::MakeListView()
@@ -152,30 +142,30 @@ PlainTextView* MainWindow::MakeListView()
     listView_ = new PlainTextView;
     listView_->setObjectName(QStringLiteral("Memo1"));
     listView_->setFont(RememberedListFont().value_or(DefaultListFont()));
-    listView_->setTabWidth(8);
     listView_->setToolTip(texts::kHintTextView);
-    listView_->viewport()->setToolTip(texts::kHintTextView);
-    listView_->installEventFilter(this);
-    listView_->viewport()->installEventFilter(this);
+    // The drop is finished before the list command runs, so the program the
+    // files were dragged from is not held up by the listing.
+    connect(
+        listView_, &PlainTextView::FilesDropped, this,
+        [this](const QStringList& paths) { ListDroppedPath(paths); }, Qt::QueuedConnection);
     return listView_;
 }
 
 // The text view with its find bar under it; Ctrl+F opens the bar.
 QWidget* MainWindow::MakeTextPanel()
 {
-    auto* panel = new QWidget;
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(MakeListView(), 1);
-    findBar_ = new FindBar(*listView_, panel);
-    layout->addWidget(findBar_);
+    PlainTextView* view = MakeListView();
     findAction_ = new QAction(this);
     findAction_->setObjectName(QStringLiteral("findAction"));
     findAction_->setShortcut(QKeySequence::Find);
-    connect(findAction_, &QAction::triggered, findBar_, &FindBar::Open);
+    connect(findAction_, &QAction::triggered, &view->Finder(), &FindBar::Open);
     addAction(findAction_);
-    return panel;
+    return view;
+}
+
+ListDocument& MainWindow::Document()
+{
+    return listView_->Document();
 }
 
 // A volume that cannot be opened leaves the tree where it was.
@@ -300,6 +290,7 @@ void MainWindow::Attach(OptionsDialog& options, AboutDialog& about)
 {
     options_ = &options;
     about_ = &about;
+    Document().SetEncoding(options_->Options().Encoding);
 }
 
 void MainWindow::RunGuarded(const std::function<void()>& command)
@@ -330,6 +321,33 @@ bool MainWindow::OpenFolder(const QString& folder)
     return SetStartFolder(platform::AbsolutePath(native, InitialFolder()));
 }
 
+bool MainWindow::OpenStartFolder(const QString& folder)
+{
+    if (OpenFolder(folder))
+        return true;
+    const std::string native = ToNative(folder);
+    QString cause = FolderOpenProblem(native);
+    if (cause.isEmpty()) // opens, but is not a folder
+        cause = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    std::fprintf(stderr, "quillrow: %s: %s\n", native.c_str(), cause.toLocal8Bit().constData());
+    ReportFolderProblem(folder, cause);
+    return false;
+}
+
+void MainWindow::ReportFolderProblem(const QString& folder, const QString& cause)
+{
+    dialogs_.ShowError(this, texts::kCannotOpenFolder.arg(folder) + QStringLiteral("\n(") + cause +
+                                 QLatin1Char(')'));
+}
+
+// Folders may have come and gone while the user was in another program.
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        folderTree_->Refresh();
+    QMainWindow::changeEvent(event);
+}
+
 void MainWindow::ListCurrentFolder()
 {
     listing::CancelRequested.store(false);
@@ -346,42 +364,61 @@ void MainWindow::ListCurrentFolder()
 void MainWindow::RunListing()
 {
     const std::string folder = folderTree_->Folder();
-    listView_->SetListEncoding(options_->Options().Encoding);
+    Document().SetEncoding(options_->Options().Encoding);
+    Document().SetOrigin(ListOrigin::Folder(folder));
     {
         ListingProgressDialog progress(dialogs_, *textView_, options_->Options(), folder, this);
         progress.KeepEntries(entries_.get());
         progress.SetStartTexts(NativeToDisplay(folder), FromCp932(listing::texts::kWaitForCensus));
         dialogs_.ExecModal(progress);
     }
-    if (listView_->LineCount() <= 1)
+    if (Document().LineCount() <= 1)
         return;
-    listView_->SetModified(true);
+    Document().SetModified(true);
     if (options_->Options().PdfAfterList) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
         ExportLines();
     }
 }
 
+// The name Save proposes: a list of a folder is named after that folder and
+// placed beside it, a loaded file keeps its own name; a text typed into an
+// empty view is named after the folder tree's folder.
+QString MainWindow::ProposedListName()
+{
+    const ListOrigin& origin = Document().Origin();
+    switch (origin.From) {
+    case ListOrigin::Kind::ListedFolder: return FromNative(origin.Path) + texts::kListNameSuffix;
+    case ListOrigin::Kind::LoadedFile: return FromNative(origin.Path);
+    case ListOrigin::Kind::None: break;
+    }
+    return FromNative(folderTree_->Folder()) + texts::kListNameSuffix;
+}
+
 bool MainWindow::SaveList()
 {
+    // An emptied list is written as an empty file, but only when the user
+    // says so: both Save and the question on closing come here.
+    if (Document().LineCount() == 0 &&
+        dialogs_.MessageDlg(this, texts::kAskSaveEmptyList, QMessageBox::Warning,
+                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
     FileDialogSpec spec = ListSaveDialogSpec();
-    spec.InitialName = FromNative(folderTree_->Folder()) + texts::kListNameSuffix;
+    spec.InitialName = ProposedListName();
     const std::optional<QString> chosen = dialogs_.SaveFileName(this, spec);
     if (!chosen)
         return false;
-    const listing::ListEncoding encoding = options_->Options().Encoding;
     const QString path = WithDefaultExtension(*chosen, spec.DefaultExtension);
     listing::FormatOptions format;
     format.Format = listing::FormatOfFileName(ToNative(path));
     if (format.Format != listing::ListFormat::Text)
         return SaveEntries(path, format);
-    listView_->SetListEncoding(encoding);
-    const QString error = SaveTextFile(path, ViewLineSource(*listView_), encoding);
+    const QString error = SaveTextFile(path, Document());
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);
         return false;
     }
-    listView_->SetModified(false);
+    Document().SetModified(false);
     return true;
 }
 
@@ -403,9 +440,11 @@ bool MainWindow::SaveEntries(const QString& path, listing::FormatOptions format)
     return true;
 }
 
+// Save writes a list of at least one line, or an emptied list that is
+// still marked modified.
 void MainWindow::SaveListCommand()
 {
-    if (listView_->LineCount() >= 1)
+    if (Document().LineCount() >= 1 || Document().IsModified())
         SaveList();
 }
 
@@ -419,7 +458,7 @@ bool MainWindow::ConfirmClose()
 // or failed save keeps the list, and the window, as they are.
 bool MainWindow::ConfirmDiscardChanges()
 {
-    if (!listView_->IsModified())
+    if (!Document().IsModified())
         return true;
     switch (dialogs_.MessageDlg(this, texts::kAskSaveChanged, QMessageBox::Warning,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
@@ -456,12 +495,10 @@ void MainWindow::ChooseListFont()
 
 void MainWindow::ExportLines()
 {
-    const listing::ListEncoding encoding = options_->Options().Encoding;
-    listView_->SetListEncoding(encoding);
-    const ViewLineSource lines(*listView_);
+    const DocumentLineSource lines(Document());
     PdfExportCommand command(dialogs_, this);
     try {
-        command.Run(lines, encoding);
+        command.Run(lines, Document().Encoding());
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, PdfErrorText(error));
     }
@@ -473,32 +510,64 @@ void MainWindow::LoadTextFileAndExport()
     const std::optional<QString> chosen = dialogs_.OpenFileName(this, TextOpenDialogSpec());
     if (!chosen)
         return;
-    const listing::ListEncoding encoding = options_->Options().Encoding;
-    std::optional<exporter::TextFileLines> lines;
+    const std::string fileName = ToNative(*chosen);
+    std::optional<std::string> bytes;
     try {
-        lines = encoding == listing::ListEncoding::Utf8
-                    ? exporter::LoadTextFileUtf8(ToNative(*chosen))
-                    : exporter::LoadTextFile(ToNative(*chosen));
+        bytes = ReadTextFileInWindow(this, fileName);
     } catch (const exporter::ETextFileError& error) {
         dialogs_.ShowError(this, MessageText(error.what()));
         return;
     }
+    if (!bytes)
+        return;
+    const std::optional<listing::ListEncoding> encoding = EncodingForFile(*bytes);
+    if (!encoding)
+        return;
+    std::optional<exporter::TextFileLines> lines;
+    try {
+        lines.emplace(*encoding == listing::ListEncoding::Utf8 ? platform::FileTextToUtf8(*bytes)
+                                                               : platform::FileTextToCp932(*bytes));
+    } catch (const std::bad_alloc&) {
+        dialogs_.ShowError(this, MessageText(exporter::ETextFileError(fileName, ENOMEM).what()));
+        return;
+    }
+    bytes.reset();
     if (!ConfirmDiscardChanges())
         return;
     // The view now shows a file as it stands on disk: nothing to save.
     entries_->Clear();
-    listView_->SetListEncoding(encoding);
-    listView_->SetLines(*lines);
+    Document().SetEncoding(*encoding);
+    Document().SetOrigin(ListOrigin::File(fileName));
+    Document().SetLines(*lines);
     lines.reset();
-    if (listView_->LineCount() >= 1) {
+    if (Document().LineCount() >= 1) {
         dialogs_.ShowMessage(this, texts::kAskPdfName);
         ExportLines();
     }
 }
 
+// The encoding a loaded file is shown in: the option's, unless the file is
+// UTF-8 with characters that Shift-JIS has no form for and the user takes
+// UTF-8 for it. Nothing when the user cancels the load.
+std::optional<listing::ListEncoding> MainWindow::EncodingForFile(std::string_view bytes)
+{
+    const listing::ListEncoding option = options_->Options().Encoding;
+    if (option == listing::ListEncoding::Utf8)
+        return option;
+    const std::size_t lost = CharactersWithoutCp932Form(bytes);
+    if (lost == 0)
+        return option;
+    switch (dialogs_.MessageDlg(this, texts::kAskUtf8ForFile.arg(lost), QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return listing::ListEncoding::Utf8;
+    case QMessageBox::No: return option;
+    default: return std::nullopt;
+    }
+}
+
 void MainWindow::ExportList()
 {
-    if (listView_->LineCount() == 0)
+    if (Document().LineCount() == 0)
         return;
     dialogs_.ShowMessage(this, texts::kAskPdfName);
     ExportLines();
@@ -507,20 +576,25 @@ void MainWindow::ExportList()
 // The export's pages before its save dialog; "PDF出力..." goes on to it.
 void MainWindow::ShowPrintPreview()
 {
-    listView_->SetListEncoding(options_->Options().Encoding);
-    const std::size_t count = listView_->LineCount();
+    const std::size_t count = Document().LineCount();
     if (count == 0)
         return;
-    PrintPreviewWindow preview(count, TextViewLineFetcher(*listView_), this);
+    PrintPreviewWindow preview(count, TextViewLineFetcher(Document()), this);
     dialogs_.ExecModal(preview);
     if (preview.result() == QDialog::Accepted)
         ExportLines();
 }
 
+// A new encoding chosen in the options applies to the list shown from then
+// on, as it does to the next run.
 void MainWindow::ShowOptions(OptionsDialog::Page page)
 {
+    const listing::ListEncoding before = options_->Options().Encoding;
     options_->ShowPage(page);
     dialogs_.ExecModal(*options_);
+    const listing::ListEncoding after = options_->Options().Encoding;
+    if (after != before)
+        Document().SetEncoding(after);
 }
 
 void MainWindow::ShowAbout()
@@ -560,42 +634,6 @@ void MainWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     QMetaObject::invokeMethod(
         this, [this, paths] { ListDroppedPath(paths); }, Qt::QueuedConnection);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // In the text view the editing keys (copy, select all, cut, paste, undo)
-    // edit, as its context menu shows; the menu's other shortcuts (Ctrl+L,
-    // Ctrl+K, ...) come before the view's own keys, as the menu shows them.
-    if (watched == listView_ && event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEditingKey(*key))
-            return QMainWindow::eventFilter(watched, event);
-        const QKeySequence pressed(key->keyCombination());
-        for (const QAction* item :
-             {loadAndExportAction_, exportAction_, orderAction_, separatorAction_, fieldsAction_,
-              pdfOptionAction_, extensionAction_, findAction_}) {
-            if (item->shortcut() == pressed) {
-                event->ignore();
-                return true;
-            }
-        }
-    }
-    // File drops on the text view list the folder; other drops edit the text.
-    if (watched == listView_->viewport()) {
-        const auto type = event->type();
-        if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (!LocalPaths(*drop->mimeData()).isEmpty()) {
-                if (type == QEvent::Drop)
-                    dropEvent(drop);
-                else
-                    drop->acceptProposedAction();
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace quillrow::app

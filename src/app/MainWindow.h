@@ -13,7 +13,9 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class QAction;
 class QLabel;
@@ -24,7 +26,7 @@ class QPushButton;
 namespace quillrow::app {
 
 class AboutDialog;
-class FindBar;
+class ListDocument;
 class FolderTree;
 class PlainTextView;
 class VolumeComboBox;
@@ -43,6 +45,9 @@ public:
     // The same for a folder named on the command line, relative to the
     // current folder; false, and nothing changed, when it cannot be opened.
     bool OpenFolder(const QString& folder);
+    // OpenFolder for the folder the program was started with: a folder that
+    // cannot be opened is reported in the window and on standard error.
+    bool OpenStartFolder(const QString& folder);
 
     // The settings of the list's save dialog and of the text file's open dialog.
     static FileDialogSpec ListSaveDialogSpec();
@@ -50,9 +55,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* MakeLeftPanel();
@@ -62,6 +67,7 @@ private:
     void MakeMenu();
     void VolumeChosen();
     void ChooseListFont();
+    void ReportFolderProblem(const QString& folder, const QString& cause);
     void RunGuarded(const std::function<void()>& command);
 
     // Menu and button commands.
@@ -85,13 +91,15 @@ private:
     void RunListing();
     bool SaveList();
     bool SaveEntries(const QString& path, listing::FormatOptions format);
+    QString ProposedListName();
     void ExportLines();
+    std::optional<listing::ListEncoding> EncodingForFile(std::string_view bytes);
+    ListDocument& Document();
 
     Dialogs& dialogs_;
     VolumeComboBox* volumeBox_;
     FolderTree* folderTree_;
     PlainTextView* listView_;
-    FindBar* findBar_;
     QLabel* fileCount_;
     QLabel* folderCount_;
     QPushButton* listButton_;
@@ -113,8 +121,5 @@ private:
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
 };
-
-// The local paths of dropped URLs, in order.
-QStringList LocalPaths(const QMimeData& data);
 
 } // namespace quillrow::app

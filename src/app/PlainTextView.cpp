@@ -1,22 +1,28 @@
 #include "app/PlainTextView.h"
 
-#include "export/TextLines.h"
-#include "listing/LineList.h"
-#include "platform/CodePage.h"
+#include "app/FindBar.h"
+
+// The editor's headers use Qt's keywords, which this program leaves off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef slots
+#undef signals
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <algorithm>
+#include <QMimeData>
+#include <QVBoxLayout>
 
 namespace quillrow::app {
 namespace {
 
-// Texts go to the editor and come back in pieces of about this size, so that
-// no second copy of a whole list is ever made.
-constexpr std::size_t kChunkBytes = 1 << 20;
+// A big load leaves this much room for typing after it.
+constexpr unsigned long kTypingRoomBytes = 1 << 20;
 
 // The caption of an edit command as the desktop's own text views show it.
 QString EditCaption(const char* source, QKeySequence::StandardKey key)
@@ -28,43 +34,68 @@ QString EditCaption(const char* source, QKeySequence::StandardKey key)
     return caption;
 }
 
-// Cuts text at CR LF, CR or LF into lines, appended to lines. The text ends
-// at a line end or is the last piece.
-void SplitInto(std::string_view text, std::vector<std::string>& lines)
-{
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            return;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
-}
-
 // The editor's own accessibility counts the characters from the start of the
 // text on every caret move, which takes seconds on a list of millions of
-// lines. The view is announced as a plain editable text instead.
+// lines. The text is announced as a plain editable text instead; the program
+// has no other editor.
 QAccessibleInterface* PlainAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("quillrow::app::PlainTextView") && object->isWidgetType())
+    if (className == QLatin1String("QsciScintilla") && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
     return nullptr;
 }
 
+bool IsEditingKey(const QKeyEvent& key)
+{
+    for (const auto standard : {QKeySequence::Copy, QKeySequence::SelectAll, QKeySequence::Cut,
+                                QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+        if (key.matches(standard))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-PlainTextView::PlainTextView(QWidget* parent) : QsciScintilla(parent)
+QStringList LocalPaths(const QMimeData& data)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(PlainAccessible);
-        return true;
-    }();
-    (void)accessibleInstalled;
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+class PlainTextView::Editor : public QsciScintilla {
+public:
+    explicit Editor(PlainTextView& view);
+
+    std::string_view Bytes() const
+    {
+        const auto* bytes =
+            static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+        const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+        return bytes == nullptr ? std::string_view() : std::string_view(bytes, length);
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu* menu = view_.MakeContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    PlainTextView& view_;
+};
+
+PlainTextView::Editor::Editor(PlainTextView& view) : QsciScintilla(&view), view_(view)
+{
+    setObjectName(QStringLiteral("textEditor"));
     // Change notifications feed only the editor's accessibility, which
     // counts characters from the start of the text for each one.
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
@@ -88,89 +119,10 @@ PlainTextView::PlainTextView(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETVSCROLLBAR, 1UL);
 }
 
-std::string_view PlainTextView::Bytes() const
-{
-    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    return bytes == nullptr ? std::string_view() : std::string_view(bytes, length);
-}
-
-std::size_t PlainTextView::LineCount() const
-{
-    const long lines = SendScintilla(SCI_GETLINECOUNT);
-    const bool lastEmpty =
-        SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(lines - 1)) == 0;
-    return static_cast<std::size_t>(lastEmpty ? lines - 1 : lines);
-}
-
-std::vector<std::string> PlainTextView::Lines() const
-{
-    std::vector<std::string> lines;
-    lines.reserve(LineCount());
-    const std::string_view text = Bytes();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = std::min(text.size(), start + kChunkBytes);
-        if (end < text.size()) {
-            const std::size_t lineEnd = text.find('\n', end);
-            end = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-        }
-        SplitInto(FromViewText(text.substr(start, end - start)), lines);
-        start = end;
-    }
-    return lines;
-}
-
-std::vector<std::string> PlainTextView::LinesAt(std::size_t first, std::size_t count) const
-{
-    std::vector<std::string> lines;
-    const std::size_t total = LineCount();
-    if (first >= total)
-        return lines;
-    const std::size_t last = std::min(total, first + count);
-    const std::string_view text = Bytes();
-    const auto from = static_cast<std::size_t>(
-        SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first)));
-    const auto to = static_cast<std::size_t>(
-        SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last - 1)));
-    lines.reserve(last - first);
-    SplitInto(FromViewText(text.substr(from, to - from)), lines);
-    // Empty lines at the end of the range leave no piece to split off.
-    lines.resize(last - first);
-    return lines;
-}
-
-std::string PlainTextView::ToViewText(std::string_view lines) const
-{
-    if (encoding_ == listing::ListEncoding::Utf8)
-        return std::string(lines);
-    return platform::Cp932ToUtf8(lines);
-}
-
-std::string PlainTextView::FromViewText(std::string_view utf8) const
-{
-    if (encoding_ == listing::ListEncoding::Utf8)
-        return std::string(utf8);
-    return platform::Utf8ToCp932(utf8);
-}
-
-void PlainTextView::AppendUtf8(std::string_view utf8)
-{
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-}
-
-// Room for typing after a big load: the editor would otherwise copy the whole
-// text to grow its buffer at the first typed character.
-void PlainTextView::LeaveRoomForTyping()
-{
-    const auto length = static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_ALLOCATE, length + kChunkBytes);
-}
-
 // The input method asks for the text around the caret; the editor answers
 // with the whole paragraph, which in a list is the whole text. The line is
 // enough.
-QVariant PlainTextView::inputMethodQuery(Qt::InputMethodQuery query) const
+QVariant PlainTextView::Editor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
     case Qt::ImSurroundingText:
@@ -196,140 +148,156 @@ QVariant PlainTextView::inputMethodQuery(Qt::InputMethodQuery query) const
     }
 }
 
-// Appended lines start on a line of their own, also after typed text that
-// has no line end.
-void PlainTextView::EndLastLine()
-{
-    const std::string_view text = Bytes();
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
-        AppendUtf8("\n");
-}
+// The document's text is the editor's own buffer.
+class PlainTextView::EditorBuffer : public TextBuffer {
+public:
+    explicit EditorBuffer(Editor& editor) : editor_(editor) {}
 
-void PlainTextView::SetLines(const std::vector<std::string>& lines)
-{
-    SetLinesFrom(lines.size(), [&lines](std::size_t i) { return std::string_view(lines[i]); });
-}
-
-void PlainTextView::SetLines(const exporter::TextFileLines& lines)
-{
-    exporter::TextFileLines::Reader reader(lines);
-    SetLinesFrom(lines.size(), [&reader](std::size_t i) { return reader.Line(i); });
-}
-
-void PlainTextView::SetLinesFrom(std::size_t count,
-                                 const std::function<std::string_view(std::size_t)>& line)
-{
-    Clear();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    std::string chunk;
-    for (std::size_t i = 0; i < count; ++i) {
-        chunk.append(line(i));
-        chunk.push_back('\n');
-        if (chunk.size() >= kChunkBytes) {
-            AppendUtf8(ToViewText(chunk));
-            chunk.clear();
-        }
+    std::string_view Bytes() const override { return editor_.Bytes(); }
+    std::size_t StoredLineCount() const override
+    {
+        return static_cast<std::size_t>(editor_.SendScintilla(QsciScintilla::SCI_GETLINECOUNT));
     }
-    AppendUtf8(ToViewText(chunk));
-    LeaveRoomForTyping();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SetModified(false);
+    std::size_t LineStart(std::size_t line) const override
+    {
+        return static_cast<std::size_t>(
+            editor_.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line));
+    }
+    std::size_t LineEnd(std::size_t line) const override
+    {
+        return static_cast<std::size_t>(
+            editor_.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line));
+    }
+    void BeginChange() override
+    {
+        editor_.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0UL);
+    }
+    void EndChange(bool leaveRoomForTyping) override
+    {
+        if (leaveRoomForTyping) {
+            const auto length =
+                static_cast<unsigned long>(editor_.SendScintilla(QsciScintilla::SCI_GETLENGTH));
+            editor_.SendScintilla(QsciScintilla::SCI_ALLOCATE, length + kTypingRoomBytes);
+        }
+        editor_.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 1UL);
+        editor_.SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    }
+    void RemoveAll() override { editor_.SendScintilla(QsciScintilla::SCI_CLEARALL); }
+    void Append(std::string_view utf8) override
+    {
+        editor_.SendScintilla(QsciScintilla::SCI_APPENDTEXT,
+                              static_cast<unsigned long>(utf8.size()), utf8.data());
+    }
+    bool Edited() const override
+    {
+        return editor_.SendScintilla(QsciScintilla::SCI_GETMODIFY) != 0;
+    }
+    void MarkUnedited() override { editor_.SendScintilla(QsciScintilla::SCI_SETSAVEPOINT); }
+
+private:
+    Editor& editor_;
+};
+
+PlainTextView::PlainTextView(QWidget* parent)
+    : QWidget(parent),
+      editor_(new Editor(*this)),
+      buffer_(std::make_unique<EditorBuffer>(*editor_)),
+      document_(std::make_unique<ListDocument>(*buffer_))
+{
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(PlainAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
+    findBar_ = new FindBar(*editor_, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(editor_, 1);
+    layout->addWidget(findBar_);
+    setFocusProxy(editor_);
+    editor_->setFont(font());
+    editor_->installEventFilter(this);
+    editor_->viewport()->installEventFilter(this);
+}
+
+PlainTextView::~PlainTextView() = default;
+
+QString PlainTextView::PlainText() const
+{
+    return editor_->text();
 }
 
 void PlainTextView::SetPlainText(const QString& text)
 {
-    Clear();
     const QByteArray utf8 = text.toUtf8();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    AppendUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    LeaveRoomForTyping();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SetModified(false);
+    document_->SetUtf8Text(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-void PlainTextView::Clear()
+// The view's font is the text's.
+void PlainTextView::changeEvent(QEvent* event)
 {
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SetModified(false);
+    if (event->type() == QEvent::FontChange)
+        editor_->setFont(font());
+    QWidget::changeEvent(event);
 }
 
-void PlainTextView::AppendLine(std::string_view line)
+bool PlainTextView::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool wasModified = IsModified();
-    std::string utf8 = ToViewText(line);
-    utf8.push_back('\n');
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    EndLastLine();
-    AppendUtf8(utf8);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SetModified(wasModified);
-}
-
-void PlainTextView::AppendLines(const listing::LineList& lines)
-{
-    const bool wasModified = IsModified();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    EndLastLine();
-    std::string chunk;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        chunk.append(lines[i]);
-        chunk.push_back('\n');
-        if (chunk.size() >= kChunkBytes || i + 1 == lines.size()) {
-            AppendUtf8(ToViewText(chunk));
-            chunk.clear();
+    if (watched == editor_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEditingKey(*key))
+            return false;
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* item : windowShortcuts_) {
+            if (item->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
         }
     }
-    LeaveRoomForTyping();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SetModified(wasModified);
-}
-
-bool PlainTextView::IsModified() const
-{
-    return markedModified_ || SendScintilla(SCI_GETMODIFY) != 0;
-}
-
-void PlainTextView::SetModified(bool modified)
-{
-    markedModified_ = modified;
-    if (!modified)
-        SendScintilla(SCI_SETSAVEPOINT);
+    if (watched == editor_->viewport()) {
+        const auto type = event->type();
+        if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList paths = LocalPaths(*drop->mimeData());
+            if (!paths.isEmpty()) {
+                drop->acceptProposedAction();
+                if (type == QEvent::Drop)
+                    Q_EMIT FilesDropped(paths);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QMenu* PlainTextView::MakeContextMenu()
 {
     auto* menu = new QMenu(this);
-    const bool writable = !isReadOnly();
-    const bool selected = hasSelectedText();
+    Editor& editor = *editor_;
+    const bool writable = !editor.isReadOnly();
+    const bool selected = editor.hasSelectedText();
     auto add = [menu](const char* source, QKeySequence::StandardKey key, bool enabled,
                       auto command) {
         QAction* action = menu->addAction(EditCaption(source, key), command);
         action->setEnabled(enabled);
     };
-    add("&Undo", QKeySequence::Undo, writable && isUndoAvailable(), [this] { undo(); });
-    add("&Redo", QKeySequence::Redo, writable && isRedoAvailable(), [this] { redo(); });
+    add("&Undo", QKeySequence::Undo, writable && editor.isUndoAvailable(),
+        [&editor] { editor.undo(); });
+    add("&Redo", QKeySequence::Redo, writable && editor.isRedoAvailable(),
+        [&editor] { editor.redo(); });
     menu->addSeparator();
-    add("Cu&t", QKeySequence::Cut, writable && selected, [this] { cut(); });
-    add("&Copy", QKeySequence::Copy, selected, [this] { copy(); });
-    add("&Paste", QKeySequence::Paste, writable, [this] { paste(); });
-    add("Delete", QKeySequence::UnknownKey, writable && selected, [this] { removeSelectedText(); });
+    add("Cu&t", QKeySequence::Cut, writable && selected, [&editor] { editor.cut(); });
+    add("&Copy", QKeySequence::Copy, selected, [&editor] { editor.copy(); });
+    add("&Paste", QKeySequence::Paste, writable, [&editor] { editor.paste(); });
+    add("Delete", QKeySequence::UnknownKey, writable && selected,
+        [&editor] { editor.removeSelectedText(); });
     menu->addSeparator();
-    add("Select All", QKeySequence::SelectAll, length() > 0, [this] { selectAll(); });
+    add("Select All", QKeySequence::SelectAll, editor.length() > 0,
+        [&editor] { editor.selectAll(); });
     return menu;
-}
-
-void PlainTextView::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = MakeContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
 }
 
 } // namespace quillrow::app

@@ -1,91 +1,69 @@
 #pragma once
 
-// The main window's text view: an editable plain text built for very large
-// lists (millions of lines). The text is held once, as UTF-8 bytes in the
-// editor component's own buffer; lines given and taken here are in the list's
-// encoding: code page 932 bytes unless told otherwise. A line is the text between line ends; a text
-// that ends in a line end has no empty line after it, so "a\nb\n" holds two lines and an empty view
-// none.
+// The main window's text view: shows and edits the list document, built for
+// very large lists (millions of lines), with the find bar under the text.
+// The editor component is the view's own: only the document, the find bar
+// and the view's few commands are reached from outside.
 
-// The editor's headers use Qt's keywords, which this program leaves off.
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qsciscintilla.h>
-#undef slots
-#undef signals
+#include "app/ListDocument.h"
 
-#include "listing/ListingOptions.h"
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
 
-#include <cstddef>
-#include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-namespace quillrow::listing {
-class LineList;
-}
-namespace quillrow::exporter {
-class TextFileLines;
-}
+class QAction;
+class QMenu;
+class QMimeData;
 
 namespace quillrow::app {
 
-class PlainTextView : public QsciScintilla {
+class FindBar;
+
+class PlainTextView : public QWidget {
     Q_OBJECT
 public:
     explicit PlainTextView(QWidget* parent = nullptr);
+    ~PlainTextView() override;
 
-    std::size_t LineCount() const;
-    std::vector<std::string> Lines() const;
-    // Up to count lines from line first (counted from 0).
-    std::vector<std::string> LinesAt(std::size_t first, std::size_t count) const;
+    ListDocument& Document() { return *document_; }
+    const ListDocument& Document() const { return *document_; }
 
-    // The encoding of the lines given and taken from now on.
-    void SetListEncoding(listing::ListEncoding encoding) { encoding_ = encoding; }
-    listing::ListEncoding Encoding() const { return encoding_; }
-
-    // Replaces the whole text in one operation; the modified mark is cleared
-    // and the undo history dropped.
-    void SetLines(const std::vector<std::string>& lines);
-    void SetLines(const exporter::TextFileLines& lines);
+    // The whole text as the view shows it; setting it clears the modified
+    // mark and the undo history.
+    QString PlainText() const;
     void SetPlainText(const QString& text);
-    // Empties the view; the modified mark is cleared and the undo history dropped.
-    void Clear();
 
-    // Appends lines at the end without touching the modified mark; no step
-    // the user could undo.
-    void AppendLine(std::string_view line);
-    void AppendLines(const listing::LineList& lines);
+    FindBar& Finder() { return *findBar_; }
 
-    // The mark that decides whether closing asks to save: set by every edit
-    // of the user and by SetModified(true), cleared by SetModified(false).
-    bool IsModified() const;
-    void SetModified(bool modified);
-
-    QString PlainText() const { return text(); }
+    // Keys that belong to these actions reach the window before the editor's
+    // own keys, as the window's menu shows them; the editing keys (copy,
+    // select all, cut, paste, undo, redo) stay with the text.
+    void PassShortcutsOf(QList<QAction*> actions) { windowShortcuts_ = std::move(actions); }
 
     // The edit menu offered on a right click, in the desktop's language.
     QMenu* MakeContextMenu();
 
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+Q_SIGNALS:
+    // Local files or folders dropped on the text; other drops edit the text.
+    void FilesDropped(const QStringList& paths);
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    // SetLines of count lines, the one at index i given by line(i) in turn.
-    void SetLinesFrom(std::size_t count, const std::function<std::string_view(std::size_t)>& line);
-    // Appends UTF-8 bytes as a programmatic step: no undo, mark unchanged.
-    void AppendUtf8(std::string_view utf8);
-    void EndLastLine();
-    void LeaveRoomForTyping();
-    std::string_view Bytes() const;
-    std::string ToViewText(std::string_view lines) const;
-    std::string FromViewText(std::string_view utf8) const;
+    class Editor;
+    class EditorBuffer;
 
-    bool markedModified_ = false;
-    listing::ListEncoding encoding_ = listing::ListEncoding::ShiftJis;
+    Editor* editor_;
+    std::unique_ptr<EditorBuffer> buffer_;
+    std::unique_ptr<ListDocument> document_;
+    FindBar* findBar_;
+    QList<QAction*> windowShortcuts_;
 };
+
+// The local paths of dropped URLs, in order.
+QStringList LocalPaths(const QMimeData& data);
 
 } // namespace quillrow::app

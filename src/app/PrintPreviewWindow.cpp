@@ -1,7 +1,7 @@
 #include "app/PrintPreviewWindow.h"
 
 #include "app/CodeText.h"
-#include "app/PlainTextView.h"
+#include "app/ListDocument.h"
 #include "app/ReportView.h"
 #include "export/ExportPages.h"
 #include "platform/CodePage.h"
@@ -22,7 +22,7 @@
 
 namespace quillrow::app {
 
-PreviewLineFetcher TextViewLineFetcher(const PlainTextView& view)
+PreviewLineFetcher TextViewLineFetcher(const ListDocument& view)
 {
     // The preview lays pages out with the code page 932 fonts of the export.
     return [&view](std::size_t first, std::size_t count) {

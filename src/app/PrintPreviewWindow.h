@@ -24,7 +24,7 @@ class QSpinBox;
 
 namespace quillrow::app {
 
-class PlainTextView;
+class ListDocument;
 class ReportView;
 
 // `count` lines from index `first` (code page 932, without line ends).
@@ -32,7 +32,7 @@ using PreviewLineFetcher =
     std::function<std::vector<std::string>(std::size_t first, std::size_t count)>;
 
 // The lines of the text view, read a page at a time as the preview needs them.
-PreviewLineFetcher TextViewLineFetcher(const PlainTextView& view);
+PreviewLineFetcher TextViewLineFetcher(const ListDocument& view);
 
 class PrintPreviewWindow : public QDialog {
     Q_OBJECT

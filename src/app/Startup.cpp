@@ -8,10 +8,18 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <stdexcept>
+
+// The icons are compiled into the program's static library, whose resource
+// registration the linker would otherwise leave out.
+static void RegisterIcons()
+{
+    Q_INIT_RESOURCE(quillrow_icons);
+}
 
 namespace quillrow::app {
 namespace {
@@ -35,6 +43,16 @@ PdfWriterRegistration::PdfWriterRegistration()
 {
     if (pdf::RegisteredFonts().size() != kRegisteredFontCount)
         throw std::logic_error("the PDF font registry is incomplete");
+}
+
+QIcon ProgramIcon()
+{
+    static const bool registered = (RegisterIcons(), true);
+    (void)registered;
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/quillrow-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void PrepareApplication(QApplication& application)
@@ -62,6 +80,8 @@ Program::Program(Dialogs& dialogs)
       about_(std::make_unique<AboutDialog>(dialogs, main_.get()))
 {
     main_->Attach(*options_, *about_);
+    // Every window of the program shows the program's icon in its title bar.
+    QApplication::setWindowIcon(ProgramIcon());
 }
 
 Program::~Program() = default;

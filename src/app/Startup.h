@@ -8,6 +8,7 @@
 #include <memory>
 
 class QApplication;
+class QIcon;
 
 namespace quillrow::app {
 
@@ -26,6 +27,9 @@ public:
 private:
     pdf::PdfImagesRegistration images_;
 };
+
+// The program's icon in all its sizes.
+QIcon ProgramIcon();
 
 // The title "Quillrow", the Japanese UI face at 12 pixels, and Qt's own
 // buttons and dialogs in Japanese, with Japanese dates.

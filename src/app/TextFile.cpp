@@ -1,5 +1,7 @@
 #include "app/TextFile.h"
 
+#include "app/DocumentLineSource.h"
+#include "app/ListDocument.h"
 #include "app/UiTexts.h"
 #include "platform/OutputFile.h"
 
@@ -43,9 +45,10 @@ QString SaveEntriesFile(const QString& path, const listing::EntryStore& entries,
     return QString();
 }
 
-QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
-                     listing::ListEncoding encoding)
+QString SaveTextFile(const QString& path, const ListDocument& document)
 {
+    const DocumentLineSource lines(document);
+    const listing::ListEncoding encoding = document.Encoding();
     try {
         platform::OutputFile file(QFile::encodeName(path).toStdString());
         const std::string_view lineEnd = encoding == listing::ListEncoding::Utf8 ? "\n" : "\r\n";
@@ -55,11 +58,7 @@ QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
         }
         file.Commit();
     } catch (const platform::OutputFileError& error) {
-        const QString& head = error.During() == platform::OutputFileError::Stage::Create
-                                  ? texts::kCannotCreateFile
-                                  : texts::kCannotWriteFile;
-        return head.arg(path) + QStringLiteral("\n(") + QString::fromLocal8Bit(error.Cause()) +
-               QLatin1Char(')');
+        return ErrorText(path, error);
     }
     return QString();
 }

@@ -4,18 +4,18 @@
 // CR LF; or, for a UTF-8 list, UTF-8 without a byte order mark, every line
 // followed by LF. The file is replaced only once its new content is complete.
 
-#include "export/TextPdfExport.h"
 #include "listing/EntryStore.h"
 #include "listing/ListFormat.h"
-#include "listing/ListingOptions.h"
 
 #include <QString>
 
 namespace quillrow::app {
 
-// Empty on success, else the message naming the file and the cause.
-QString SaveTextFile(const QString& path, const exporter::LineSource& lines,
-                     listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
+class ListDocument;
+
+// Writes the document's lines in its encoding. Empty on success, else the
+// message naming the file and the cause.
+QString SaveTextFile(const QString& path, const ListDocument& document);
 
 // The entries of a list in a data format (CSV, JSON Lines, HTML), replaced
 // only once complete. Empty on success, else the message naming the file.

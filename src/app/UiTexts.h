@@ -38,6 +38,15 @@ inline const QString kAskListFolder = QStringLiteral("のﾃﾞｨﾚｸﾄﾘ�
 inline const QString kDropFailed = QStringLiteral("パスの取得に失敗しました。");
 inline const QString kAskSaveChanged =
     QStringLiteral("作成したディレクトリリストは変更されています。\r保存しますか？");
+inline const QString kAskSaveEmptyList =
+    QStringLiteral("リストは空です。\r空のファイルとして保存しますか？");
+// A UTF-8 file loaded while the list is Shift-JIS; %1 is how many characters
+// Shift-JIS has no form for.
+inline const QString kAskUtf8ForFile =
+    QStringLiteral("このファイルは UTF-8 で、Shift-JIS にない文字が %1 個あります（Shift-JIS "
+                   "では「?」になります）。\r"
+                   "このファイルを UTF-8 で表示・出力しますか？\r"
+                   "「はい」: UTF-8 で読み込む　「いいえ」: Shift-JIS で読み込む");
 // Appended to the folder path to propose the list file's name.
 inline const QString kListNameSuffix = QStringLiteral("ﾃﾞｨﾚｸﾄﾘ");
 inline const QString kListFilter =
@@ -46,10 +55,19 @@ inline const QString kListFilter =
 // Save as CSV, JSON Lines or HTML with no list made in this window.
 inline const QString kNoListToSave = QStringLiteral(
     "CSV・JSON Lines・HTML で保存できるのは、このウィンドウで作成したディレクトリリストだけです。");
-inline const QString kTextOpenFilter = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt");
+inline const QString kTextOpenFilter = QStringLiteral("テキスト|*.txt|すべてのファイル|*");
 inline const QString kTextExtension = QStringLiteral("txt");
+// Reading a named pipe for "ﾃｷｽﾄ読込＆出力"; %1 is the pipe's path.
+inline const QString kReadingPipe = QStringLiteral("パイプ %1 から読み込んでいます...");
+inline const QString kStopReading = QStringLiteral("中止");
+inline const QString kPipeHasNoWriter =
+    QStringLiteral("このパイプに書き込むプログラムがありません（2 秒待っても何も届きません）");
+inline const QString kPipeWentSilent =
+    QStringLiteral("パイプからの読み込みが 2 秒以上止まったため中断しました");
 inline const QString kCannotCreateFile = QStringLiteral("ファイル %1 を作成できません");
 inline const QString kCannotWriteFile = QStringLiteral("ファイル %1 に書き込めません");
+// A folder that cannot be opened; the cause follows on a line of its own.
+inline const QString kCannotOpenFolder = QStringLiteral("フォルダ %1 を開けません");
 // A walk that ran short of file descriptors or memory; %1 is the cause.
 inline const QString kListIncomplete =
     QStringLiteral("フォルダやファイルの一部を読み取れなかったため、リストは不完全です。\n(%1)");

@@ -53,6 +53,10 @@ ExitStatus Run(const CliOptions& options)
 int main(int argc, char** argv)
 {
     OpenStandardDescriptors();
+    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
+        std::puts("quillrow-cli " QUILLROW_VERSION);
+        return ToInt(ExitStatus::Ok);
+    }
     HandleEndingSignals();
     try {
         return ToInt(Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc))));

@@ -11,6 +11,13 @@
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
 #include "app/PlainTextView.h"
+
+// The editor's headers use Qt's keywords, which this program leaves off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef slots
+#undef signals
 #include "app/Startup.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
@@ -63,10 +70,13 @@ struct AppUnderTest {
 
     // The main window's widgets the tests use most.
     app::PlainTextView* View() const { return Child<app::PlainTextView>(window, "Memo1"); }
+    app::ListDocument& Document() const { return View()->Document(); }
+    // The editor inside the text view, for keys, selection and scrolling.
+    QsciScintilla* Editor() const { return Child<QsciScintilla>(window, "textEditor"); }
     QAction* Action(const char* name) const { return Child<QAction>(window, name); }
 
-    std::vector<std::string> Lines() const { return View()->Lines(); }
-    bool Modified() const { return View()->IsModified(); }
+    std::vector<std::string> Lines() const { return Document().Lines(); }
+    bool Modified() const { return Document().IsModified(); }
     QString FileCount() const { return Child<QLabel>(window, "Label3")->text(); }
     QString FolderCount() const { return Child<QLabel>(window, "Label4")->text(); }
 

@@ -17,7 +17,7 @@ namespace {
 
 QString Selected(const AppUnderTest& app)
 {
-    return app.View()->selectedText();
+    return app.Editor()->selectedText();
 }
 
 void SetFindText(AppUnderTest& app, const QString& text)
@@ -56,7 +56,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&app.window));
         QVERIFY(!bar->isVisible());
         app.View()->setFocus();
-        QTest::keyClick(app.View(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_F, Qt::ControlModifier);
         QVERIFY(bar->isVisible());
         QVERIFY(Child<QLineEdit>(app.window, "findText")->hasFocus());
         QTest::keyClick(Child<QLineEdit>(app.window, "findText"), Qt::Key_Escape);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         auto* previous = Child<QPushButton>(app.window, "findPrevious");
         auto line = [&] {
             int lineFrom, indexFrom, lineTo, indexTo;
-            app.View()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+            app.Editor()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
             return lineFrom;
         };
         QTest::mouseClick(next, Qt::LeftButton);
@@ -117,7 +117,7 @@ private Q_SLOTS:
         for (int i = 0; i < 2'000'000; ++i)
             lines.push_back("C:\\folder\\sub\\file" + std::to_string(i) + ".txt");
         lines.back() = Sjis("C:\\最後\\見つける.txt");
-        app.View()->SetLines(lines);
+        app.Document().SetLines(lines);
         lines.clear();
         app.window.findChild<QAction*>("findAction")->trigger();
         SetFindText(app, Q("見つける"));
@@ -127,27 +127,27 @@ private Q_SLOTS:
         const qint64 elapsed = timer.elapsed();
         qInfo("first match on line 2,000,000: %lld ms", static_cast<long long>(elapsed));
         int lineFrom, indexFrom, lineTo, indexTo;
-        app.View()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        app.Editor()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
         QCOMPARE(lineFrom, 1'999'999);
         QVERIFY2(elapsed < 1500, "finding in a huge list is slow");
 
         // Letters with a case take the slower search that folds case.
-        app.View()->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0);
+        app.Editor()->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0);
         SetFindText(app, Q("最後\\見つける.TXT"));
         timer.restart();
         QVERIFY(Child<app::FindBar>(app.window, "findBar")->FindNext());
         const qint64 folding = timer.elapsed();
         qInfo("the same, folding case: %lld ms", static_cast<long long>(folding));
-        app.View()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        app.Editor()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
         QCOMPARE(lineFrom, 1'999'999);
         QVERIFY2(folding < 1500, "finding without case in a huge list is slow");
 
         // Backwards from the end, case folded: the line before the last.
         SetFindText(app, Q("FILE1999998.TXT"));
         QVERIFY(Child<app::FindBar>(app.window, "findBar")->FindPrevious());
-        app.View()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        app.Editor()->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
         QCOMPARE(lineFrom, 1'999'998);
-        QCOMPARE(app.View()->selectedText(), Q("file1999998.txt"));
+        QCOMPARE(app.Editor()->selectedText(), Q("file1999998.txt"));
     }
 
     void settingsStayOutOfTheUsersOwn()
@@ -159,7 +159,7 @@ private Q_SLOTS:
     {
         AppUnderTest app;
         QCOMPARE(app.View()->font().family(), app::DefaultListFont().family());
-        QCOMPARE(app.View()->tabWidth(), 8);
+        QCOMPARE(app.Editor()->tabWidth(), 8);
         // IPAGothic counts as dual-width, so fixedPitch() says no; it is the font shown.
         if (QFontDatabase::families().contains(Q("IPAGothic")))
             QCOMPARE(QFontInfo(app.View()->font()).family(), Q("IPAGothic"));

@@ -3,7 +3,8 @@
 
 #include "AppFixture.h"
 #include "app/Dialogs.h"
-#include "app/ViewLineSource.h"
+#include "app/DocumentLineSource.h"
+#include "app/FolderTree.h"
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
@@ -112,8 +113,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         app::PlainTextView view;
         view.SetPlainText(text);
-        QCOMPARE(view.LineCount(), std::size_t(count));
-        QCOMPARE(view.Lines().size(), std::size_t(count));
+        QCOMPARE(view.Document().LineCount(), std::size_t(count));
+        QCOMPARE(view.Document().Lines().size(), std::size_t(count));
     }
 
     // Lines appended one by one and in one operation read back the same,
@@ -121,8 +122,9 @@ private Q_SLOTS:
     void appendedLinesReadBack()
     {
         app::PlainTextView memo;
+        app::ListDocument& document = memo.Document();
         QLabel files, folders;
-        app::ListingTextView view(memo, files, folders);
+        app::ListingTextView view(document, files, folders);
         listing::LineList lines;
         const std::string third = Sjis("三番目");
         for (const std::string& line :
@@ -131,33 +133,55 @@ private Q_SLOTS:
 
         view.AppendLines(lines);
         QCOMPARE(view.LineCount(), std::size_t(4));
-        memo.SetModified(true);
+        document.SetModified(true);
         view.AppendLine("fifth");
-        QVERIFY(memo.IsModified());
-        memo.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        memo.insert("typed");
+        QVERIFY(document.IsModified());
+        auto* editor = Child<QsciScintilla>(memo, "textEditor");
+        editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        editor->insert("typed");
         view.AppendLines(lines);
         const std::vector<std::string> expected{"first",        "",      Sjis("三番目"), "last",
                                                 "fifth",        "typed", "first",        "",
                                                 Sjis("三番目"), "last"};
-        QCOMPARE(memo.Lines(), expected);
+        QCOMPARE(document.Lines(), expected);
         view.Clear();
         QCOMPARE(view.LineCount(), std::size_t(0));
-        QVERIFY(!memo.IsModified());
+        QVERIFY(!document.IsModified());
     }
 
     // Save and the export read the view a block at a time: every line as the
     // whole-text copy has it, empty lines at a block's end included, and a
     // page's lines still readable after the next block was read.
-    void viewLineSourceReadsLikeTheWholeText()
+    // Mounts of a chroot set up by another program (its proc, sys and dev,
+    // and the folders bound into it) are no volume of the user's; a mount
+    // whose folder merely ends in "proc" is.
+    void volumesLeaveOutForeignRoots()
+    {
+        const std::string mountInfo =
+            "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+            "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+            "60 27 8:17 / /media/usb rw,relatime - vfat /dev/sdb1 rw\n"
+            "61 27 8:18 / /srv/my\\040proc rw,relatime - ext4 /dev/sdb2 rw\n"
+            "45 27 0:40 / /tmp/jail/proc rw,relatime - proc proc rw\n"
+            "46 27 0:6 / /tmp/jail/dev rw,relatime - devtmpfs udev rw\n"
+            "47 27 254:0 /home /tmp/jail/home rw,relatime - ext4 /dev/vda rw\n"
+            "48 27 8:19 / /var/lib/build\\040root/sys rw shared:5 - sysfs sysfs rw\n"
+            "49 27 8:20 / /var/lib/build\\040root/data rw,relatime - xfs /dev/sdc1 rw\n";
+        QCOMPARE(app::ForeignRoots(mountInfo),
+                 (std::vector<std::string>{"/tmp/jail", "/var/lib/build root"}));
+        QCOMPARE(app::VolumesOutsideForeignRoots(mountInfo),
+                 (std::vector<std::string>{"/", "/media/usb", "/srv/my proc"}));
+    }
+
+    void documentLineSourceReadsLikeTheWholeText()
     {
         std::vector<std::string> lines;
         for (int i = 0; i < 9000; ++i)
             lines.push_back(i % 4095 < 3 || i > 8990 ? std::string()
                                                      : Sjis("行") + std::to_string(i));
         app::PlainTextView view;
-        view.SetLines(lines);
-        const app::ViewLineSource source(view);
+        view.Document().SetLines(lines);
+        const app::DocumentLineSource source(view.Document());
         QCOMPARE(source.Count(), lines.size());
         std::vector<std::string_view> page;
         for (std::size_t i = 0; i < source.Count(); ++i) {

@@ -17,8 +17,11 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -149,8 +152,10 @@ private Q_SLOTS:
                  Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|CSV (*.csv)|*.csv|JSON Lines (*.jsonl)|*.jsonl|HTML "
                    "(*.html)|*.html|すべてのﾌｧｲﾙ|*.*"));
         QCOMPARE(app::MainWindow::ListSaveDialogSpec().DefaultExtension, Q("txt"));
-        QCOMPARE(app::MainWindow::TextOpenDialogSpec().Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
-        QCOMPARE(app::MainWindow::TextOpenDialogSpec().DefaultExtension, Q("txt"));
+        // Any file loads, under the name as typed.
+        QCOMPARE(app::QtNameFilters(app::MainWindow::TextOpenDialogSpec().Filter),
+                 (QStringList{Q("テキスト (*.txt)"), Q("すべてのファイル (*)")}));
+        QCOMPARE(app::MainWindow::TextOpenDialogSpec().DefaultExtension, QString());
     }
 
     void menuCaptionsAndShortcuts_data()
@@ -236,16 +241,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&app.window));
         app.View()->SetPlainText(Q("一行目\nline two\n"));
         app.View()->setFocus();
-        QTest::keyClick(app.View(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(app.View(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), Q("一行目\nline two\n"));
-        QTest::keyClick(app.View(), Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(app.View()->PlainText(), QString());
         QVERIFY(app.Modified());
-        QTest::keyClick(app.View(), Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(app.View(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n一行目\nline two\n"));
-        QTest::keyClick(app.View(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(app.Editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(app.View()->PlainText(), Q("一行目\nline two\n"));
         QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), QStringList());
     }
@@ -292,7 +297,7 @@ private Q_SLOTS:
         AppUnderTest app;
         app.List(small.tree.Root());
         const auto before = app.Lines();
-        app.View()->SetModified(false);
+        app.Document().SetModified(false);
         app.dialogs.Clear();
         app.dialogs.answers = {QMessageBox::Cancel};
         Child<QLabel>(app.window, "Label3")->setText(Q("77"));
@@ -365,7 +370,7 @@ private Q_SLOTS:
         SmallTree small;
         AppUnderTest app;
         app.View()->SetPlainText(Q("typed by hand\n"));
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
         app.List(small.tree.Root());
         QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question).last(),
@@ -391,7 +396,7 @@ private Q_SLOTS:
         app.dialogs.Clear();
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
         app.View()->SetPlainText(Q("edited again\n"));
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         app.List(small.tree.Root());
         QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Save), QStringList());
         QCOMPARE(app.Lines().front(), Header(small.tree.Root()));
@@ -402,7 +407,7 @@ private Q_SLOTS:
         TempTree tree;
         AppUnderTest app;
         app.View()->SetPlainText(Q("old list\nline\n"));
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         FinalProgress progress;
         app.dialogs.scripts[Q("Form2")] = progress.Recorder();
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::No};
@@ -463,7 +468,7 @@ private Q_SLOTS:
             QTest::mouseClick(Child<QPushButton>(form, "Button3"), Qt::LeftButton);
             QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
         };
-        app.View()->SetModified(false);
+        app.Document().SetModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), small.Expected());
     }
@@ -541,8 +546,8 @@ private Q_SLOTS:
         QCOMPARE(app.FileCount(), Q("1001"));
         QCOMPARE(progress.position, progress.maximum);
         QVERIFY(app.Modified());
-        QVERIFY(!app.View()->isReadOnly());
-        QVERIFY(!app.View()->isUndoAvailable());
+        QVERIFY(!app.Editor()->isReadOnly());
+        QVERIFY(!app.Editor()->isUndoAvailable());
     }
 
     void optionsShapeTheLines_data()
@@ -631,7 +636,7 @@ private Q_SLOTS:
 
         // Nothing matches: the header alone, and the view is not marked.
         Child<QLineEdit>(app.options, "edKaku")->setText("zzz");
-        app.View()->SetModified(false);
+        app.Document().SetModified(false);
         app.List(small.tree.Root());
         QCOMPARE(app.Lines(), std::vector<std::string>{Header(small.tree.Root())});
         QCOMPARE(app.FileCount(), Q("0"));
@@ -646,8 +651,8 @@ private Q_SLOTS:
         app.List(tree.Root());
         QVERIFY(app.Modified());
         // A character typed without a code page 932 form.
-        app.View()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        Type(app.View(), Q("한★"));
+        app.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        Type(app.Editor(), Q("한★"));
         app.dialogs.Clear();
         const std::string target = tree / "out";
         app.dialogs.files = {QString::fromStdString(target)};
@@ -742,7 +747,7 @@ private Q_SLOTS:
         TempTree tree;
         AppUnderTest app;
         app.View()->SetPlainText("line\n");
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         app.dialogs.files = {QString::fromStdString(tree / "missing/list.txt")};
         app.Action("Save1")->trigger();
         const auto errors = app.dialogs.Texts(DialogCall::Kind::Error);
@@ -805,7 +810,7 @@ private Q_SLOTS:
 
         AppUnderTest edited;
         edited.View()->setFocus();
-        QTest::keyClicks(edited.View(), "typed");
+        QTest::keyClicks(edited.Editor(), "typed");
         QVERIFY(edited.Modified());
         edited.dialogs.answers = {QMessageBox::Cancel};
         QVERIFY(!edited.window.close());
@@ -824,7 +829,8 @@ private Q_SLOTS:
         QFETCH(bool, onTextView);
         SmallTree small;
         AppUnderTest app;
-        QWidget* target = onTextView ? app.View()->viewport() : static_cast<QWidget*>(&app.window);
+        QWidget* target =
+            onTextView ? app.Editor()->viewport() : static_cast<QWidget*>(&app.window);
 
         // A file: its folder is listed, after the usual question; a second
         // item is ignored.
@@ -838,7 +844,7 @@ private Q_SLOTS:
 
         // A folder: itself.
         app.dialogs.Clear();
-        app.View()->SetModified(false);
+        app.Document().SetModified(false);
         Drop(target, {QString::fromStdString(small.tree.Root())});
         QCOMPARE(app.Lines(), small.Expected());
 
@@ -857,9 +863,9 @@ private Q_SLOTS:
         QMimeData data;
         data.setText("dropped text");
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.View()->viewport(), &enter);
+        QApplication::sendEvent(app.Editor()->viewport(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.View()->viewport(), &drop);
+        QApplication::sendEvent(app.Editor()->viewport(), &drop);
         QCoreApplication::processEvents();
         QCOMPARE(app.View()->PlainText(), Q("dropped text"));
         QVERIFY(app.dialogs.calls.empty());
@@ -923,6 +929,78 @@ private Q_SLOTS:
         QCOMPARE(tree->Folder(), small.tree / "sub/deeper");
     }
 
+    // A start folder that cannot be opened is reported in the window, with
+    // the cause, and the tree stays where it was.
+    void startFolderThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << Q("missing") << Q("No such file or directory");
+        QTest::newRow("a file") << Q("a.txt") << Q("Not a directory");
+        QTest::newRow("no read right") << Q("locked") << Q("Permission denied");
+    }
+    void startFolderThatCannotBeOpened()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
+        if (name == Q("locked") && ::geteuid() == 0)
+            QSKIP("root opens every folder");
+        SmallTree small;
+        small.tree.Folder("locked");
+        ::chmod((small.tree / "locked").c_str(), 0);
+        AppUnderTest app;
+        auto* tree = Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        const std::string before = tree->Folder();
+        const QString path = QString::fromStdString(small.tree.Root()) + Q("/") + name;
+        QVERIFY(!app.window.OpenStartFolder(path));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Error),
+                 QStringList{Q("フォルダ ") + path + Q(" を開けません\n(") + cause + Q(")")});
+        QCOMPARE(tree->Folder(), before);
+        ::chmod((small.tree / "locked").c_str(), 0700);
+    }
+
+    // A folder double-clicked in the tree that has gone is reported and
+    // leaves the tree; folders made meanwhile show when the window is
+    // activated again, and a current folder that has gone gives way to the
+    // folder above it.
+    void treeFollowsFoldersThatComeAndGo()
+    {
+        SmallTree small;
+        small.tree.Folder("gone");
+        AppUnderTest app;
+        auto* tree = Child<app::FolderTree>(app.window, "DirectoryListBox1");
+        QVERIFY(app.window.SetStartFolder(small.tree.Root()));
+        const auto names = [tree] {
+            QStringList shown;
+            for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+                shown << (*it)->text(0);
+            return shown;
+        };
+        const auto itemNamed = [tree](const QString& text) {
+            return tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        };
+        QVERIFY(names().contains(Q("gone")));
+        QCOMPARE(::rmdir((small.tree / "gone").c_str()), 0);
+        Q_EMIT tree->itemActivated(itemNamed(Q("gone")), 0);
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Error),
+                 QStringList{Q("フォルダ ") + QString::fromStdString(small.tree / "gone") +
+                             Q(" を開けません\n(No such file or directory)")});
+        QVERIFY(!names().contains(Q("gone")));
+        QCOMPARE(tree->Folder(), small.tree.Root());
+
+        small.tree.Folder("fresh");
+        QEvent activated(QEvent::ActivationChange);
+        app.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.window));
+        QApplication::sendEvent(&app.window, &activated);
+        QVERIFY(names().contains(Q("fresh")));
+
+        QVERIFY(app.window.SetStartFolder(small.tree / "fresh"));
+        QCOMPARE(::rmdir((small.tree / "fresh").c_str()), 0);
+        QApplication::sendEvent(&app.window, &activated);
+        QCOMPARE(tree->Folder(), small.tree.Root());
+    }
+
     void aboutBox()
     {
         AppUnderTest app;
@@ -930,13 +1008,18 @@ private Q_SLOTS:
             auto& about = static_cast<app::AboutDialog&>(window);
             QCOMPARE(about.windowTitle(), Q("バージョン情報"));
             QVERIFY(Child<QPushButton>(about, "OKButton")->isDefault());
-            Q_EMIT Child<QLabel>(about, "lblLink")
-                ->linkActivated(QString::fromLatin1(app::kWebAddress));
+            // The program's own icon, no invented web address.
+            const QImage icon = Child<QLabel>(about, "ProgramIcon")->pixmap().toImage();
+            QCOMPARE(icon.size(), QSize(32, 32));
+            QCOMPARE(icon, app::ProgramIcon().pixmap(32, 32).toImage());
+            QVERIFY(about.findChild<QLabel*>(Q("lblLink")) == nullptr);
             QTest::mouseClick(Child<QPushButton>(about, "OKButton"), Qt::LeftButton);
         };
         app.Action("About1")->trigger();
-        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Url),
-                 QStringList{QString::fromLatin1(app::kWebAddress)});
+        QVERIFY(app.dialogs.Texts(DialogCall::Kind::Modal).contains(Q("AboutBox")));
+        // Title bars show the program's icon, in the sizes the desktop asks for.
+        QCOMPARE(QApplication::windowIcon().availableSizes().size(), 6);
+        QVERIFY(!app.window.windowIcon().pixmap(48, 48).isNull());
         QVERIFY(!app.program.About().isVisible());
     }
 };

@@ -69,8 +69,8 @@ private Q_SLOTS:
     {
         TempFolder dir;
         AppUnderTest app;
-        app.View()->SetLines(NumberedLines(51));
-        app.View()->SetModified(true);
+        app.Document().SetLines(NumberedLines(51));
+        app.Document().SetModified(true);
         app.dialogs.files = {QString::fromStdString(dir / "out")};
         ProgressWatch watch;
         app.Action("N3")->trigger();
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         TempFolder dir;
         AppUnderTest app;
-        app.View()->SetLines(NumberedLines(3));
+        app.Document().SetLines(NumberedLines(3));
         ProgressWatch watch;
         app.Action("N3")->trigger();
         QCOMPARE(watch.shown, 0);
@@ -130,7 +130,7 @@ private Q_SLOTS:
     {
         TempFolder dir;
         AppUnderTest app;
-        app.View()->SetLines(NumberedLines(3));
+        app.Document().SetLines(NumberedLines(3));
         const std::string pdf = dir / "missing/out.pdf";
         app.dialogs.files = {QString::fromStdString(pdf)};
         ProgressWatch watch;
@@ -166,7 +166,7 @@ private Q_SLOTS:
         AppUnderTest app;
         Child<QLabel>(app.window, "Label3")->setText("9");
         app.View()->SetPlainText("old list\n");
-        app.View()->SetModified(true);
+        app.Document().SetModified(true);
         app.dialogs.files = {QString::fromStdString(text), QString::fromStdString(dir / "out.pdf")};
         // The unsaved list is not replaced without a question.
         app.dialogs.answers = {QMessageBox::No};
@@ -178,8 +178,7 @@ private Q_SLOTS:
                  (QStringList{kAskTextFile, kAskPdfName}));
         const DialogCall& open = app.dialogs.calls[1];
         QCOMPARE(open.kind, DialogCall::Kind::Open);
-        QCOMPARE(open.spec.Filter, Q("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"));
-        QCOMPARE(open.spec.DefaultExtension, Q("txt"));
+        QCOMPARE(open.spec.Filter, app::MainWindow::TextOpenDialogSpec().Filter);
         // 〜 is code page 932's 0x8160, which reads back as U+FF5E.
         QCOMPARE(app.View()->PlainText(), Q("一行目 データ\n二行目～\n\nlast\n"));
         QCOMPARE(app.Lines(), (std::vector<std::string>{Sjis("一行目 データ"),

@@ -373,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(app.dialogs.calls.empty());
 
         const std::vector<std::string> lines = SampleList(120);
-        app.View()->SetLines(lines);
+        app.Document().SetLines(lines);
         QCOMPARE(app.Action("PrintPreview1")->text(), QStringLiteral("印刷プレビュー"));
         bool seenLastPage = false;
         app.dialogs.scripts[QStringLiteral("PrintPreviewWindow")] = [&](QDialog& window) {

@@ -203,7 +203,8 @@ void CaptureReportDesign()
 // The export's preview of the list in the text view, as the window shows it.
 void CapturePreview(const app::PlainTextView& memo)
 {
-    app::PrintPreviewWindow preview(memo.LineCount(), app::TextViewLineFetcher(memo));
+    app::PrintPreviewWindow preview(memo.Document().LineCount(),
+                                    app::TextViewLineFetcher(memo.Document()));
     preview.resize(900, 760);
     preview.show();
     Capture(preview, QStringLiteral("preview"));
@@ -310,7 +311,7 @@ int main(int argc, char* argv[])
     // The close question (the list is modified after a run).
     dialogs.captureQuestions_ << QStringLiteral("question-close");
     dialogs.answers = {QMessageBox::Cancel};
-    Child<app::PlainTextView>(form, "Memo1")->SetModified(true);
+    Child<app::PlainTextView>(form, "Memo1")->Document().SetModified(true);
     form.close();
 
     CaptureReportDesign();

@@ -1,9 +1,9 @@
 #pragma once
 
-// The text view's lines for Save and the PDF export, read a block at a time
-// from the view's own buffer: a list of millions of lines is never copied
-// whole. A line given stays valid while the lines after it are read up to
-// the end of the next block (an export page holds 50 at once).
+// A list document's lines for Save and the PDF export, read a block at a time
+// from the document: a list of millions of lines is never copied whole. A
+// line given stays valid while the lines after it are read up to the end of
+// the next block (an export page holds 50 at once).
 
 #include "export/TextPdfExport.h"
 
@@ -14,12 +14,12 @@
 
 namespace quillrow::app {
 
-class PlainTextView;
+class ListDocument;
 
-class ViewLineSource : public exporter::LineSource {
+class DocumentLineSource : public exporter::LineSource {
 public:
-    // The lines in the view's list encoding, as PlainTextView::LinesAt gives them.
-    explicit ViewLineSource(const PlainTextView& view);
+    // The lines in the document's encoding, as ListDocument::LinesAt gives them.
+    explicit DocumentLineSource(const ListDocument& document);
 
     std::size_t Count() const override { return count_; }
     std::string_view Line(std::size_t index) const override;
@@ -36,7 +36,7 @@ private:
         }
     };
 
-    const PlainTextView& view_;
+    const ListDocument& document_;
     std::size_t count_;
     mutable Block current_;
     mutable Block previous_;

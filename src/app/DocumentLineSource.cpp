@@ -1,14 +1,18 @@
-#include "app/ViewLineSource.h"
+#include "app/DocumentLineSource.h"
 
-#include "app/PlainTextView.h"
+#include "app/ListDocument.h"
 
 #include <utility>
 
 namespace quillrow::app {
 
-ViewLineSource::ViewLineSource(const PlainTextView& view) : view_(view), count_(view.LineCount()) {}
+DocumentLineSource::DocumentLineSource(const ListDocument& document)
+    : document_(document),
+      count_(document.LineCount())
+{
+}
 
-std::string_view ViewLineSource::Line(std::size_t index) const
+std::string_view DocumentLineSource::Line(std::size_t index) const
 {
     if (current_.Holds(index))
         return current_.Lines[index - current_.First];
@@ -16,7 +20,7 @@ std::string_view ViewLineSource::Line(std::size_t index) const
         return previous_.Lines[index - previous_.First];
     previous_ = std::move(current_);
     current_.First = index / kBlockLines * kBlockLines;
-    current_.Lines = view_.LinesAt(current_.First, kBlockLines);
+    current_.Lines = document_.LinesAt(current_.First, kBlockLines);
     return current_.Lines[index - current_.First];
 }
 
