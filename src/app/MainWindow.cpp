@@ -9,6 +9,7 @@
 #include "app/ListingProgressDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/PdfExportCommand.h"
+#include "app/PdfPageDialog.h"
 #include "app/PlainTextView.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/TextFile.h"
@@ -437,7 +438,7 @@ void MainWindow::ExportLines()
     const ViewLineSource lines(*listView_);
     PdfExportCommand command(dialogs_, this);
     try {
-        command.Run(lines, encoding);
+        command.Run(lines, encoding, RememberedPageSetup(), ExportFields());
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, PdfErrorText(error));
     }
@@ -486,7 +487,8 @@ void MainWindow::ShowPrintPreview()
     const std::size_t count = listView_->LineCount();
     if (count == 0)
         return;
-    PrintPreviewWindow preview(count, TextViewLineFetcher(*listView_), this);
+    PrintPreviewWindow preview(count, TextViewLineFetcher(*listView_), options_->Options().Encoding,
+                               RememberedPageSetup(), ExportFields(), this);
     dialogs_.ExecModal(preview);
     if (preview.result() == QDialog::Accepted)
         ExportLines();

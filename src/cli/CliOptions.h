@@ -2,6 +2,7 @@
 
 // The command line of quillrow-cli: one parser for both commands.
 
+#include "export/PageSetup.h"
 #include "listing/ListingOptions.h"
 
 #include <optional>
@@ -29,6 +30,7 @@ struct CliOptions {
     std::optional<std::string> OutputPath;
     std::optional<std::string> PdfPath;
     bool Progress = false;
+    exporter::PageSetup Page; // the PDF's pages: pdf, and list with --pdf
 };
 
 // args: the arguments after the program name. Throws UsageError.

@@ -6,7 +6,8 @@
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportPainter.h"
 #include "app/ReportView.h"
-#include "export/ExportPages.h"
+#include "export/TextPdfExport.h"
+#include "export/Utf8TextPdfExport.h"
 #include "pdf/PdfClock.h"
 #include "report/PRLayoutPanel.h"
 #include "report/PRText.h"
@@ -227,6 +228,68 @@ private Q_SLOTS:
             window.Page().Controls().front()->Controls().front().get());
         QCOMPARE(item.Lines().front(), lines[50]);
         CompareWithReader(item, {33, 33, 563, 738}, screen, reader, PageText(pdf, 2, "-raw"), true);
+    }
+
+    // A UTF-8 list with names outside code page 932: the preview draws the
+    // rows and characters the PDF holds (café, 😀, U+FFFD, not '?'), each
+    // row's ink where the reader puts it.
+    void utf8PageMatchesTheReader()
+    {
+        TempFolder dir;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 60; ++i)
+            lines.push_back("\t見積書_" + std::to_string(i) + ".xlsx\t2024/03/11 10:20:30\t" +
+                            std::to_string(48213 + i * 7));
+        lines[51] = "\tcafé 😀 Ελληνικά Русский 한국어 𠮷野家.txt";
+        lines[52] = "\tbad\xEF\xBF\xBDname.bin";
+        lines[53] = "a long line " + std::string(150, 'W') + " cut";
+        lines[54] = "";
+        const std::string pdf = dir / "utf8.pdf";
+        exporter::NullExportProgress progress;
+        exporter::ExportUtf8TextToPdf(lines, pdf, progress);
+
+        app::PrintPreviewWindow window(lines.size(), FetchFrom(lines), listing::ListEncoding::Utf8,
+                                       {}, {});
+        window.ShowPage(1);
+        const auto& placed = window.Placed();
+        QStringList shown;
+        for (const auto& line : placed) {
+            QString text;
+            for (const auto& c : line.chars)
+                text += QString::fromStdString(c.text);
+            if (!Comparable(text).isEmpty())
+                shown << Comparable(text);
+        }
+        QVERIFY(shown.join(QString()).contains(QStringLiteral("café😀ΕλληνικάРусский한국어𠮷野家")));
+        QVERIFY(shown.join(QString()).contains(QStringLiteral("bad\uFFFDname")));
+        QStringList read;
+        for (const QString& line :
+             QString::fromStdString(PageText(pdf, 2, "-raw")).split(QLatin1Char('\n')))
+            if (!Comparable(line).isEmpty())
+                read << Comparable(line);
+        QCOMPARE(shown, read);
+
+        const QImage screen = app::RenderPageImage(window.Page(), 1.0, false, placed);
+        const QImage reader = ReaderPage(pdf, 2, dir);
+        QCOMPARE(screen.size(), reader.size());
+        if (qEnvironmentVariableIsSet("QUILLROW_KEEP_PICTURES")) {
+            screen.save(qEnvironmentVariable("QUILLROW_KEEP_PICTURES") + "-utf8-screen.png");
+            reader.save(qEnvironmentVariable("QUILLROW_KEEP_PICTURES") + "-utf8-reader.png");
+        }
+        for (const auto& line : placed) {
+            const int first = static_cast<int>(std::ceil(line.baseline - 0.95 * line.fontSize));
+            const int last = static_cast<int>(std::floor(line.baseline + 0.2 * line.fontSize));
+            const LineInk a = InkIn(screen, first, last);
+            const LineInk b = InkIn(reader, first, last);
+            const QString where = QStringLiteral("line at %1").arg(line.baseline);
+            QVERIFY2((a.top < 0) == (b.top < 0), qPrintable(where));
+            if (a.top < 0)
+                continue;
+            QVERIFY2(std::abs(a.left - b.left) <= 1,
+                     qPrintable(where + QStringLiteral(" left %1 / %2").arg(a.left).arg(b.left)));
+            QVERIFY2(std::abs(a.right - b.right) <= 2,
+                     qPrintable(where + QStringLiteral(" right %1 / %2").arg(a.right).arg(b.right)));
+        }
     }
 
     // A proportional face with word wrap: lines break at the same words.
