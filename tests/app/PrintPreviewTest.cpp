@@ -6,9 +6,11 @@
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportPainter.h"
 #include "app/ReportView.h"
+#include "export/TextExporter.h"
 #include "export/TextPdfExport.h"
 #include "export/Utf8TextPdfExport.h"
 #include "pdf/PdfClock.h"
+#include "platform/CodePage.h"
 #include "report/PRLayoutPanel.h"
 #include "report/PRText.h"
 #include "report/PReport.h"
@@ -27,6 +29,7 @@
 #include <QToolButton>
 #include <QtMath>
 #include <cmath>
+#include <map>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -287,8 +290,106 @@ private Q_SLOTS:
                 continue;
             QVERIFY2(std::abs(a.left - b.left) <= 1,
                      qPrintable(where + QStringLiteral(" left %1 / %2").arg(a.left).arg(b.left)));
-            QVERIFY2(std::abs(a.right - b.right) <= 2,
-                     qPrintable(where + QStringLiteral(" right %1 / %2").arg(a.right).arg(b.right)));
+            QVERIFY2(
+                std::abs(a.right - b.right) <= 2,
+                qPrintable(where + QStringLiteral(" right %1 / %2").arg(a.right).arg(b.right)));
+        }
+    }
+
+    // With a page setup (A4 landscape, 10 points, header and footer fields,
+    // wrapping) the preview shows the second page as the PDF prints it, in
+    // both encodings: the same rows, header and footer, each row's ink where
+    // the reader puts it.
+    void pageSetupPageMatchesTheReader()
+    {
+        exporter::PageSetup setup;
+        setup.paper = exporter::Paper::A4;
+        setup.landscape = true;
+        setup.fontSize = 10;
+        setup.header = "{file}\t{date}";
+        setup.footer = "{page} / {pages}";
+        setup.wrap = true;
+        const exporter::PageFields fields{"list.txt", "/home/user", "2024/05/06 07:08"};
+        for (const auto encoding : {listing::ListEncoding::ShiftJis, listing::ListEncoding::Utf8}) {
+            const bool utf8 = encoding == listing::ListEncoding::Utf8;
+            std::vector<std::string> lines = SampleList(130);
+            lines[60] = Sjis("長い行：") + std::string(300, 'x') + Sjis("、終わり");
+            if (utf8)
+                for (std::string& line : lines)
+                    line = platform::Cp932ToUtf8(line);
+            TempFolder dir;
+            const std::string pdf = dir / "setup.pdf";
+            exporter::NullExportProgress progress;
+            exporter::TextExporter(encoding, setup, fields)
+                .Export(exporter::VectorLines(lines), pdf, progress);
+
+            app::PrintPreviewWindow window(lines.size(), FetchFrom(lines), encoding, setup, fields);
+            QCOMPARE(window.PageCount(), static_cast<std::size_t>(PageCount(pdf)));
+            window.ShowPage(1);
+            struct Band {
+                QString text;
+                double baseline, size;
+            };
+            std::vector<Band> bands;
+            for (const auto& line : window.Placed()) {
+                QString text;
+                for (const auto& c : line.chars)
+                    text += QString::fromStdString(c.text);
+                bands.push_back({text, line.baseline, line.fontSize});
+            }
+            if (!utf8) {
+                const auto& item = *dynamic_cast<report::TPRText*>(
+                    window.Page().Controls().front()->Controls().front().get());
+                const report::Rect rect = window.Page().ContentRect();
+                const report::TextItemLayout laid = report::LayOutTextItem(item, rect);
+                for (const auto& line : laid.lines)
+                    bands.push_back({app::FromCp932(laid.LineText(line)),
+                                     rect.Top + line.top + 0.85 * item.FontSize(),
+                                     item.FontSize()});
+            }
+            // A reader joins the parts of a header on one baseline into one line.
+            std::map<double, QString> byBaseline;
+            for (const Band& band : bands)
+                byBaseline[band.baseline] += Comparable(band.text).remove(QChar(0x3000));
+            QStringList shown, read;
+            for (const auto& [baseline, text] : byBaseline)
+                if (!text.isEmpty())
+                    shown << text;
+            for (const QString& line :
+                 QString::fromStdString(PageText(pdf, 2, "-raw")).split(QLatin1Char('\n')))
+                if (!Comparable(line).isEmpty())
+                    read << Comparable(line).remove(QChar(0x3000));
+            shown.sort();
+            read.sort();
+            QCOMPARE(shown, read);
+            QVERIFY(shown.contains(QStringLiteral("2/3")));
+
+            // The report item paints its face at the report's screen size
+            // (8 points for 10, drawn 10.67 pixels high), so only pages whose
+            // rows the writer places itself are compared ink for ink.
+            if (!utf8)
+                continue;
+            const QImage screen = app::RenderPageImage(window.Page(), 1.0, false, window.Placed());
+            const QImage reader = ReaderPage(pdf, 2, dir);
+            QCOMPARE(screen.size(), reader.size());
+            for (const Band& band : bands) {
+                const int first = static_cast<int>(std::ceil(band.baseline - 0.95 * band.size));
+                const int last = static_cast<int>(std::floor(band.baseline + 0.2 * band.size));
+                const LineInk a = InkIn(screen, first, last);
+                const LineInk b = InkIn(reader, first, last);
+                QVERIFY2((a.top < 0) == (b.top < 0), qPrintable(band.text));
+                if (a.top < 0)
+                    continue;
+                QVERIFY2(
+                    std::abs(a.top - b.top) <= 1,
+                    qPrintable(band.text + QStringLiteral(" top %1 / %2").arg(a.top).arg(b.top)));
+                QVERIFY2(std::abs(a.left - b.left) <= 1,
+                         qPrintable(band.text + QStringLiteral(" left %1 / %2 top %3 / %4")
+                                                    .arg(a.left)
+                                                    .arg(b.left)
+                                                    .arg(a.top)
+                                                    .arg(b.top)));
+            }
         }
     }
 
