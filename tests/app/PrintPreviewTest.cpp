@@ -3,6 +3,7 @@
 // design view, and the first page of a very long list.
 
 #include "AppFixture.h"
+#include "app/PdfPageDialog.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportPainter.h"
 #include "app/ReportView.h"
@@ -22,6 +23,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -570,6 +572,42 @@ private Q_SLOTS:
         };
         app.Action("PrintPreview1")->trigger();
         QCOMPARE(app.dialogs.calls.size(), std::size_t{1});
+    }
+
+    // The page setup chosen from the options window's PDF page is
+    // remembered, and the preview and the export both use it.
+    void pageSetupFromTheOptionsWindow()
+    {
+        TempFolder dir;
+        AppUnderTest app;
+        app.dialogs.scripts[QStringLiteral("PdfPageDialog")] = [](QDialog& dialog) {
+            Child<QComboBox>(dialog, "paper")->setCurrentIndex(1); // A4
+            Child<QLineEdit>(dialog, "footer")->setText(QStringLiteral("{page} / {pages}"));
+            Child<QCheckBox>(dialog, "wrap")->setChecked(true);
+            dialog.accept();
+        };
+        Child<QPushButton>(app.options, "pdfPageSetup")->click();
+        const exporter::PageSetup remembered = app::RememberedPageSetup();
+        QCOMPARE(remembered.paper, exporter::Paper::A4);
+        QVERIFY(remembered.wrap);
+
+        app.View()->SetLines(SampleList(120));
+        bool a4 = false;
+        app.dialogs.scripts[QStringLiteral("PrintPreviewWindow")] = [&](QDialog& window) {
+            auto& preview = static_cast<app::PrintPreviewWindow&>(window);
+            a4 = preview.Page().Width() == 595 && preview.Page().Height() == 842 &&
+                 !preview.Placed().empty(); // the footer
+            Child<QPushButton>(window, "savePdf")->click();
+        };
+        app.dialogs.files = {QString::fromStdString(dir / "out")};
+        app.Action("PrintPreview1")->trigger();
+        QVERIFY(a4);
+        const std::string pdf = dir / "out.pdf";
+        QVERIFY(RunCommand("pdfinfo " + Quote(pdf) + " | grep -q '595 x 842 pts (A4)'").status ==
+                0);
+        QVERIFY(PageText(pdf, PageCount(pdf))
+                    .find(std::to_string(PageCount(pdf)) + " / " +
+                          std::to_string(PageCount(pdf))) != std::string::npos);
     }
 
     // The first page of a 2,200,000-line list shows at once: pages are laid
