@@ -56,3 +56,5 @@ memory_line "empty lines" "$work/empty.txt" "$work/empty.pdf"
 memory_line "empty lines, utf-8" "$work/empty.txt" "$work/empty-utf8.pdf" pdf_export_utf8
 # The UTF-8 mode against this mode and against cairo.
 "$(dirname "$0")/run-utf8.sh"
+# Every page option on against the default export.
+"$(dirname "$0")/run-options.sh"

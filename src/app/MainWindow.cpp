@@ -10,6 +10,7 @@
 #include "app/ListingProgressDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/PdfExportCommand.h"
+#include "app/PdfPageDialog.h"
 #include "app/PlainTextView.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/TextFile.h"
@@ -40,6 +41,21 @@
 
 namespace quillrow::app {
 namespace {
+
+// The header and footer fields of a list: the loaded file and its folder, or
+// the listed folder.
+exporter::PageFields OriginFields(const ListOrigin& origin)
+{
+    if (origin.From == ListOrigin::Kind::LoadedFile) {
+        const std::size_t slash = origin.Path.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? "" : origin.Path.substr(0, slash == 0 ? 1 : slash);
+        return ExportFields(NativeToDisplay(origin.Path), NativeToDisplay(folder));
+    }
+    if (origin.From == ListOrigin::Kind::ListedFolder)
+        return ExportFields({}, NativeToDisplay(origin.Path));
+    return ExportFields();
+}
 
 constexpr int kClientWidth = 442;
 constexpr int kClientHeight = 269;
@@ -498,7 +514,8 @@ void MainWindow::ExportLines()
     const DocumentLineSource lines(Document());
     PdfExportCommand command(dialogs_, this);
     try {
-        command.Run(lines, Document().Encoding());
+        command.Run(lines, Document().Encoding(), RememberedPageSetup(),
+                    OriginFields(Document().Origin()));
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, PdfErrorText(error));
     }
@@ -579,7 +596,8 @@ void MainWindow::ShowPrintPreview()
     const std::size_t count = Document().LineCount();
     if (count == 0)
         return;
-    PrintPreviewWindow preview(count, TextViewLineFetcher(Document()), this);
+    PrintPreviewWindow preview(count, TextViewLineFetcher(Document()), Document().Encoding(),
+                               RememberedPageSetup(), OriginFields(Document().Origin()), this);
     dialogs_.ExecModal(preview);
     if (preview.result() == QDialog::Accepted)
         ExportLines();

@@ -3,6 +3,7 @@
 #include "app/CodeText.h"
 #include "app/Controls.h"
 #include "app/Dialogs.h"
+#include "app/PdfPageDialog.h"
 #include "app/UiTexts.h"
 
 #include <QCheckBox>
@@ -101,7 +102,13 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
     pdfAfterList_ = new QCheckBox(texts::kPdfAfterList);
     pdfAfterList_->setObjectName(QStringLiteral("ckbPDF1"));
     pdfAfterList_->setChecked(defaults.PdfAfterList);
-    AddPage(texts::kTabPdf, {texts::kNotePdf}, QString(), Column({pdfAfterList_}),
+    auto* pageSetup = new QPushButton(QStringLiteral("ページ設定..."));
+    pageSetup->setObjectName(QStringLiteral("pdfPageSetup"));
+    connect(pageSetup, &QPushButton::clicked, this, [this] {
+        PdfPageDialog dialog(RememberedPageSetup(), this);
+        dialogs_.ExecModal(dialog);
+    });
+    AddPage(texts::kTabPdf, {texts::kNotePdf}, QString(), Column({pdfAfterList_, pageSetup}),
             QStringLiteral("Button4"));
 
     filterByExtension_ = new QCheckBox(texts::kFilterByExtension);

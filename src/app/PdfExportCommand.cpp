@@ -3,6 +3,7 @@
 #include "app/CodeText.h"
 #include "app/PdfExportProgressWindow.h"
 #include "app/UiTexts.h"
+#include "export/TextExporter.h"
 #include "export/Utf8TextPdfExport.h"
 #include "report/ReportErrors.h"
 
@@ -22,8 +23,11 @@ FileDialogSpec PdfExportCommand::SaveDialogSpec()
     return {texts::kPdfFilter, texts::kPdfExtension, QString(), false};
 }
 
-void PdfExportCommand::Run(const exporter::LineSource& lines, listing::ListEncoding encoding)
+void PdfExportCommand::Run(const exporter::LineSource& lines, listing::ListEncoding encoding,
+                           const exporter::PageSetup& setup, const exporter::PageFields& fields)
 {
+    // A setup without room for a line is refused before the dialog.
+    exporter::TextExporter exporter(encoding, setup, fields);
     const FileDialogSpec spec = SaveDialogSpec();
     const std::optional<QString> chosen = dialogs_.SaveFileName(owner_, spec);
     if (!chosen)
@@ -31,12 +35,7 @@ void PdfExportCommand::Run(const exporter::LineSource& lines, listing::ListEncod
     const QString path = WithDefaultExtension(*chosen, spec.DefaultExtension);
     PdfExportProgressWindow progress(owner_);
     const std::string file = QFile::encodeName(path).toStdString();
-    if (encoding != listing::ListEncoding::Utf8) {
-        exporter_.Export(lines, file, progress);
-        return;
-    }
-    exporter::Utf8TextPdfExporter utf8Exporter;
-    if (const std::size_t missing = utf8Exporter.Export(lines, file, progress); missing != 0)
+    if (const std::size_t missing = exporter.Export(lines, file, progress); missing != 0)
         dialogs_.ShowMessage(owner_, FromCp932(exporter::MissingCharactersNotice(missing)));
 }
 

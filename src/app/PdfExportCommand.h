@@ -5,7 +5,8 @@
 // made for every export.
 
 #include "app/Dialogs.h"
-#include "export/TextPdfExport.h"
+#include "export/LineSource.h"
+#include "export/PageSetup.h"
 #include "listing/ListingOptions.h"
 
 namespace quillrow::app {
@@ -20,7 +21,8 @@ public:
     // lines are drawn in embedded fonts; characters no installed font has are
     // counted in one notice at the end.
     void Run(const exporter::LineSource& lines,
-             listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
+             listing::ListEncoding encoding = listing::ListEncoding::ShiftJis,
+             const exporter::PageSetup& setup = {}, const exporter::PageFields& fields = {});
 
     // The save dialog's settings.
     static FileDialogSpec SaveDialogSpec();
@@ -28,7 +30,6 @@ public:
 private:
     Dialogs& dialogs_;
     QWidget* owner_;
-    exporter::TextPdfExporter exporter_;
 };
 
 // The message for an error of the export: the cause after the file name.

@@ -3,8 +3,6 @@
 #include "app/CodeText.h"
 #include "app/ListDocument.h"
 #include "app/ReportView.h"
-#include "export/ExportPages.h"
-#include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,15 +22,41 @@ namespace quillrow::app {
 
 PreviewLineFetcher TextViewLineFetcher(const ListDocument& view)
 {
-    // The preview lays pages out with the code page 932 fonts of the export.
-    return [&view](std::size_t first, std::size_t count) {
-        std::vector<std::string> lines = view.LinesAt(first, count);
-        if (view.Encoding() == listing::ListEncoding::Utf8)
-            for (std::string& line : lines)
-                line = platform::Utf8ToCp932(line);
-        return lines;
-    };
+    return [&view](std::size_t first, std::size_t count) { return view.LinesAt(first, count); };
 }
+
+// The fetcher's lines, a block at a time: a page's lines stay valid while
+// the page is laid out, and reading every line in order (to count wrapped
+// pages) fetches each block once.
+class PrintPreviewWindow::FetchedLines : public exporter::LineSource {
+public:
+    FetchedLines(std::size_t count, PreviewLineFetcher fetch)
+        : count_(count),
+          fetch_(std::move(fetch))
+    {
+    }
+    std::size_t Count() const override { return count_; }
+    std::string_view Line(std::size_t index) const override
+    {
+        for (const Block* block : {&current_, &previous_})
+            if (index >= block->first && index - block->first < block->lines.size())
+                return block->lines[index - block->first];
+        previous_ = std::move(current_);
+        current_.first = index / kBlock * kBlock;
+        current_.lines = fetch_(current_.first, std::min(kBlock, count_ - current_.first));
+        return current_.lines.at(index - current_.first);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    struct Block {
+        std::size_t first = 0;
+        std::vector<std::string> lines;
+    };
+    std::size_t count_;
+    PreviewLineFetcher fetch_;
+    mutable Block current_, previous_;
+};
 
 namespace {
 
@@ -48,12 +72,20 @@ QToolButton* ToolButton(const QString& name, const QString& text, QWidget* paren
 
 PrintPreviewWindow::PrintPreviewWindow(std::size_t lineCount, PreviewLineFetcher fetch,
                                        QWidget* parent)
-    : QDialog(parent),
-      lineCount_(lineCount),
-      fetch_(std::move(fetch)),
-      pageCount_(exporter::ExportPageCount(lineCount)),
-      exporter_(std::make_unique<exporter::TextPdfExporter>())
+    : PrintPreviewWindow(lineCount, std::move(fetch), listing::ListEncoding::ShiftJis, {}, {},
+                         parent)
 {
+}
+
+PrintPreviewWindow::PrintPreviewWindow(std::size_t lineCount, PreviewLineFetcher fetch,
+                                       listing::ListEncoding encoding,
+                                       const exporter::PageSetup& setup,
+                                       exporter::PageFields fields, QWidget* parent)
+    : QDialog(parent),
+      lines_(std::make_unique<FetchedLines>(lineCount, std::move(fetch))),
+      exporter_(std::make_unique<exporter::TextExporter>(encoding, setup, std::move(fields)))
+{
+    pageCount_ = exporter_->Paginate(*lines_);
     setObjectName(QStringLiteral("PrintPreviewWindow"));
     setWindowTitle(QStringLiteral("印刷プレビュー"));
 
@@ -142,12 +174,16 @@ void PrintPreviewWindow::ShowPage(std::size_t page)
         return;
     }
     page_ = page;
-    const exporter::ExportPageRange range = exporter::ExportPageLines(lineCount_, page);
-    std::vector<std::string> lines = fetch_(range.first, range.count);
-    exporter::FillExportPage(exporter_->PageText(), lines);
+    exporter_->LayOutPage(*lines_, page);
+    view_->SetPlaced(exporter_->Placed());
     const QSignalBlocker quiet(pageBox_);
     pageBox_->setValue(static_cast<int>(page + 1));
     scroll_->verticalScrollBar()->setValue(0);
+}
+
+const std::vector<exporter::PlacedLine>& PrintPreviewWindow::Placed() const
+{
+    return view_->Placed();
 }
 
 void PrintPreviewWindow::SetZoomMode(ZoomMode mode)

@@ -341,7 +341,36 @@ void ReportPainter::PaintFrame(const QRect& rect, const QColor& colour)
     painter_.restore();
 }
 
-QImage RenderPageImage(const TPRPage& page, double pixelsPerUnit, bool designView)
+void ReportPainter::PaintPlaced(const std::vector<exporter::PlacedLine>& lines)
+{
+    painter_.save();
+    QFont font;
+    font.setFamilies(ScreenFamilies(fnGothic));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    painter_.setPen(QColor::fromRgb(qRgb(0, 0, 0)));
+    for (const exporter::PlacedLine& line : lines) {
+        // Sizes in page units; pixel sizes are whole numbers, so a font four
+        // times larger is drawn scaled down.
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(line.fontSize * 4))));
+        painter_.setFont(font);
+        const double scale = line.fontSize / (font.pixelSize());
+        for (const exporter::PlacedChar& c : line.chars) {
+            const QString text = QString::fromStdString(c.text);
+            if (text.isEmpty() || text.at(0).unicode() <= 0x20)
+                continue;
+            painter_.save();
+            painter_.translate(c.x, line.baseline);
+            painter_.scale(scale, scale);
+            painter_.drawText(QPointF(0, 0), text);
+            painter_.restore();
+        }
+    }
+    painter_.restore();
+}
+
+QImage RenderPageImage(const TPRPage& page, double pixelsPerUnit, bool designView,
+                       const std::vector<exporter::PlacedLine>& placed)
 {
     const QSize size(static_cast<int>(std::ceil(page.Width() * pixelsPerUnit)),
                      static_cast<int>(std::ceil(page.Height() * pixelsPerUnit)));
@@ -350,7 +379,9 @@ QImage RenderPageImage(const TPRPage& page, double pixelsPerUnit, bool designVie
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(pixelsPerUnit, pixelsPerUnit);
-    ReportPainter(painter, designView).PaintPage(page);
+    ReportPainter painterOfPage(painter, designView);
+    painterOfPage.PaintPage(page);
+    painterOfPage.PaintPlaced(placed);
     return image;
 }
 

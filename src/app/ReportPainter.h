@@ -6,6 +6,7 @@
 // with the design grid, rulers, names and frames) and the print look (only
 // what prints, each grid cell repeated as the grid panel prints it).
 
+#include "export/PageWriter.h"
 #include "report/Control.h"
 
 #include <QFont>
@@ -39,6 +40,9 @@ public:
     ReportPainter(QPainter& painter, bool designView);
 
     void PaintPage(const report::TPRPage& page);
+    // Lines a page writer draws itself, in the Gothic face, each character
+    // where the PDF puts it.
+    void PaintPlaced(const std::vector<exporter::PlacedLine>& lines);
 
 private:
     void PaintChildren(const report::Control& parent, QPoint origin);
@@ -57,6 +61,8 @@ private:
 
 // The page drawn into an image of pixelsPerUnit device pixels per unit
 // (1 gives one pixel per PDF point, as a reader shows it at 72 dots per inch).
-QImage RenderPageImage(const report::TPRPage& page, double pixelsPerUnit, bool designView);
+// placed: what the page's writer draws beyond the page's items.
+QImage RenderPageImage(const report::TPRPage& page, double pixelsPerUnit, bool designView,
+                       const std::vector<exporter::PlacedLine>& placed = {});
 
 } // namespace quillrow::app

@@ -132,7 +132,15 @@ void ReportView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double scale = PixelsPerUnit();
     painter.scale(scale, scale);
-    ReportPainter(painter, design_).PaintPage(*page_);
+    ReportPainter pagePainter(painter, design_);
+    pagePainter.PaintPage(*page_);
+    pagePainter.PaintPlaced(placed_);
+}
+
+void ReportView::SetPlaced(std::vector<exporter::PlacedLine> placed)
+{
+    placed_ = std::move(placed);
+    update();
 }
 
 } // namespace quillrow::app

@@ -4,6 +4,7 @@
 // is the page's printed size on the screen), in the design view or as it
 // prints. It watches the page and repaints the part of it that changed.
 
+#include "export/PageWriter.h"
 #include "report/ReportObserver.h"
 
 #include <QWidget>
@@ -25,6 +26,9 @@ public:
     // until another page is set or the view goes.
     void SetPage(report::TPRPage* page);
     report::TPRPage* Page() const { return page_; }
+    // Text the page's writer draws beyond the page's items.
+    void SetPlaced(std::vector<exporter::PlacedLine> placed);
+    const std::vector<exporter::PlacedLine>& Placed() const { return placed_; }
 
     // 1 is 100 %: one page unit is one point of the screen.
     void SetZoom(double zoom);
@@ -45,6 +49,7 @@ private:
     void Resize();
 
     report::TPRPage* page_ = nullptr;
+    std::vector<exporter::PlacedLine> placed_;
     double zoom_ = 1.0;
     bool design_ = false;
 };

@@ -179,6 +179,50 @@ void SetCsvHeader(CliOptions& cli, const std::string& option, const std::string&
     cli.Format.EnglishHeader = lower == "en";
 }
 
+double ParseNumber(const std::string& option, const std::string& value, const char* what)
+{
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || !(number >= 0))
+        throw UsageError(option + " takes " + what + ", not '" + value + "'");
+    return number;
+}
+
+void SetPaper(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    const auto paper = exporter::PaperByName(value);
+    if (!paper)
+        throw UsageError(option + " takes seed, a4, a3, b5, letter or legal, not '" + value + "'");
+    cli.Page.paper = *paper;
+}
+
+// A header or footer as typed; "\t" stands for the tab between its parts.
+std::string PartsText(const std::string& option, const std::string& value)
+{
+    NonEmpty(option, value, "a text");
+    if (value.find_first_of("\r\n") != std::string::npos)
+        throw UsageError(option + " cannot hold a line break");
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value.compare(i, 2, "\\t") == 0) {
+            text += '\t';
+            ++i;
+        } else {
+            text += value[i];
+        }
+    }
+    return text;
+}
+
+void SetLinesPerPage(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    int lines = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), lines);
+    if (error != std::errc() || end != value.data() + value.size() || lines < 1)
+        throw UsageError(option + " takes a whole number of lines from 1, not '" + value + "'");
+    cli.Page.linesPerPage = lines;
+}
+
 // Adding an option: one line here, and its lines in HelpText().
 constexpr OptionSpec kOptions[] = {
     {"order", 0, true, CommandSet::List,
@@ -239,6 +283,34 @@ constexpr OptionSpec kOptions[] = {
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.PdfPath = NonEmpty(given, value, "a file name");
      }},
+    {"paper", 0, true, CommandSet::Both, SetPaper},
+    {"landscape", 0, false, CommandSet::Both,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.landscape = true; }},
+    {"margins", 0, true, CommandSet::Both,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Page.marginsMm = ParseNumber(given, value, "millimetres");
+     }},
+    {"font-size", 0, true, CommandSet::Both,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Page.fontSize = static_cast<float>(ParseNumber(given, value, "points"));
+     }},
+    {"lines-per-page", 0, true, CommandSet::Both, SetLinesPerPage},
+    {"header", 0, true, CommandSet::Both,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Page.header = PartsText(given, value);
+     }},
+    {"footer", 0, true, CommandSet::Both,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         cli.Page.footer = PartsText(given, value);
+     }},
+    {"page-numbers", 0, false, CommandSet::Both,
+     [](CliOptions& cli, const std::string&, const std::string&) {
+         cli.Page.footer = std::string(exporter::kPageNumbersFooter);
+     }},
+    {"wrap", 0, false, CommandSet::Both,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.wrap = true; }},
+    {"embed-fonts", 0, false, CommandSet::Both,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.embedFonts = true; }},
     {"progress", 0, false, CommandSet::Both,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Progress = true; }},
     {"help", 'h', false, CommandSet::Both,
@@ -324,6 +396,18 @@ std::vector<std::string> ParseOptions(std::vector<std::string> args, CommandSet 
     return {argv.begin() + optind, argv.end() - 1};
 }
 
+// The page options make pages that hold a line; list needs --pdf for them.
+void CheckPageSetup(const CliOptions& cli)
+{
+    if (cli.Action == Command::List && !cli.PdfPath && cli.Page != exporter::PageSetup{})
+        throw UsageError("the page options apply to the PDF: add --pdf OUT.pdf");
+    try {
+        exporter::GeometryOf(cli.Page);
+    } catch (const exporter::EPageSetupError& e) {
+        throw UsageError(e.what());
+    }
+}
+
 void ParseList(std::vector<std::string> args, CliOptions& cli)
 {
     cli.Action = Command::List;
@@ -342,6 +426,7 @@ void ParseList(std::vector<std::string> args, CliOptions& cli)
     if (cli.Format.ByteOrderMark && cli.Format.Format != listing::ListFormat::Csv)
         throw UsageError("--encoding utf-8-bom is for --format csv");
     cli.Format.Encoding = cli.Listing.Encoding;
+    CheckPageSetup(cli);
 }
 
 void ParsePdf(std::vector<std::string> args, CliOptions& cli)
@@ -361,6 +446,7 @@ void ParsePdf(std::vector<std::string> args, CliOptions& cli)
         throw UsageError("pdf needs -o OUT.pdf");
     if (cli.Format.ByteOrderMark)
         throw UsageError("--encoding utf-8-bom is for --format csv");
+    CheckPageSetup(cli);
 }
 
 } // namespace
@@ -386,7 +472,7 @@ const char* HelpText()
 {
     return R"(Usage:
   quillrow-cli list DIR [options]   directory list of the folder tree DIR
-  quillrow-cli pdf TEXTFILE -o OUT.pdf [--progress]
+  quillrow-cli pdf TEXTFILE -o OUT.pdf [page options] [--progress]
   quillrow-cli --help
 
 List options:
@@ -442,7 +528,7 @@ List options:
   --encoding utf-8-bom
                   with --format csv: UTF-8 with a byte order mark, as
                   spreadsheets need to see UTF-8
-  --pdf OUT.pdf   export the list to PDF
+  --pdf OUT.pdf   export the list to PDF, with the page options below
   --progress      draw a progress bar on standard error
 
 Pdf options:
@@ -452,6 +538,25 @@ Pdf options:
   --progress      draw a progress bar on standard error
   TEXTFILE is a regular file or a pipe of at most 256 MiB (268435456 bytes);
   it is read as the desktop program loads a text file.
+
+Page options (pdf, and list with --pdf; without any, the pages are 596 x 771
+points with 50 lines of 12 points, long lines cut at the right margin):
+  --paper P          seed (default), a4, a3, b5 (JIS), letter or legal
+  --landscape        the paper turned sideways
+  --margins MM       all four margins in millimetres (default 11.3)
+  --font-size PT     the text's size in points (default 12); the lines per
+                     page follow from the paper, the margins and the size
+  --lines-per-page N exactly N lines a page, set closer when needed
+  --header TEXT      a header line above the text; --footer TEXT a footer
+                     line below it. A tab (or \t) splits TEXT into left,
+                     centre and right parts (a footer alone is centred); the
+                     fields {file}, {folder}, {date}, {page} and {pages} are
+                     filled in
+  --page-numbers     the footer "{page} / {pages}"
+  --wrap             long lines go on in rows indented by one full-width
+                     space, nothing cut, broken by Japanese rules
+  --embed-fonts      a Shift-JIS list's fonts embedded too (IPAGothic
+                     subsets), and no page lists a font that is not embedded
 
 Both commands: -- ends the options. An existing output file is replaced only
 when the new one is complete, keeping its permissions; a link is written

@@ -2,6 +2,7 @@
 
 // The command line of quillrow-cli: one parser for both commands.
 
+#include "export/PageSetup.h"
 #include "listing/ListFormat.h"
 #include "listing/ListingOptions.h"
 
@@ -34,6 +35,7 @@ struct CliOptions {
     // Listing.Encoding's.
     listing::FormatOptions Format;
     bool ExtensionGiven = false; // --ext seen: a second one adds an extension
+    exporter::PageSetup Page;    // the PDF's pages: pdf, and list with --pdf
 };
 
 // args: the arguments after the program name. Throws UsageError.

@@ -211,7 +211,7 @@ ExitStatus WriteList(const std::string& folder, const CliOptions& options)
         file->Commit();
     if (options.PdfPath)
         return ExportLinesToPdf(collector.Lines(), *options.PdfPath, options.Progress,
-                                options.Listing.Encoding);
+                                options.Listing.Encoding, options.Page, ListFields(folder));
     return ExitStatus::Ok;
 }
 

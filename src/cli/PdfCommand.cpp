@@ -1,6 +1,7 @@
 #include "cli/PdfCommand.h"
 
 #include "cli/ProgressBar.h"
+#include "export/TextExporter.h"
 #include "export/TextLines.h"
 #include "export/TextPdfExport.h"
 #include "export/Utf8TextPdfExport.h"
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,20 +19,48 @@
 namespace quillrow::cli {
 namespace {
 
+// A time as the list writes its dates: 2024/03/11 10:20.
+std::string DateText(std::time_t when)
+{
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M", &local);
+    return text;
+}
+
+std::string LastName(const std::string& path)
+{
+    const std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos)
+        return path.empty() ? path : "/";
+    const std::size_t slash = path.rfind('/', end);
+    return path.substr(slash == std::string::npos ? 0 : slash + 1,
+                       end - (slash == std::string::npos ? 0 : slash + 1) + 1);
+}
+
+// {file} the text file's name, {folder} the folder it is in (as given),
+// {date} when it was last changed.
+exporter::PageFields FileFields(const std::string& input, const struct stat& st)
+{
+    const std::size_t slash = input.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : input.substr(0, slash);
+    if (folder.empty())
+        folder = "/";
+    return {LastName(input), folder, DateText(st.st_mtime)};
+}
+
 // Runs one export; every error becomes one line naming the file.
-template <typename Lines>
-ExitStatus Export(const Lines& lines, const std::string& fileName, bool progress,
-                  listing::ListEncoding encoding)
+ExitStatus Export(const exporter::LineSource& lines, const std::string& fileName, bool progress,
+                  listing::ListEncoding encoding, const exporter::PageSetup& setup,
+                  const exporter::PageFields& fields)
 {
     ProgressBar bar(STDERR_FILENO);
     exporter::NullExportProgress none;
     exporter::ExportProgress& shown = progress ? static_cast<exporter::ExportProgress&>(bar) : none;
     try {
-        if (encoding != listing::ListEncoding::Utf8) {
-            exporter::ExportTextToPdf(lines, fileName, shown);
-            return ExitStatus::Ok;
-        }
-        if (const std::size_t missing = exporter::ExportUtf8TextToPdf(lines, fileName, shown)) {
+        exporter::TextExporter exporter(encoding, setup, fields);
+        if (const std::size_t missing = exporter.Export(lines, fileName, shown)) {
             const std::string notice =
                 platform::Cp932ToUtf8(exporter::MissingCharactersNotice(missing)) + "\n";
             [[maybe_unused]] const auto ignored =
@@ -74,9 +104,15 @@ void ReportPdfError(const platform::OutputFileError& error)
 }
 
 ExitStatus ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName,
-                            bool progress, listing::ListEncoding encoding)
+                            bool progress, listing::ListEncoding encoding,
+                            const exporter::PageSetup& setup, const exporter::PageFields& fields)
 {
-    return Export(lines, fileName, progress, encoding);
+    return Export(exporter::VectorLines(lines), fileName, progress, encoding, setup, fields);
+}
+
+exporter::PageFields ListFields(const std::string& folder)
+{
+    return {LastName(folder), folder, DateText(std::time(nullptr))};
 }
 
 ExitStatus RunPdf(const CliOptions& options)
@@ -94,7 +130,8 @@ ExitStatus RunPdf(const CliOptions& options)
         const exporter::TextFileLines lines = encoding == listing::ListEncoding::Utf8
                                                   ? exporter::LoadTextFileUtf8(options.Input)
                                                   : exporter::LoadTextFile(options.Input);
-        return Export(lines, *options.OutputPath, options.Progress, encoding);
+        return Export(exporter::FileLines(lines), *options.OutputPath, options.Progress, encoding,
+                      options.Page, FileFields(options.Input, input));
     } catch (const exporter::ETextFileError& e) {
         ReportError(e.what());
     } catch (const platform::OutputFileError& e) {

@@ -5,6 +5,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/ExitStatus.h"
+#include "export/PageSetup.h"
 #include "listing/Hosts.h"
 #include "listing/ListingOptions.h"
 #include "platform/OutputFile.h"
@@ -26,7 +27,13 @@ ExitStatus RunPdf(const CliOptions& options);
 // are counted in one notice on standard error.
 ExitStatus ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName,
                             bool progress,
-                            listing::ListEncoding encoding = listing::ListEncoding::ShiftJis);
+                            listing::ListEncoding encoding = listing::ListEncoding::ShiftJis,
+                            const exporter::PageSetup& setup = {},
+                            const exporter::PageFields& fields = {});
+
+// The header's and footer's fields for a listed folder: {folder} the folder,
+// {file} its name, {date} now.
+exporter::PageFields ListFields(const std::string& folder);
 
 // The list's text view for `list --pdf`: passes everything on to the view
 // that writes the list and keeps a copy of the lines for the export.

@@ -3,11 +3,15 @@
 // design view, and the first page of a very long list.
 
 #include "AppFixture.h"
+#include "app/PdfPageDialog.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportPainter.h"
 #include "app/ReportView.h"
-#include "export/ExportPages.h"
+#include "export/TextExporter.h"
+#include "export/TextPdfExport.h"
+#include "export/Utf8TextPdfExport.h"
 #include "pdf/PdfClock.h"
+#include "platform/CodePage.h"
 #include "report/PRLayoutPanel.h"
 #include "report/PRText.h"
 #include "report/PReport.h"
@@ -19,6 +23,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,6 +31,7 @@
 #include <QToolButton>
 #include <QtMath>
 #include <cmath>
+#include <map>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -229,6 +235,166 @@ private Q_SLOTS:
         CompareWithReader(item, {33, 33, 563, 738}, screen, reader, PageText(pdf, 2, "-raw"), true);
     }
 
+    // A UTF-8 list with names outside code page 932: the preview draws the
+    // rows and characters the PDF holds (café, 😀, U+FFFD, not '?'), each
+    // row's ink where the reader puts it.
+    void utf8PageMatchesTheReader()
+    {
+        TempFolder dir;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 60; ++i)
+            lines.push_back("\t見積書_" + std::to_string(i) + ".xlsx\t2024/03/11 10:20:30\t" +
+                            std::to_string(48213 + i * 7));
+        lines[51] = "\tcafé 😀 Ελληνικά Русский 한국어 𠮷野家.txt";
+        lines[52] = "\tbad\xEF\xBF\xBDname.bin";
+        lines[53] = "a long line " + std::string(150, 'W') + " cut";
+        lines[54] = "";
+        const std::string pdf = dir / "utf8.pdf";
+        exporter::NullExportProgress progress;
+        exporter::ExportUtf8TextToPdf(lines, pdf, progress);
+
+        app::PrintPreviewWindow window(lines.size(), FetchFrom(lines), listing::ListEncoding::Utf8,
+                                       {}, {});
+        window.ShowPage(1);
+        const auto& placed = window.Placed();
+        QStringList shown;
+        for (const auto& line : placed) {
+            QString text;
+            for (const auto& c : line.chars)
+                text += QString::fromStdString(c.text);
+            if (!Comparable(text).isEmpty())
+                shown << Comparable(text);
+        }
+        QVERIFY(shown.join(QString()).contains(QStringLiteral("café😀ΕλληνικάРусский한국어𠮷野家")));
+        QVERIFY(shown.join(QString()).contains(QStringLiteral("bad\uFFFDname")));
+        QStringList read;
+        for (const QString& line :
+             QString::fromStdString(PageText(pdf, 2, "-raw")).split(QLatin1Char('\n')))
+            if (!Comparable(line).isEmpty())
+                read << Comparable(line);
+        QCOMPARE(shown, read);
+
+        const QImage screen = app::RenderPageImage(window.Page(), 1.0, false, placed);
+        const QImage reader = ReaderPage(pdf, 2, dir);
+        QCOMPARE(screen.size(), reader.size());
+        if (qEnvironmentVariableIsSet("QUILLROW_KEEP_PICTURES")) {
+            screen.save(qEnvironmentVariable("QUILLROW_KEEP_PICTURES") + "-utf8-screen.png");
+            reader.save(qEnvironmentVariable("QUILLROW_KEEP_PICTURES") + "-utf8-reader.png");
+        }
+        for (const auto& line : placed) {
+            const int first = static_cast<int>(std::ceil(line.baseline - 0.95 * line.fontSize));
+            const int last = static_cast<int>(std::floor(line.baseline + 0.2 * line.fontSize));
+            const LineInk a = InkIn(screen, first, last);
+            const LineInk b = InkIn(reader, first, last);
+            const QString where = QStringLiteral("line at %1").arg(line.baseline);
+            QVERIFY2((a.top < 0) == (b.top < 0), qPrintable(where));
+            if (a.top < 0)
+                continue;
+            QVERIFY2(std::abs(a.left - b.left) <= 1,
+                     qPrintable(where + QStringLiteral(" left %1 / %2").arg(a.left).arg(b.left)));
+            QVERIFY2(
+                std::abs(a.right - b.right) <= 2,
+                qPrintable(where + QStringLiteral(" right %1 / %2").arg(a.right).arg(b.right)));
+        }
+    }
+
+    // With a page setup (A4 landscape, 10 points, header and footer fields,
+    // wrapping) the preview shows the second page as the PDF prints it, in
+    // both encodings: the same rows, header and footer, each row's ink where
+    // the reader puts it.
+    void pageSetupPageMatchesTheReader()
+    {
+        exporter::PageSetup setup;
+        setup.paper = exporter::Paper::A4;
+        setup.landscape = true;
+        setup.fontSize = 10;
+        setup.header = "{file}\t{date}";
+        setup.footer = "{page} / {pages}";
+        setup.wrap = true;
+        const exporter::PageFields fields{"list.txt", "/home/user", "2024/05/06 07:08"};
+        for (const auto encoding : {listing::ListEncoding::ShiftJis, listing::ListEncoding::Utf8}) {
+            const bool utf8 = encoding == listing::ListEncoding::Utf8;
+            std::vector<std::string> lines = SampleList(130);
+            lines[60] = Sjis("長い行：") + std::string(300, 'x') + Sjis("、終わり");
+            if (utf8)
+                for (std::string& line : lines)
+                    line = platform::Cp932ToUtf8(line);
+            TempFolder dir;
+            const std::string pdf = dir / "setup.pdf";
+            exporter::NullExportProgress progress;
+            exporter::TextExporter(encoding, setup, fields)
+                .Export(exporter::VectorLines(lines), pdf, progress);
+
+            app::PrintPreviewWindow window(lines.size(), FetchFrom(lines), encoding, setup, fields);
+            QCOMPARE(window.PageCount(), static_cast<std::size_t>(PageCount(pdf)));
+            window.ShowPage(1);
+            struct Band {
+                QString text;
+                double baseline, size;
+            };
+            std::vector<Band> bands;
+            for (const auto& line : window.Placed()) {
+                QString text;
+                for (const auto& c : line.chars)
+                    text += QString::fromStdString(c.text);
+                bands.push_back({text, line.baseline, line.fontSize});
+            }
+            if (!utf8) {
+                const auto& item = *dynamic_cast<report::TPRText*>(
+                    window.Page().Controls().front()->Controls().front().get());
+                const report::Rect rect = window.Page().ContentRect();
+                const report::TextItemLayout laid = report::LayOutTextItem(item, rect);
+                for (const auto& line : laid.lines)
+                    bands.push_back({app::FromCp932(laid.LineText(line)),
+                                     rect.Top + line.top + 0.85 * item.FontSize(),
+                                     item.FontSize()});
+            }
+            // A reader joins the parts of a header on one baseline into one line.
+            std::map<double, QString> byBaseline;
+            for (const Band& band : bands)
+                byBaseline[band.baseline] += Comparable(band.text).remove(QChar(0x3000));
+            QStringList shown, read;
+            for (const auto& [baseline, text] : byBaseline)
+                if (!text.isEmpty())
+                    shown << text;
+            for (const QString& line :
+                 QString::fromStdString(PageText(pdf, 2, "-raw")).split(QLatin1Char('\n')))
+                if (!Comparable(line).isEmpty())
+                    read << Comparable(line).remove(QChar(0x3000));
+            shown.sort();
+            read.sort();
+            QCOMPARE(shown, read);
+            QVERIFY(shown.contains(QStringLiteral("2/3")));
+
+            // The report item paints its face at the report's screen size
+            // (8 points for 10, drawn 10.67 pixels high), so only pages whose
+            // rows the writer places itself are compared ink for ink.
+            if (!utf8)
+                continue;
+            const QImage screen = app::RenderPageImage(window.Page(), 1.0, false, window.Placed());
+            const QImage reader = ReaderPage(pdf, 2, dir);
+            QCOMPARE(screen.size(), reader.size());
+            for (const Band& band : bands) {
+                const int first = static_cast<int>(std::ceil(band.baseline - 0.95 * band.size));
+                const int last = static_cast<int>(std::floor(band.baseline + 0.2 * band.size));
+                const LineInk a = InkIn(screen, first, last);
+                const LineInk b = InkIn(reader, first, last);
+                QVERIFY2((a.top < 0) == (b.top < 0), qPrintable(band.text));
+                if (a.top < 0)
+                    continue;
+                QVERIFY2(
+                    std::abs(a.top - b.top) <= 1,
+                    qPrintable(band.text + QStringLiteral(" top %1 / %2").arg(a.top).arg(b.top)));
+                QVERIFY2(std::abs(a.left - b.left) <= 1,
+                         qPrintable(band.text + QStringLiteral(" left %1 / %2 top %3 / %4")
+                                                    .arg(a.left)
+                                                    .arg(b.left)
+                                                    .arg(a.top)
+                                                    .arg(b.top)));
+            }
+        }
+    }
+
     // A proportional face with word wrap: lines break at the same words.
     void proportionalWrapMatchesTheReader()
     {
@@ -406,6 +572,42 @@ private Q_SLOTS:
         };
         app.Action("PrintPreview1")->trigger();
         QCOMPARE(app.dialogs.calls.size(), std::size_t{1});
+    }
+
+    // The page setup chosen from the options window's PDF page is
+    // remembered, and the preview and the export both use it.
+    void pageSetupFromTheOptionsWindow()
+    {
+        TempFolder dir;
+        AppUnderTest app;
+        app.dialogs.scripts[QStringLiteral("PdfPageDialog")] = [](QDialog& dialog) {
+            Child<QComboBox>(dialog, "paper")->setCurrentIndex(1); // A4
+            Child<QLineEdit>(dialog, "footer")->setText(QStringLiteral("{page} / {pages}"));
+            Child<QCheckBox>(dialog, "wrap")->setChecked(true);
+            dialog.accept();
+        };
+        Child<QPushButton>(app.options, "pdfPageSetup")->click();
+        const exporter::PageSetup remembered = app::RememberedPageSetup();
+        QCOMPARE(remembered.paper, exporter::Paper::A4);
+        QVERIFY(remembered.wrap);
+
+        app.View()->SetLines(SampleList(120));
+        bool a4 = false;
+        app.dialogs.scripts[QStringLiteral("PrintPreviewWindow")] = [&](QDialog& window) {
+            auto& preview = static_cast<app::PrintPreviewWindow&>(window);
+            a4 = preview.Page().Width() == 595 && preview.Page().Height() == 842 &&
+                 !preview.Placed().empty(); // the footer
+            Child<QPushButton>(window, "savePdf")->click();
+        };
+        app.dialogs.files = {QString::fromStdString(dir / "out")};
+        app.Action("PrintPreview1")->trigger();
+        QVERIFY(a4);
+        const std::string pdf = dir / "out.pdf";
+        QVERIFY(RunCommand("pdfinfo " + Quote(pdf) + " | grep -q '595 x 842 pts (A4)'").status ==
+                0);
+        QVERIFY(PageText(pdf, PageCount(pdf))
+                    .find(std::to_string(PageCount(pdf)) + " / " +
+                          std::to_string(PageCount(pdf))) != std::string::npos);
     }
 
     // The first page of a 2,200,000-line list shows at once: pages are laid

@@ -1,11 +1,13 @@
-// The export's pages one at a time: which lines each page holds, and a page
-// filled on its own prints exactly as the whole export prints it.
+// The export's pages one at a time, as a preview lays them out: how many
+// pages a list makes, and a page laid out on its own prints exactly as the
+// whole export prints it, in both encodings.
 
-#include "export/ExportPages.h"
-
+#include "export/TextExporter.h"
 #include "export/TextPdfExport.h"
+#include "export/Utf8TextPdfExport.h"
+#include "pdf/PdfDoc.h"
+#include "report/PRText.h"
 #include "report/PReport.h"
-#include "support/Command.h"
 #include "support/Files.h"
 #include "support/PdfFiles.h"
 #include "support/TempFolder.h"
@@ -19,26 +21,58 @@ namespace {
 
 using namespace quillrow::testing;
 
-TEST(ExportPages, PagesAndTheirLines)
+// Lines that are only counted: "line N".
+class CountedLines : public LineSource {
+public:
+    explicit CountedLines(std::size_t count) : count_(count) {}
+    std::size_t Count() const override { return count_; }
+    std::string_view Line(std::size_t index) const override
+    {
+        text_ = "line " + std::to_string(index);
+        return text_;
+    }
+
+private:
+    std::size_t count_;
+    mutable std::string text_;
+};
+
+TEST(ExportPages, PagesAndTheirFirstLines)
 {
     struct Case {
-        std::size_t lines, pages, page, first, count;
+        std::size_t lines, pages, page;
+        const char* first; // the page's first row, empty for none
     };
     const Case cases[] = {
-        {0, 1, 0, 0, 0},     {49, 1, 0, 0, 49},
-        {50, 1, 0, 0, 50},   {51, 2, 1, 50, 1},
-        {100, 2, 1, 50, 50}, {101, 3, 2, 100, 1},
-        {101, 3, 7, 101, 0}, {2'200'000, 44'000, 43'999, 2'199'950, 50},
+        {0, 1, 0, ""},         {49, 1, 0, "line 0"},    {50, 1, 0, "line 0"},
+        {51, 2, 1, "line 50"}, {101, 3, 2, "line 100"}, {2'200'000, 44'000, 43'999, "line 2199950"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ExportPageCount(c.lines), c.pages) << c.lines;
-        const ExportPageRange range = ExportPageLines(c.lines, c.page);
-        EXPECT_EQ(range.first, c.first) << c.lines << " " << c.page;
-        EXPECT_EQ(range.count, c.count) << c.lines << " " << c.page;
+        TextExporter exporter(listing::ListEncoding::ShiftJis);
+        const CountedLines lines(c.lines);
+        EXPECT_EQ(exporter.Paginate(lines), c.pages) << c.lines;
+        exporter.LayOutPage(lines, c.page);
+        const auto& text =
+            dynamic_cast<report::TPRText&>(*exporter.Page().Controls().front()->Controls().front());
+        EXPECT_EQ(text.Lines().empty() ? "" : text.Lines().front(), c.first) << c.lines;
     }
 }
 
-TEST(ExportPages, APageFilledAloneIsTheExportedPage)
+// Prints the page laid out last into a document of its own; gives its content.
+std::string PrintedAlone(TextExporter& exporter, const std::string& file)
+{
+    report::TPReport report;
+    report.SetFileName(file);
+    report.OpenDocument();
+    exporter.Writer().Open(*report.Document());
+    report.PrintPage(exporter.Page());
+    exporter.Writer().Finish();
+    report.FinishDocument();
+    exporter.Writer().Close();
+    return ContentStreams(ReadFile(file)).at(0);
+}
+
+TEST(ExportPages, APageLaidOutAloneIsTheExportedPage)
 {
     TempFolder dir;
     std::vector<std::string> lines;
@@ -47,19 +81,12 @@ TEST(ExportPages, APageFilledAloneIsTheExportedPage)
     NullExportProgress progress;
     ExportTextToPdf(lines, dir / "all.pdf", progress);
     const std::vector<std::string> exported = ContentStreams(ReadFile(dir / "all.pdf"));
-    ASSERT_EQ(exported.size(), ExportPageCount(lines.size()));
-
+    ASSERT_EQ(exported.size(), 3u);
     for (std::size_t page = 0; page < exported.size(); ++page) {
-        TextPdfExporter exporter;
-        const ExportPageRange range = ExportPageLines(lines.size(), page);
-        FillExportPage(exporter.PageText(),
-                       std::span<const std::string>(lines).subspan(range.first, range.count));
-        report::TPReport report;
-        report.SetFileName(dir / "one.pdf");
-        report.OpenDocument();
-        report.PrintPage(exporter.Page());
-        report.FinishDocument();
-        EXPECT_EQ(ContentStreams(ReadFile(dir / "one.pdf")).at(0), exported[page]) << page;
+        TextExporter exporter(listing::ListEncoding::ShiftJis);
+        exporter.Paginate(VectorLines(lines));
+        exporter.LayOutPage(VectorLines(lines), page);
+        EXPECT_EQ(PrintedAlone(exporter, dir / "one.pdf"), exported[page]) << page;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
 #include "app/PdfExportProgressWindow.h"
+#include "app/PdfPageDialog.h"
 #include "app/PlainTextView.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/ReportView.h"
@@ -213,6 +214,43 @@ void CapturePreview(const app::PlainTextView& memo)
     Capture(preview, QStringLiteral("preview-design"));
 }
 
+// A UTF-8 list's preview with names outside code page 932, a page setup's
+// preview (A4, header, page numbers, wrapping) and the page setup window.
+void CapturePageSetups()
+{
+    const std::vector<std::string> lines = {
+        "検索指定ディレクトリ： /home/user/名前いろいろ",
+        "/home/user/名前いろいろ",
+        "\tcafé.txt\t2024/01/02 3:04:05\t812",
+        "\temoji 😀.txt\t2024/01/02 3:04:05\t9",
+        "\tbad\xEF\xBF\xBDname.bin\t2024/01/02 3:04:05\t77",
+        "\tΕλληνικά Русский 한국어 𠮷野家.txt\t2024/01/02 3:04:05\t1024",
+        "\t長い名前：" + std::string(40, 'w') + "、とても長いファイル名のつづき（その二）。.txt"};
+    const auto fetch = [&lines](std::size_t first, std::size_t count) {
+        return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                        lines.begin() + static_cast<std::ptrdiff_t>(first + count));
+    };
+    app::PrintPreviewWindow utf8(lines.size(), fetch, listing::ListEncoding::Utf8, {}, {});
+    utf8.resize(900, 760);
+    utf8.show();
+    utf8.findChild<QComboBox*>(QStringLiteral("zoom"))->setCurrentIndex(2);
+    Capture(utf8, QStringLiteral("preview-utf8"));
+
+    exporter::PageSetup setup;
+    setup.paper = exporter::Paper::A4;
+    setup.header = "{folder}\t{date}";
+    setup.footer = "{page} / {pages}";
+    setup.wrap = true;
+    app::PrintPreviewWindow page(lines.size(), fetch, listing::ListEncoding::Utf8, setup,
+                                 {"list.txt", "/home/user/名前いろいろ", "2024/05/06 07:08"});
+    page.resize(900, 760);
+    page.show();
+    Capture(page, QStringLiteral("preview-page-setup"));
+    app::PdfPageDialog dialog(setup);
+    dialog.show();
+    Capture(dialog, QStringLiteral("pdf-page-setup"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -253,6 +291,7 @@ int main(int argc, char* argv[])
     QTest::mouseClick(Child<QPushButton>(form, "btnGo"), Qt::LeftButton);
     Capture(form, QStringLiteral("main-listed"));
     CapturePreview(*Child<app::PlainTextView>(form, "Memo1"));
+    CapturePageSetups();
 
     // Maximised with the list, then with the find bar on a match.
     // Without a window manager (Xvfb) maximising is taking the whole screen.

@@ -1,0 +1,198 @@
+#include "app/PdfPageDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace quillrow::app {
+namespace {
+
+using exporter::Paper;
+
+QSettings Store()
+{
+    return QSettings(QStringLiteral("Quillrow"), QStringLiteral("Quillrow"));
+}
+
+const Paper kPapers[] = {Paper::Seed, Paper::A4, Paper::A3, Paper::B5, Paper::Letter, Paper::Legal};
+const char* const kPaperLabels[] = {
+    "標準 (596 × 771 pt)", "A4", "A3", "B5 (JIS)", "Letter", "Legal"};
+
+// A tab splits a header into its parts; the line edit shows it as "\t".
+QString Shown(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+}
+
+std::string Taken(const QString& text)
+{
+    return QString(text).replace(QStringLiteral("\\t"), QStringLiteral("\t")).toStdString();
+}
+
+} // namespace
+
+exporter::PageSetup RememberedPageSetup()
+{
+    QSettings store = Store();
+    store.beginGroup(QStringLiteral("pdf"));
+    exporter::PageSetup setup;
+    setup.paper =
+        exporter::PaperByName(store.value(QStringLiteral("paper")).toString().toStdString())
+            .value_or(Paper::Seed);
+    setup.landscape = store.value(QStringLiteral("landscape"), false).toBool();
+    if (store.contains(QStringLiteral("margins")))
+        setup.marginsMm = store.value(QStringLiteral("margins")).toDouble();
+    setup.fontSize = store.value(QStringLiteral("fontSize"), 12.0).toFloat();
+    if (const int lines = store.value(QStringLiteral("linesPerPage"), 0).toInt(); lines > 0)
+        setup.linesPerPage = lines;
+    setup.header = store.value(QStringLiteral("header")).toString().toStdString();
+    setup.footer = store.value(QStringLiteral("footer")).toString().toStdString();
+    setup.wrap = store.value(QStringLiteral("wrap"), false).toBool();
+    setup.embedFonts = store.value(QStringLiteral("embedFonts"), false).toBool();
+    // A remembered setup that no longer makes a page gives way to the default.
+    try {
+        exporter::GeometryOf(setup);
+    } catch (const exporter::EPageSetupError&) {
+        return {};
+    }
+    return setup;
+}
+
+void RememberPageSetup(const exporter::PageSetup& setup)
+{
+    QSettings store = Store();
+    store.beginGroup(QStringLiteral("pdf"));
+    store.setValue(QStringLiteral("paper"), QString::fromLatin1(exporter::PaperName(setup.paper)));
+    store.setValue(QStringLiteral("landscape"), setup.landscape);
+    if (setup.marginsMm)
+        store.setValue(QStringLiteral("margins"), *setup.marginsMm);
+    else
+        store.remove(QStringLiteral("margins"));
+    store.setValue(QStringLiteral("fontSize"), static_cast<double>(setup.fontSize));
+    store.setValue(QStringLiteral("linesPerPage"), setup.linesPerPage.value_or(0));
+    store.setValue(QStringLiteral("header"), QString::fromStdString(setup.header));
+    store.setValue(QStringLiteral("footer"), QString::fromStdString(setup.footer));
+    store.setValue(QStringLiteral("wrap"), setup.wrap);
+    store.setValue(QStringLiteral("embedFonts"), setup.embedFonts);
+}
+
+exporter::PageFields ExportFields(const QString& file, const QString& folder)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    return {file.toStdString(), folder.toStdString(), now.toStdString()};
+}
+
+PdfPageDialog::PdfPageDialog(const exporter::PageSetup& setup, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PdfPageDialog"));
+    setWindowTitle(QStringLiteral("PDFのページ設定"));
+    paper_ = new QComboBox;
+    paper_->setObjectName(QStringLiteral("paper"));
+    for (std::size_t i = 0; i < std::size(kPapers); ++i) {
+        paper_->addItem(QString::fromUtf8(kPaperLabels[i]));
+        if (kPapers[i] == setup.paper)
+            paper_->setCurrentIndex(static_cast<int>(i));
+    }
+    landscape_ = new QCheckBox(QStringLiteral("横向き"));
+    landscape_->setObjectName(QStringLiteral("landscape"));
+    landscape_->setChecked(setup.landscape);
+    ownMargins_ = new QCheckBox(QStringLiteral("余白 (mm)"));
+    ownMargins_->setObjectName(QStringLiteral("ownMargins"));
+    ownMargins_->setChecked(setup.marginsMm.has_value());
+    margins_ = new QDoubleSpinBox;
+    margins_->setObjectName(QStringLiteral("margins"));
+    margins_->setRange(0, 100);
+    margins_->setDecimals(1);
+    margins_->setValue(setup.marginsMm.value_or(11.3));
+    margins_->setEnabled(ownMargins_->isChecked());
+    connect(ownMargins_, &QCheckBox::toggled, margins_, &QWidget::setEnabled);
+    fontSize_ = new QDoubleSpinBox;
+    fontSize_->setObjectName(QStringLiteral("fontSize"));
+    fontSize_->setRange(4, 72);
+    fontSize_->setDecimals(1);
+    fontSize_->setValue(setup.fontSize);
+    linesPerPage_ = new QSpinBox;
+    linesPerPage_->setObjectName(QStringLiteral("linesPerPage"));
+    linesPerPage_->setRange(0, 500);
+    linesPerPage_->setSpecialValueText(QStringLiteral("用紙と文字の大きさから"));
+    linesPerPage_->setValue(setup.linesPerPage.value_or(0));
+    header_ = new QLineEdit(Shown(setup.header));
+    header_->setObjectName(QStringLiteral("header"));
+    header_->setPlaceholderText(QStringLiteral("例: {folder}\\t{date}"));
+    footer_ = new QLineEdit(Shown(setup.footer));
+    footer_->setObjectName(QStringLiteral("footer"));
+    footer_->setPlaceholderText(QStringLiteral("例: {page} / {pages}"));
+    wrap_ = new QCheckBox(QStringLiteral("長い行を折り返す"));
+    wrap_->setObjectName(QStringLiteral("wrap"));
+    wrap_->setChecked(setup.wrap);
+    embedFonts_ = new QCheckBox(QStringLiteral("フォントを埋め込む"));
+    embedFonts_->setObjectName(QStringLiteral("embedFonts"));
+    embedFonts_->setChecked(setup.embedFonts);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用紙"), paper_);
+    form->addRow(QString(), landscape_);
+    form->addRow(ownMargins_, margins_);
+    form->addRow(QStringLiteral("文字の大きさ (pt)"), fontSize_);
+    form->addRow(QStringLiteral("1ページの行数"), linesPerPage_);
+    form->addRow(QStringLiteral("ヘッダー"), header_);
+    form->addRow(QStringLiteral("フッター"), footer_);
+    form->addRow(QString(), wrap_);
+    form->addRow(QString(), embedFonts_);
+    auto* fields = new QLabel(QStringLiteral(
+        "{file} {folder} {date} {page} {pages} が置き換わります。\\t で左・中央・右に分けます。"));
+    fields->setWordWrap(true);
+    error_ = new QLabel;
+    error_->setObjectName(QStringLiteral("setupError"));
+    error_->setStyleSheet(QStringLiteral("color: #b00000"));
+    error_->setWordWrap(true);
+    error_->hide();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(fields);
+    layout->addWidget(error_);
+    layout->addWidget(buttons);
+}
+
+exporter::PageSetup PdfPageDialog::Setup() const
+{
+    exporter::PageSetup setup;
+    setup.paper = kPapers[std::max(0, paper_->currentIndex())];
+    setup.landscape = landscape_->isChecked();
+    if (ownMargins_->isChecked())
+        setup.marginsMm = margins_->value();
+    setup.fontSize = static_cast<float>(fontSize_->value());
+    if (linesPerPage_->value() > 0)
+        setup.linesPerPage = linesPerPage_->value();
+    setup.header = Taken(header_->text());
+    setup.footer = Taken(footer_->text());
+    setup.wrap = wrap_->isChecked();
+    setup.embedFonts = embedFonts_->isChecked();
+    return setup;
+}
+
+void PdfPageDialog::accept()
+{
+    try {
+        exporter::GeometryOf(Setup());
+    } catch (const exporter::EPageSetupError& e) {
+        error_->setText(QString::fromUtf8(e.what()));
+        error_->show();
+        return;
+    }
+    RememberPageSetup(Setup());
+    QDialog::accept();
+}
+
+} // namespace quillrow::app

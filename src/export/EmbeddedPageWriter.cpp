@@ -1,0 +1,242 @@
+#include "export/EmbeddedPageWriter.h"
+
+#include "pdf/PdfDoc.h"
+#include "pdf/canvas/PdfCanvas.h"
+#include "pdf/canvas/PdfDeflatedStream.h"
+#include "pdf/canvas/PdfUtf8Text.h"
+#include "pdf/fonts/PdfFont.h"
+#include "pdf/fonts/PdfUnicodeFonts.h"
+#include "report/PRCanvas.h"
+#include "report/PRPage.h"
+
+namespace quillrow::exporter {
+
+using namespace quillrow::report;
+
+// The fonts and the text paths of one document: the rows' size and the
+// header's.
+class EmbeddedPageWriter::Fonts {
+public:
+    Fonts(pdf::TPdfDoc& document, const PageGeometry& geometry)
+        : fonts(document.GetXref()),
+          text(document.GetCanvas(), fonts, geometry.fontSize),
+          headerText(document.GetCanvas(), fonts, geometry.headerSize)
+    {
+    }
+
+    pdf::PdfDeflateWorker worker; // first in, last out: it reads the pages' streams
+    pdf::PdfUnicodeFonts fonts;
+    pdf::PdfUtf8Text text;
+    pdf::PdfUtf8Text headerText;
+};
+
+namespace {
+
+// The page's rows joined by CR LF, without blanks and control bytes at
+// either end, as the report's text item prints its lines.
+std::string PrintText(const std::vector<std::string_view>& rows)
+{
+    std::string text;
+    for (const auto row : rows) {
+        text += row;
+        text += "\r\n";
+    }
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t first = 0;
+    while (first < text.size() && blank(text[first]))
+        ++first;
+    std::size_t last = text.size();
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Takes the canvas's default font, which nothing on the page uses, off the
+// page: its "Tf" at the start of the content and its resource entry.
+void DropDefaultFont(pdf::TPdfDoc& document, pdf::TPdfDictionary& page)
+{
+    const std::string resource = document.GetFont("Arial").Data()->PdfNameByName("Name")->Value();
+    auto* contents = dynamic_cast<pdf::TPdfStream*>(page.ValueByName("Contents"));
+    if (contents == nullptr)
+        return;
+    const std::string& data = contents->Stream().Data();
+    const std::string select = "/" + resource + " 10 Tf\n";
+    if (!data.starts_with(select) || data.find("/" + resource + " ", select.size()) != data.npos)
+        return;
+    const std::string rest = data.substr(select.size());
+    contents->Stream().Clear();
+    contents->Stream().Write(rest);
+    if (pdf::TPdfDictionary* fonts = pdf::TPdfDoc::GetPageResource(page, "Font"))
+        fonts->RemoveItem(resource);
+}
+
+} // namespace
+
+EmbeddedPageWriter::EmbeddedPageWriter(TPRPage& page, const PageGeometry& geometry, bool embedOnly)
+    : page_(page),
+      geometry_(geometry),
+      embedOnly_(embedOnly)
+{
+    page_.OnPrintPage = [this](Control&, TPRCanvas& canvas) { Print(canvas); };
+}
+
+EmbeddedPageWriter::~EmbeddedPageWriter() = default;
+
+void EmbeddedPageWriter::Open(pdf::TPdfDoc& document)
+{
+    document.SetContentStreamMaker(
+        [](pdf::TPdfObjectMgr* objects) -> std::unique_ptr<pdf::TPdfStream> {
+            return std::make_unique<pdf::PdfDeflatedStream>(objects);
+        });
+    document_ = std::make_unique<Fonts>(document, geometry_);
+}
+
+void EmbeddedPageWriter::SetPage(const PageContent& content)
+{
+    rows_.assign(content.rows.begin(), content.rows.end());
+    header_ = content.header;
+    footer_ = content.footer;
+}
+
+void EmbeddedPageWriter::Print(TPRCanvas& canvas)
+{
+    pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
+    c.SetFillColor(0);
+    c.SetCharSpacing(0);
+    c.SetWordSpacing(0);
+    c.SetTextLeading(geometry_.leading);
+    const Rect rect = page_.ContentRect();
+    const auto height = static_cast<float>(page_.Height());
+    const pdf::TPdfRectangle pdfRect =
+        pdf::PdfRectangle(static_cast<float>(rect.Left), height - static_cast<float>(rect.Top),
+                          static_cast<float>(rect.Right), height - static_cast<float>(rect.Bottom));
+    document_->text.WrapTextInRect(pdfRect, PrintText(rows_), false);
+    if (geometry_.hasHeader || geometry_.hasFooter)
+        PrintHeaderAndFooter(canvas);
+}
+
+float EmbeddedPageWriter::PartX(const std::string& part, int where)
+{
+    const auto left = static_cast<float>(geometry_.marginLeft + 1);
+    const auto right = static_cast<float>(geometry_.width - geometry_.marginRight - 1);
+    if (where == 0)
+        return left;
+    const float width = Current().headerText.MeasureWidth(part);
+    return where == 1 ? (left + right - width) / 2 : right - width;
+}
+
+void EmbeddedPageWriter::PrintHeaderAndFooter(TPRCanvas& canvas)
+{
+    pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
+    const std::pair<const LineParts*, float> lines[2] = {{&header_, geometry_.headerBaseline},
+                                                         {&footer_, geometry_.footerBaseline}};
+    for (const auto& [parts, baseline] : lines) {
+        const std::string* texts[3] = {&parts->left, &parts->centre, &parts->right};
+        for (int where = 0; where < 3; ++where) {
+            if (texts[where]->empty())
+                continue;
+            c.BeginTextObject();
+            c.MoveTextPosition(PartX(*texts[where], where), canvas.PageHeight - baseline);
+            document_->headerText.ShowText(*texts[where]);
+            c.EndTextObject();
+        }
+    }
+}
+
+void EmbeddedPageWriter::PageDone(pdf::TPdfDoc& document)
+{
+    pdf::TPdfDictionary* page = document.GetCanvas().CurrentPage();
+    if (page == nullptr)
+        return;
+    if (embedOnly_)
+        DropDefaultFont(document, *page);
+    if (auto* contents = dynamic_cast<pdf::PdfDeflatedStream*>(page->ValueByName("Contents")))
+        contents->DeflateAhead(document_->worker);
+}
+
+std::size_t EmbeddedPageWriter::Finish()
+{
+    document_->fonts.Finish();
+    return document_->text.MissingShown() + document_->headerText.MissingShown();
+}
+
+void EmbeddedPageWriter::Close()
+{
+    document_.reset();
+}
+
+EmbeddedPageWriter::Fonts& EmbeddedPageWriter::Current()
+{
+    if (document_)
+        return *document_;
+    if (!measuring_) {
+        // The page's own measuring document: nothing of it is ever written.
+        measuring_ = std::make_unique<Fonts>(page_.PreviewDocument(), geometry_);
+    }
+    return *measuring_;
+}
+
+float EmbeddedPageWriter::Measure(std::string_view row)
+{
+    return Current().text.MeasureWidth(row);
+}
+
+std::size_t EmbeddedPageWriter::CharEnd(std::string_view text, std::size_t pos) const
+{
+    pdf::NextUtf8Char(text, pos);
+    return pos;
+}
+
+// A row as ShowFittingText draws it: each character at the sum of the
+// advances before it, up to the last that fits in the width.
+PlacedLine EmbeddedPageWriter::PlaceRow(std::string_view row, float x0, float baseline, float size)
+{
+    pdf::PdfUtf8Text& text = size == geometry_.fontSize ? Current().text : Current().headerText;
+    PlacedLine line{baseline, size, {}};
+    const std::size_t fits =
+        text.CountFittingBytes(row, static_cast<float>(page_.ContentRect().Right) - x0);
+    for (std::size_t pos = 0; pos < fits;) {
+        const std::size_t start = pos;
+        const char32_t c = pdf::NextUtf8Char(row, pos);
+        const float x = x0 + (start == 0 ? 0 : text.MeasureWidth(row.substr(0, start)));
+        std::string shown =
+            c == 0xFFFD ? "\xEF\xBF\xBD" : std::string(row.substr(start, pos - start));
+        line.chars.push_back({std::move(shown), x});
+    }
+    return line;
+}
+
+std::vector<PlacedLine> EmbeddedPageWriter::Placed()
+{
+    std::vector<PlacedLine> placed;
+    const Rect rect = page_.ContentRect();
+    const std::string text = PrintText(rows_);
+    const auto bottom = static_cast<float>(page_.Height() - rect.Bottom);
+    float top = static_cast<float>(page_.Height() - rect.Top);
+    const float y0 = static_cast<float>(top - geometry_.fontSize * 0.85);
+    for (std::size_t start = 0, k = 0; start < text.size(); ++k) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const float baseline =
+            static_cast<float>(page_.Height()) - (y0 - static_cast<float>(k) * geometry_.leading);
+        placed.push_back(PlaceRow(std::string_view(text).substr(start, end - start),
+                                  static_cast<float>(rect.Left), baseline, geometry_.fontSize));
+        top = top - geometry_.leading;
+        if (static_cast<double>(bottom) + geometry_.fontSize > top)
+            break;
+        start = end + 2;
+    }
+    const std::pair<const LineParts*, float> lines[2] = {{&header_, geometry_.headerBaseline},
+                                                         {&footer_, geometry_.footerBaseline}};
+    for (const auto& [parts, baseline] : lines) {
+        const std::string* texts[3] = {&parts->left, &parts->centre, &parts->right};
+        for (int where = 0; where < 3; ++where)
+            if (!texts[where]->empty())
+                placed.push_back(PlaceRow(*texts[where], PartX(*texts[where], where), baseline,
+                                          geometry_.headerSize));
+    }
+    return placed;
+}
+
+} // namespace quillrow::exporter

@@ -1,0 +1,134 @@
+#include "export/RegistryPageWriter.h"
+
+#include "pdf/PdfDoc.h"
+#include "pdf/canvas/PdfCanvas.h"
+#include "platform/CodePage.h"
+#include "report/PRCanvas.h"
+#include "report/PRLayoutPanel.h"
+#include "report/PRPage.h"
+#include "report/PRText.h"
+
+namespace quillrow::exporter {
+
+using namespace quillrow::report;
+
+namespace {
+
+bool LeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+} // namespace
+
+RegistryPageWriter::RegistryPageWriter(TPRPage& page, const PageGeometry& geometry)
+    : page_(page),
+      geometry_(geometry)
+{
+    auto panel = std::make_unique<TPRLayoutPanel>();
+    panel->SetName("PrLayoutPanel1");
+    panel->SetAlign(alClient);
+    TPRLayoutPanel* layout = Control::Place(std::move(panel), page_);
+
+    auto text = std::make_unique<TPRText>();
+    text->SetName("PRText1");
+    text->SetAlign(alClient);
+    text->SetFontName(fnGothic);
+    text->SetFontSize(geometry.fontSize);
+    text->SetLeading(geometry.leading);
+    text->SetWordWrap(false);
+    text_ = Control::Place(std::move(text), *layout);
+    // Without a header or footer the page prints nothing of its own.
+    if (geometry.hasHeader || geometry.hasFooter)
+        page_.OnPrintPage = [this](Control&, TPRCanvas& canvas) { DrawHeaderAndFooter(canvas); };
+}
+
+void RegistryPageWriter::SetPage(const PageContent& content)
+{
+    text_->Lines().assign(content.rows.begin(), content.rows.end());
+    text_->Changed();
+    const LineParts* parts[2] = {&content.header, &content.footer};
+    std::string* targets[2] = {header_, footer_};
+    for (int i = 0; i < 2; ++i) {
+        targets[i][0] = FromUtf8(parts[i]->left);
+        targets[i][1] = FromUtf8(parts[i]->centre);
+        targets[i][2] = FromUtf8(parts[i]->right);
+    }
+}
+
+float RegistryPageWriter::PartX(const std::string& part, int where)
+{
+    pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
+    measure.SelectFont(text_->PdfFontName(), geometry_.headerSize);
+    const auto left = static_cast<float>(geometry_.marginLeft + 1);
+    const auto right = static_cast<float>(geometry_.width - geometry_.marginRight - 1);
+    const float width = measure.MeasureWidth(part);
+    if (where == 0)
+        return left;
+    return where == 1 ? (left + right - width) / 2 : right - width;
+}
+
+void RegistryPageWriter::DrawHeaderAndFooter(TPRCanvas& canvas)
+{
+    pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
+    c.SelectFont(text_->PdfFontName(), geometry_.headerSize);
+    c.SetFillColor(0);
+    const std::pair<const std::string*, float> lines[2] = {{header_, geometry_.headerBaseline},
+                                                           {footer_, geometry_.footerBaseline}};
+    for (const auto& [parts, baseline] : lines) {
+        for (int where = 0; where < 3; ++where) {
+            if (parts[where].empty())
+                continue;
+            c.BeginTextObject();
+            c.MoveTextPosition(PartX(parts[where], where), canvas.PageHeight - baseline);
+            c.ShowTextString(parts[where]);
+            c.EndTextObject();
+        }
+    }
+}
+
+float RegistryPageWriter::Measure(std::string_view row)
+{
+    pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
+    measure.SelectFont(text_->PdfFontName(), geometry_.fontSize);
+    return measure.MeasureWidth(row);
+}
+
+std::size_t RegistryPageWriter::CharEnd(std::string_view text, std::size_t pos) const
+{
+    // A lead byte that ends the text is a single byte.
+    const auto b = static_cast<unsigned char>(text[pos]);
+    return pos + (LeadByte(b) && pos + 1 < text.size() ? 2 : 1);
+}
+
+std::string RegistryPageWriter::FromUtf8(std::string_view text) const
+{
+    return platform::Utf8ToCp932(text);
+}
+
+std::vector<PlacedLine> RegistryPageWriter::Placed()
+{
+    std::vector<PlacedLine> placed;
+    const std::pair<const std::string*, float> lines[2] = {{header_, geometry_.headerBaseline},
+                                                           {footer_, geometry_.footerBaseline}};
+    pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
+    for (const auto& [parts, baseline] : lines) {
+        for (int where = 0; where < 3; ++where) {
+            const std::string& part = parts[where];
+            if (part.empty())
+                continue;
+            PlacedLine line{baseline, geometry_.headerSize, {}};
+            const float x0 = PartX(part, where);
+            for (std::size_t pos = 0; pos < part.size();) {
+                const std::size_t end = CharEnd(part, pos);
+                const float x = x0 + (pos == 0 ? 0 : measure.MeasureWidth(part.substr(0, pos)));
+                line.chars.push_back({platform::Cp932ToUtf8(part.substr(pos, end - pos)), x});
+                pos = end;
+            }
+            placed.push_back(std::move(line));
+        }
+    }
+    return placed;
+}
+
+} // namespace quillrow::exporter
