@@ -2,12 +2,19 @@
 
 #include "app/UiTexts.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 namespace quillrow::app {
 namespace {
@@ -53,11 +60,40 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& spec
     return dialog.selectedFiles().front();
 }
 
+// The style's own icons: the desktop may have no icon theme, and the dialog
+// scales whatever it gets (a null icon makes it warn for every row).
+QIcon StyleIcon(QAbstractFileIconProvider::IconType type)
+{
+    using Provider = QAbstractFileIconProvider;
+    QStyle* style = QApplication::style();
+    switch (type) {
+    case Provider::Folder: return style->standardIcon(QStyle::SP_DirIcon);
+    case Provider::Drive: return style->standardIcon(QStyle::SP_DriveHDIcon);
+    case Provider::Computer: return style->standardIcon(QStyle::SP_ComputerIcon);
+    case Provider::Desktop: return style->standardIcon(QStyle::SP_DesktopIcon);
+    case Provider::Trashcan: return style->standardIcon(QStyle::SP_TrashIcon);
+    case Provider::Network: return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case Provider::File: break;
+    }
+    return style->standardIcon(QStyle::SP_FileIcon);
+}
+
 } // namespace
+
+PlainFileIconProvider::PlainFileIconProvider()
+{
+    for (const IconType type : {Computer, Desktop, Trashcan, Network, Drive, Folder, File})
+        icons_[type] = StyleIcon(type);
+}
+
+QIcon PlainFileIconProvider::icon(IconType type) const
+{
+    return icons_[type];
+}
 
 QIcon PlainFileIconProvider::icon(const QFileInfo& info) const
 {
-    return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    return icon(info.isDir() ? Folder : File);
 }
 
 // Qt's own dialog, not the desktop's, so that the icon provider is ours; it
@@ -68,6 +104,12 @@ void ConfigureFileDialog(QFileDialog& dialog, PlainFileIconProvider& icons)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setIconProvider(&icons);
+    // Wide enough for the detail view's dates (Japanese dates with the time).
+    dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 460));
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text)
@@ -107,10 +149,29 @@ void QtDialogs::OpenUrl(const QUrl& url)
     QDesktopServices::openUrl(url);
 }
 
+QFont FontDialogStart(const QFont& font)
+{
+    if (!font.styleName().isEmpty())
+        return font;
+    const QString family = QFontInfo(font).family();
+    // Oblique faces do not count as italic in QFontDatabase::italic: their
+    // slant is read from the face itself.
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont face = QFontDatabase::font(family, style, 10);
+        if (face.style() == font.style() && QFontDatabase::weight(family, style) == font.weight()) {
+            QFont start = font;
+            start.setFamily(family);
+            start.setStyleName(style);
+            return start;
+        }
+    }
+    return font;
+}
+
 std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial)
 {
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, initial, parent);
+    const QFont font = QFontDialog::getFont(&chosen, FontDialogStart(initial), parent);
     if (!chosen)
         return std::nullopt;
     return font;

@@ -52,6 +52,11 @@ public:
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
 };
 
+// The font the font dialog starts from: the font with the name of its own
+// style ("Book", "Regular"), which the dialog otherwise guesses as the
+// family's first style ("Oblique" for DejaVu Sans Mono).
+QFont FontDialogStart(const QFont& font);
+
 // The real dialogs.
 class QtDialogs : public Dialogs {
 public:
@@ -70,8 +75,15 @@ public:
 // File icons by kind alone (folder or file): never from a file's contents.
 class PlainFileIconProvider : public QAbstractFileIconProvider {
 public:
-    using QAbstractFileIconProvider::icon;
+    // Made on the window thread: the dialog asks for icons from its own
+    // thread that reads the folder.
+    PlainFileIconProvider();
+
+    QIcon icon(IconType type) const override;
     QIcon icon(const QFileInfo& info) const override;
+
+private:
+    QIcon icons_[File + 1];
 };
 
 // The settings every file dialog of the program gets.

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 namespace quillrow::app {
@@ -120,7 +121,11 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
     AddPage(texts::kTabExtension, {texts::kNoteExtension1, texts::kNoteExtension2}, QString(),
             Column({filterByExtension_, extension_}), QStringLiteral("Button5"));
 
-    setFixedSize(kWidth, kHeight);
+    // The window is as large as the classic layout where its pages fit, and
+    // grows where they need more (the order page's six choices and the file
+    // order box), so that no two rows overlap.
+    setFixedSize(std::max(kWidth, minimumSizeHint().width()),
+                 std::max(kHeight, minimumSizeHint().height()));
     CenterOnScreen(*this);
 }
 

@@ -182,7 +182,14 @@ public:
         editor_.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 1UL);
         editor_.SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     }
-    void RemoveAll() override { editor_.SendScintilla(QsciScintilla::SCI_CLEARALL); }
+    // The scroll width only ever grows with the lines painted: a new text
+    // starts it anew, or a list of short lines would keep the horizontal
+    // scroll bar of the long ones before it.
+    void RemoveAll() override
+    {
+        editor_.SendScintilla(QsciScintilla::SCI_CLEARALL);
+        editor_.SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1UL);
+    }
     void Append(std::string_view utf8) override
     {
         editor_.SendScintilla(QsciScintilla::SCI_APPENDTEXT,

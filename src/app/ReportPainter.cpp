@@ -131,7 +131,8 @@ void ReportPainter::PaintPage(const TPRPage& page)
     if (design_) {
         PaintDesignGrid(rect);
         PaintRulers(page);
-        PaintName(page.Name(), QPointF(4, 4));
+        // At the foot of the page, right of the left ruler's numbers.
+        PaintName(page.Name(), QPointF(kDesignGridStep + 2, page.Height() - kNameSize * 1.5 - 2));
     }
     PaintChildren(page, QPoint(0, 0));
     painter_.restore();
@@ -165,13 +166,24 @@ void ReportPainter::PaintPanel(const TPRPanel& panel, QRect rect)
     if (design_) {
         painter_.fillRect(rect, Qt::white);
         PaintDesignGrid(rect);
-        PaintName(panel.Name(), rect.topLeft() + QPointF(2, 2));
     }
     PaintChildren(panel, rect.topLeft());
     if (design_) {
         PaintFrame(rect, kPanelFrame);
     }
     painter_.restore();
+    if (design_) {
+        PaintPanelName(panel, rect);
+    }
+}
+
+// The name sits just above the panel's frame where its parent leaves room,
+// else inside its corner over the children; either way nothing paints over it.
+void ReportPainter::PaintPanelName(const TPRPanel& panel, QRect rect)
+{
+    const QPointF above = rect.topLeft() + QPointF(2, -kNameSize * 1.5 - 1);
+    const bool room = !painter_.hasClipping() || painter_.clipBoundingRect().contains(above);
+    PaintName(panel.Name(), room ? above : rect.topLeft() + QPointF(2, 2));
 }
 
 void ReportPainter::PaintGridPanel(const TPRGridPanel& grid, QRect rect)

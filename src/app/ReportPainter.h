@@ -46,6 +46,7 @@ public:
 
 private:
     void PaintChildren(const report::Control& parent, QPoint origin);
+    void PaintPanelName(const report::TPRPanel& panel, QRect rect);
     void PaintPanel(const report::TPRPanel& panel, QRect rect);
     void PaintGridPanel(const report::TPRGridPanel& grid, QRect rect);
     void PaintGridCells(const report::TPRGridPanel& grid, QRect rect);

@@ -2,12 +2,15 @@
 
 #include "AppFixture.h"
 #include "app/DesktopSettings.h"
+#include "app/Dialogs.h"
 #include "app/FindBar.h"
 #include "app/FolderTree.h"
 
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
+#include <QScrollBar>
 #include <QSettings>
 
 using namespace quillrow;
@@ -165,6 +168,40 @@ private Q_SLOTS:
             QCOMPARE(QFontInfo(app.View()->font()).family(), Q("IPAGothic"));
         else
             QVERIFY(QFontInfo(app.View()->font()).fixedPitch());
+    }
+
+    // The font dialog starts on the font's own style, not on the family's
+    // first one ("Oblique" for DejaVu Sans Mono).
+    void fontDialogStartsOnTheRegularStyle()
+    {
+        if (!QFontDatabase::families().contains(Q("DejaVu Sans Mono")))
+            QSKIP("DejaVu Sans Mono is not installed");
+        QFontDialog dialog;
+        dialog.setCurrentFont(app::FontDialogStart(QFont(Q("DejaVu Sans Mono"), 10)));
+        QCOMPARE(dialog.currentFont().family(), Q("DejaVu Sans Mono"));
+        QCOMPARE(dialog.currentFont().style(), QFont::StyleNormal);
+        QCOMPARE(dialog.currentFont().weight(), QFont::Normal);
+    }
+
+    // A horizontal scroll bar only while a line is wider than the view: a
+    // list of short lines after one of long lines shows none.
+    void horizontalScrollBarOnlyForLongLines()
+    {
+        AppUnderTest app;
+        app.window.resize(900, 600);
+        QScrollBar* bar = app.Editor()->horizontalScrollBar();
+        const auto settle = [&app] {
+            app.Editor()->viewport()->repaint();
+            QCoreApplication::processEvents();
+            app.Editor()->viewport()->repaint();
+            QCoreApplication::processEvents();
+        };
+        app.View()->SetPlainText(QString(400, QLatin1Char('x')) + Q("\n"));
+        settle();
+        QTRY_VERIFY(bar->isVisible());
+        app.View()->SetPlainText(Q("short\nlines\n"));
+        settle();
+        QTRY_VERIFY(!bar->isVisible());
     }
 
     void chosenFontIsUsedAndRemembered()

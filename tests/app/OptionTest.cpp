@@ -47,7 +47,27 @@ private Q_SLOTS:
         AppUnderTest app;
         auto& options = app.options;
         QCOMPARE(options.windowTitle(), Q("ｵﾌﾟｼｮﾝ"));
-        QCOMPARE(options.size(), QSize(344, 213));
+        // The classic size, grown where the pages need more: no two choices
+        // of a group overlap.
+        QCOMPARE(options.width(), 344);
+        QVERIFY(options.height() >= 213);
+        options.show();
+        auto* pages = options.findChild<QTabWidget*>();
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (const auto* group : pages->widget(page)->findChildren<app::RadioGroup*>()) {
+                const QString name = group->objectName();
+                for (int i = 0; i < group->Count(); ++i) {
+                    const QRadioButton* row = group->Button(i);
+                    QVERIFY2(row->height() >= row->minimumSizeHint().height(), qPrintable(name));
+                    if (i > 0)
+                        QVERIFY2(row->y() >= group->Button(i - 1)->geometry().bottom(),
+                                 qPrintable(name));
+                }
+            }
+        }
+        options.hide();
         QCOMPARE(Child<app::RadioGroup>(options, "rgpSelNo")->ItemIndex(), 0);
         QCOMPARE(Child<app::RadioGroup>(options, "rgpKM")->ItemIndex(), 0);
         QCOMPARE(Child<QLineEdit>(options, "edKM")->text(), QString());
