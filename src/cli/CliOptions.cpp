@@ -220,6 +220,11 @@ constexpr OptionSpec kOptions[] = {
      [](CliOptions& cli, const std::string&, const std::string&) {
          cli.Listing.ListHidden = false;
      }},
+    {"totals", 0, false, CommandSet::List,
+     [](CliOptions& cli, const std::string&, const std::string&) {
+         cli.Listing.Totals = true;
+         cli.Format.Totals = true;
+     }},
     {"one-file-system", 0, false, CommandSet::List,
      [](CliOptions& cli, const std::string&, const std::string&) {
          cli.Listing.OneFileSystem = true;
@@ -416,6 +421,10 @@ List options:
   --newer WHEN, --older WHEN
                   only files modified at or after / before WHEN: a local date
                   2026-01-01, a time 2026-01-01 12:30, or 7d for the last 7 days
+  --totals        on every folder line, after the folder: its files and their
+                  bytes, then the same with everything below it; a last line
+                  "合計" with the list's files and bytes (CSV: four columns
+                  and folder rows; JSON: four fields of folders; HTML: the tree)
   --no-hidden     leave out files and folders whose name starts with a dot
   --one-file-system
                   do not enter folders on another file system (mount points)

@@ -12,10 +12,19 @@ namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 20;
 
-constexpr std::array<std::string_view, 6> kEnglishColumns{"folder", "name",  "kind",
-                                                          "date",   "mtime", "size"};
-constexpr std::array<std::string_view, 6> kJapaneseColumns{
-    "フォルダ", "ファイル名", "種類", "日付", "更新日時", "ファイルサイズ"};
+constexpr std::array<std::string_view, 10> kEnglishColumns{
+    "folder", "name", "kind", "date", "mtime", "size", "files", "bytes", "all_files", "all_bytes"};
+constexpr std::array<std::string_view, 10> kJapaneseColumns{
+    "フォルダ",         "ファイル名",      "種類",       "日付",
+    "更新日時",         "ファイルサイズ",  "ファイル数", "合計サイズ",
+    "配下のファイル数", "配下の合計サイズ"};
+
+std::string Number(std::int64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
 
 } // namespace
 
@@ -72,10 +81,10 @@ void CsvFormat::Begin(std::string_view, std::time_t)
 {
     if (options_.Encoding == ListEncoding::Utf8 && options_.ByteOrderMark)
         buffer_.append("\xEF\xBB\xBF");
-    for (const std::string_view column :
-         options_.EnglishHeader ? kEnglishColumns : kJapaneseColumns)
-        Field(options_.Encoding == ListEncoding::Utf8 ? std::string(column)
-                                                      : platform::Utf8ToCp932(column));
+    const auto& columns = options_.EnglishHeader ? kEnglishColumns : kJapaneseColumns;
+    for (std::size_t i = 0; i < (options_.Totals ? 10u : 6u); ++i)
+        Field(options_.Encoding == ListEncoding::Utf8 ? std::string(columns[i])
+                                                      : platform::Utf8ToCp932(columns[i]));
     EndRow();
 }
 
@@ -85,15 +94,22 @@ void CsvFormat::Add(const ListEntry& entry)
         folderNative_.assign(entry.Folder);
         folderText_ = TextOf(entry.Folder);
     }
-    if (entry.What == ListEntry::Kind::Folder) {
-        if (!options_.FolderRows)
+    if (entry.What != ListEntry::Kind::File) {
+        if (!options_.FolderRows && !options_.Totals)
             return;
         Field(folderText_);
         Field("");
-        Field("folder");
+        Field(entry.What == ListEntry::Kind::Folder ? "folder" : "totals");
         Field("");
         Field("");
         Field("");
+        if (options_.Totals) {
+            const EntryTotals none;
+            const EntryTotals& totals = entry.Totals ? *entry.Totals : none;
+            for (const std::int64_t value :
+                 {totals.Files, totals.Bytes, totals.AllFiles, totals.AllBytes})
+                Field(Number(value));
+        }
         EndRow();
         return;
     }
@@ -106,6 +122,8 @@ void CsvFormat::Add(const ListEntry& entry)
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, entry.Size).ptr;
     Field(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    if (options_.Totals)
+        buffer_.append(",,,,");
     EndRow();
 }
 

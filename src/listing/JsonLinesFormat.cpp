@@ -89,6 +89,16 @@ void JsonLinesFormat::Begin(std::string_view startFolder, std::time_t made)
 
 void JsonLinesFormat::Add(const ListEntry& entry)
 {
+    if (entry.What == ListEntry::Kind::Totals) {
+        buffer_.append("{\"kind\":\"totals\"");
+        TextMember("path", entry.Folder);
+        buffer_.append(",\"files\":");
+        Number(entry.Totals ? entry.Totals->Files : 0);
+        buffer_.append(",\"bytes\":");
+        Number(entry.Totals ? entry.Totals->Bytes : 0);
+        buffer_.append("}\n");
+        return;
+    }
     const bool folder = entry.What == ListEntry::Kind::Folder;
     buffer_.append(folder ? "{\"kind\":\"folder\"" : "{\"kind\":\"file\"");
     if (folder) {
@@ -98,6 +108,16 @@ void JsonLinesFormat::Add(const ListEntry& entry)
         TextMember("path", path_);
     }
     TextMember("name", entry.Name);
+    if (folder && entry.Totals) {
+        buffer_.append(",\"files\":");
+        Number(entry.Totals->Files);
+        buffer_.append(",\"bytes\":");
+        Number(entry.Totals->Bytes);
+        buffer_.append(",\"all_files\":");
+        Number(entry.Totals->AllFiles);
+        buffer_.append(",\"all_bytes\":");
+        Number(entry.Totals->AllBytes);
+    }
     if (!folder) {
         dates_.Of(entry);
         buffer_.append(",\"size\":");

@@ -14,6 +14,11 @@
 // the list's text for it in date. A name or path that is not valid UTF-8 is
 // given with each such byte as U+FFFD, and as its raw bytes in "name_b64" or
 // "path_b64" (base64), so nothing is lost.
+//
+// With folder totals, folder objects carry "files", "bytes" (in the folder
+// alone), "all_files" and "all_bytes" (with everything below), and a last
+// object {"kind":"totals","path":START,"files":N,"bytes":N} gives the whole
+// list's.
 
 #include "listing/ByteOutput.h"
 #include "listing/EntryText.h"

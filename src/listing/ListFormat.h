@@ -26,6 +26,10 @@ struct FormatOptions {
     bool EnglishHeader = false;
     // CSV: a row for every folder before its files.
     bool FolderRows = false;
+    // Folder totals: CSV gets four more columns (and folder rows), JSON
+    // Lines four more fields on folders; the entries must carry them
+    // (TotalsBuffer).
+    bool Totals = false;
 };
 
 // "text", "csv", "json" (also "jsonl"), "html"; nothing for another word.

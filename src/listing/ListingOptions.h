@@ -53,6 +53,9 @@ struct ListingOptions {
     bool ListHidden = true;                       // names starting with '.'
     std::vector<std::string> ExcludedPaths;       // native folder paths left out with all below
     bool OneFileSystem = false;                   // no folder on another device
+
+    // Folder totals on every folder line and a last line with the list's.
+    bool Totals = false;
 };
 
 } // namespace quillrow::listing

@@ -73,4 +73,7 @@ inline constexpr std::string_view kWaitForCensus =
     "\x91\xD2\x82\xBF\x89\xBA\x82\xB3\x82\xA2\x81"
     "B";
 
+// label of the last line with folder totals: "合計"
+inline constexpr std::string_view kTotalsLabel = "\x8D\x87\x8Cv";
+
 } // namespace quillrow::listing::texts
