@@ -31,7 +31,8 @@ std::string Number(std::int64_t value)
 CsvFormat::CsvFormat(ByteOutput& out, const FormatOptions& options)
     : out_(out),
       options_(options),
-      dates_(ListTextOf(texts::kDateUnavailable, options.Encoding))
+      dates_(ListTextOf(texts::kDateUnavailable, options.Encoding)),
+      unreadable_(ListTextOf(texts::kUnreadable, options.Encoding))
 {
     buffer_.reserve(kFlushBytes + 4096);
 }
@@ -82,9 +83,16 @@ void CsvFormat::Begin(std::string_view, std::time_t)
     if (options_.Encoding == ListEncoding::Utf8 && options_.ByteOrderMark)
         buffer_.append("\xEF\xBB\xBF");
     const auto& columns = options_.EnglishHeader ? kEnglishColumns : kJapaneseColumns;
-    for (std::size_t i = 0; i < (options_.Totals ? 10u : 6u); ++i)
-        Field(options_.Encoding == ListEncoding::Utf8 ? std::string(columns[i])
-                                                      : platform::Utf8ToCp932(columns[i]));
+    auto column = [&](std::string_view name) {
+        Field(options_.Encoding == ListEncoding::Utf8 ? std::string(name)
+                                                      : platform::Utf8ToCp932(name));
+    };
+    for (std::size_t i = 0; i < 6; ++i)
+        column(columns[i]);
+    if (options_.Checksum != 0)
+        column(options_.EnglishHeader ? "checksum" : "チェックサム");
+    for (std::size_t i = 6; options_.Totals && i < columns.size(); ++i)
+        column(columns[i]);
     EndRow();
 }
 
@@ -103,6 +111,8 @@ void CsvFormat::Add(const ListEntry& entry)
         Field("");
         Field("");
         Field("");
+        if (options_.Checksum != 0)
+            Field("");
         if (options_.Totals) {
             const EntryTotals none;
             const EntryTotals& totals = entry.Totals ? *entry.Totals : none;
@@ -122,6 +132,8 @@ void CsvFormat::Add(const ListEntry& entry)
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, entry.Size).ptr;
     Field(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    if (options_.Checksum != 0)
+        Field(entry.Checksum.empty() ? unreadable_ : std::string(entry.Checksum));
     if (options_.Totals)
         buffer_.append(",,,,");
     EndRow();

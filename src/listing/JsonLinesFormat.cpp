@@ -1,5 +1,6 @@
 #include "listing/JsonLinesFormat.h"
 
+#include "listing/FileChecksum.h"
 #include "listing/ListText.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
@@ -14,10 +15,13 @@ constexpr std::size_t kFlushBytes = 1 << 20;
 
 } // namespace
 
-JsonLinesFormat::JsonLinesFormat(ByteOutput& out)
+JsonLinesFormat::JsonLinesFormat(ByteOutput& out, int checksum)
     : out_(out),
       dates_(ListTextOf(texts::kDateUnavailable, ListEncoding::Utf8))
 {
+    if (checksum != 0)
+        checksumKey_ =
+            ",\"" + std::string(ChecksumName(static_cast<ChecksumKind>(checksum))) + "\":";
     buffer_.reserve(kFlushBytes + 4096);
 }
 
@@ -132,6 +136,13 @@ void JsonLinesFormat::Add(const ListEntry& entry)
         }
         buffer_.append(",\"date\":");
         String(dates_.ListText());
+        if (!checksumKey_.empty()) {
+            buffer_.append(checksumKey_);
+            if (entry.Checksum.empty())
+                buffer_.append("null");
+            else
+                String(entry.Checksum);
+        }
     }
     buffer_.append("}\n");
     FlushIfFull();

@@ -32,6 +32,9 @@ struct ListEntry {
     // "使用中（取得不可）").
     bool HasDate = false;
     std::time_t Modified = 0;
+    // With a checksum column: the file's digest in hex; empty when the file
+    // could not be read.
+    std::string_view Checksum;
     // With folder totals: a folder's, and the whole list's.
     const EntryTotals* Totals = nullptr;
 };

@@ -30,6 +30,9 @@ struct FormatOptions {
     // Lines four more fields on folders; the entries must carry them
     // (TotalsBuffer).
     bool Totals = false;
+    // A checksum of every file (ChecksumKind): CSV's column "checksum"
+    // after size, JSON Lines' field "sha256" or "xxh128".
+    int Checksum = 0;
 };
 
 // "text", "csv", "json" (also "jsonl"), "html"; nothing for another word.

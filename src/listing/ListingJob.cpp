@@ -185,6 +185,8 @@ void ListingJob::AppendFileLine(std::string_view folderPath, std::size_t index)
     entry.Size = file.Facts.Size;
     entry.HasDate = file.Facts.HasDate;
     entry.Modified = file.Facts.Modified;
+    if (file.Checksum)
+        entry.Checksum = *file.Checksum;
     Emit(entry);
 }
 
@@ -268,6 +270,9 @@ bool ListingJob::Output()
     auto& text = hosts_.Text;
     if (totals_)
         AddTotalsToLines();
+    if (state_->ChecksumFailures > 0)
+        hosts_.Prompts.ShowNotice(std::string(texts::kChecksumFailures) +
+                                  std::to_string(state_->ChecksumFailures));
     const LineList& lines = state_->OutputLines;
     if (hosts_.Entries)
         hosts_.Entries->End();

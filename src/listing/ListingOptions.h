@@ -56,6 +56,8 @@ struct ListingOptions {
 
     // Folder totals on every folder line and a last line with the list's.
     bool Totals = false;
+    // A checksum column: 0 none, 1 SHA-256, 2 XXH3-128 (ChecksumKind).
+    int Checksum = 0;
 };
 
 } // namespace quillrow::listing
