@@ -26,6 +26,7 @@ done
 browser="$here/../../tools/browser"
 [ -d "$browser/node_modules/puppeteer-core" ] || browser=""
 python3 "$here/formats.py" "$cli" "$trees/big" "$out" "$runs"
+python3 "$here/extras.py" "$cli" "$trees/big" "$out" "$runs"
 if [ "${BENCH_SCALE:-0}" = 1 ]; then
   python3 "$here/make_trees.py" "$trees" scale
   python3 "$here/formats.py" "$cli" "$trees/scale" "$out" 1 $browser
