@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
 #include <memory>
@@ -155,8 +157,13 @@ inline void QuietOffscreenWarnings()
 // Starts every window test: UTC dates, the program's face and texts.
 inline void PrepareTests()
 {
-    // Settings go to a test folder, never to the user's own.
+    // Settings go to a test folder, never to the user's own, and to a folder
+    // of this test program's own: test programs run side by side, and each
+    // window under test starts by clearing what it finds.
     QStandardPaths::setTestModeEnabled(true);
+    static const QTemporaryDir settingsFolder(QDir::tempPath() +
+                                              QStringLiteral("/quillrow-qttest-XXXXXX"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     UseUtc();
     QuietOffscreenWarnings();
     app::PrepareApplication(*qApp);

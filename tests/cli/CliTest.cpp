@@ -267,30 +267,39 @@ TEST_F(CliTest, ProgressGoesToStandardError)
         << result.err;
 }
 
+// The program's own process id when it runs under strace: strace's child.
+pid_t TracedChild(pid_t tracer)
+{
+    const std::string children = ReadFile("/proc/" + std::to_string(tracer) + "/task/" +
+                                          std::to_string(tracer) + "/children");
+    return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
+}
+
 TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)
 {
-    for (int folder = 0; folder < 200; ++folder) {
-        for (int file = 0; file < 100; ++file)
+    ASSERT_EQ(RunCommand("strace -V >/dev/null 2>&1").status, 0) << "strace is not installed";
+    for (int folder = 0; folder < 40; ++folder) {
+        for (int file = 0; file < 25; ++file)
             tree.File("R/d" + std::to_string(folder) + "/f" + std::to_string(file));
     }
     tree.File("list.txt", "keep me");
     // The bar appears once the run (and its Ctrl+C handling) has started.
     const auto interruptOnceStarted = [](const RunningCli& cli) {
-        if (ReadFile(cli.errFile).empty())
+        const pid_t program = TracedChild(cli.pid);
+        if (program <= 0 || ReadFile(cli.errFile).empty())
             return false;
-        ::kill(cli.pid, SIGINT);
+        ::kill(program, SIGINT);
         return true;
     };
+    // Every folder read waits 50 ms (strace delays each getdents64), so the
+    // run is still listing when the interrupt comes, however fast the machine.
     const CliResult result =
         RunCli({.args = {"list", tree / "R", "--progress", "-o", tree / "list.txt"},
-                .whileRunning = interruptOnceStarted});
-    if (result.status == 0) {
-        // A run that really finished first has replaced the list.
-        ASSERT_NE(ReadFile(tree / "list.txt"), "keep me") << "interrupted, yet status 0";
-        GTEST_SKIP() << "the run ended before the interrupt arrived";
-    }
-    EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.err.find("未完成のまま終了"), std::string::npos);
+                .whileRunning = interruptOnceStarted,
+                .runUnder = {"strace", "-f", "-o", "/dev/null", "-e", "trace=getdents64", "-e",
+                             "inject=getdents64:delay_enter=50000"}});
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_NE(result.err.find("未完成のまま終了"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
 }
 

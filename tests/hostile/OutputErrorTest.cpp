@@ -10,11 +10,14 @@
 #include "support/TempTree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -324,19 +327,23 @@ std::string Make(const std::string& path, const std::string& bytes, mode_t mode)
 }
 
 // Reads a FIFO in a thread from before the writer opens it until it closes.
+// The FIFO is opened without blocking and watched with poll, so that a writer
+// that replaced the FIFO instead of writing into it cannot leave the thread
+// waiting for ever: Release() ends it, and so does a deadline.
 class FifoReader {
 public:
     explicit FifoReader(const std::string& path)
-        : thread_([this, path] {
-              const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-              char chunk[4096];
-              for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
-                  got_.append(chunk, static_cast<std::size_t>(n));
-              ::close(fd);
-          })
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+          thread_([this] { Read(); })
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // blocked in open by now
     }
+    ~FifoReader()
+    {
+        Release();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void Release() { released_ = true; }
     std::string Join()
     {
         thread_.join();
@@ -344,6 +351,26 @@ public:
     }
 
 private:
+    void Read()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        char chunk[4096];
+        while (fd_ >= 0 && !released_ && std::chrono::steady_clock::now() < deadline) {
+            pollfd watched{fd_, POLLIN, 0};
+            if (::poll(&watched, 1, 20) <= 0)
+                continue;
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n > 0)
+                got_.append(chunk, static_cast<std::size_t>(n));
+            else if (n == 0 && (watched.revents & POLLHUP) != 0)
+                break; // the writer came and closed its end
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int fd_;
+    std::atomic<bool> released_{false};
     std::string got_;
     std::thread thread_;
 };
@@ -510,10 +537,14 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
                     EXPECT_NE(result.err.find(target), std::string::npos) << result.err;
                 }
             }
+            // The kind first: a writer that renamed a file over the FIFO left
+            // the reader waiting for a writer that never comes.
+            kind.check(target, OutputStart(writer));
             if (reader) {
+                if ((ModeOf(target, false) & S_IFMT) != S_IFIFO)
+                    reader->Release();
                 EXPECT_TRUE(reader->Join().starts_with(OutputStart(writer)));
             }
-            kind.check(target, OutputStart(writer));
             const auto names = ReaddirOrder(folder);
             EXPECT_TRUE(std::none_of(names.begin(), names.end(), IsTemporaryName));
         }

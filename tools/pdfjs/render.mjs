@@ -24,6 +24,31 @@ if (!file || !outDir) {
 // standard output clean and hand every report to standard error.
 console.log = (...args) => console.error(...args);
 
+// pdf.js draws on @napi-rs/canvas; the browser classes it expects come from
+// the same package, so pdf.js has nothing to polyfill and reports nothing
+// about it.
+const canvasModule = await import("@napi-rs/canvas");
+for (const name of ["DOMMatrix", "Path2D", "ImageData"])
+    globalThis[name] ??= canvasModule[name];
+
+// The canvases pdf.js asks for while it renders.
+class CanvasFactory {
+    create(width, height) {
+        const canvas = canvasModule.createCanvas(width, height);
+        return { canvas, context: canvas.getContext("2d") };
+    }
+    reset(pair, width, height) {
+        pair.canvas.width = width;
+        pair.canvas.height = height;
+    }
+    destroy(pair) {
+        pair.canvas.width = 0;
+        pair.canvas.height = 0;
+        pair.canvas = null;
+        pair.context = null;
+    }
+}
+
 const pdfjs = await import("pdfjs-dist/legacy/build/pdf.mjs");
 const require = createRequire(import.meta.url);
 const distDir = path.dirname(require.resolve("pdfjs-dist/package.json"));
@@ -38,11 +63,22 @@ function fail(error) {
 const doc = await pdfjs.getDocument({
     data: new Uint8Array(await readFile(file).catch(fail)),
     verbosity: pdfjs.VerbosityLevel.WARNINGS,
+    CanvasFactory,
     cMapUrl: path.join(distDir, "cmaps") + "/",
     cMapPacked: true,
     standardFontDataUrl: path.join(distDir, "standard_fonts") + "/",
-    wasmUrl: path.join(distDir, "wasm") + "/",
 }).promise.catch(fail);
+
+// pdf.js in Node.js draws each font from its outlines, so a font that a file
+// names without embedding it would draw nothing; a browser draws such text
+// with a font of the system, and so does this canvas once pdf.js lets it.
+const fonts = doc._transport.commonObjs;
+const resolveFont = fonts.resolve.bind(fonts);
+fonts.resolve = (id, data) => {
+    if (data?.missingFile && !data.data)
+        data.disableFontFace = false;
+    resolveFont(id, data);
+};
 
 const scale = Number(dpiText) / 72;
 for (let n = 1; n <= doc.numPages; ++n) {
