@@ -58,7 +58,7 @@ def main():
     html = argv["html"][-1]
     print(f"  html: {os.path.getsize(html) / entries:.1f} bytes per entry")
     if browser:
-        result = subprocess.run(["node", os.path.join(browser, "check-index.mjs"), html, "item0"],
+        result = subprocess.run(["node", os.path.join(browser, "check-index.mjs"), html, "img_12345"],
                                 stdout=subprocess.PIPE, text=True, check=True)
         report = json.loads(result.stdout)
         if report["errors"] or report["requests"]:

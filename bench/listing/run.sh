@@ -20,6 +20,18 @@ for tree in big wide; do
   python3 "$here/compare.py" "$cli" "$trees/$tree" "$out" "$runs"
 done
 
+# The list's data formats against the text list of the same run; the scale
+# tree's HTML index also opened and searched in headless chromium (when
+# BENCH_SCALE=1: the tree is 2,002,000 files).
+browser="$here/../../tools/browser"
+[ -d "$browser/node_modules/puppeteer-core" ] || browser=""
+python3 "$here/formats.py" "$cli" "$trees/big" "$out" "$runs"
+python3 "$here/extras.py" "$cli" "$trees/big" "$out" "$runs"
+if [ "${BENCH_SCALE:-0}" = 1 ]; then
+  python3 "$here/make_trees.py" "$trees" scale
+  python3 "$here/formats.py" "$cli" "$trees/scale" "$out" 1 $browser
+fi
+
 # A share-like tree and the big tree behind a delaying file system, as on a
 # network share.
 "$here/latency.sh"

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "listing/FileChecksum.h"
 #include "platform/CodePage.h"
 
 #include <cctype>
@@ -264,6 +265,19 @@ constexpr OptionSpec kOptions[] = {
      [](CliOptions& cli, const std::string&, const std::string&) {
          cli.Listing.ListHidden = false;
      }},
+    {"checksum", 0, true, CommandSet::List,
+     [](CliOptions& cli, const std::string& given, const std::string& value) {
+         const auto kind = listing::ParseChecksumKind(Lower(value));
+         if (!kind)
+             throw UsageError(given + " takes sha256 or xxh128, not '" + value + "'");
+         cli.Listing.Checksum = static_cast<int>(*kind);
+         cli.Format.Checksum = cli.Listing.Checksum;
+     }},
+    {"totals", 0, false, CommandSet::List,
+     [](CliOptions& cli, const std::string&, const std::string&) {
+         cli.Listing.Totals = true;
+         cli.Format.Totals = true;
+     }},
     {"one-file-system", 0, false, CommandSet::List,
      [](CliOptions& cli, const std::string&, const std::string&) {
          cli.Listing.OneFileSystem = true;
@@ -449,6 +463,19 @@ void ParsePdf(std::vector<std::string> args, CliOptions& cli)
     CheckPageSetup(cli);
 }
 
+void ParseVerify(std::vector<std::string> args, CliOptions& cli)
+{
+    cli.Action = Command::Verify;
+    const auto operands = ParseOptions(std::move(args), CommandSet::Pdf, cli);
+    if (cli.Action == Command::Help)
+        return;
+    if (operands.size() != 1 || operands.front().empty())
+        throw UsageError("verify takes one list file");
+    if (cli.OutputPath || cli.Progress)
+        throw UsageError("verify takes no other option");
+    cli.Input = operands.front();
+}
+
 } // namespace
 
 CliOptions ParseCommandLine(const std::vector<std::string>& args)
@@ -463,6 +490,8 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args)
         ParseList(args, cli);
     else if (command == "pdf")
         ParsePdf(args, cli);
+    else if (command == "verify")
+        ParseVerify(args, cli);
     else
         throw UsageError("unknown command '" + command + "'");
     return cli;
@@ -473,6 +502,10 @@ const char* HelpText()
     return R"(Usage:
   quillrow-cli list DIR [options]   directory list of the folder tree DIR
   quillrow-cli pdf TEXTFILE -o OUT.pdf [page options] [--progress]
+  quillrow-cli verify LIST.jsonl    check a list made with --format json
+                                    --checksum ALG against its tree: prints
+                                    changed:, missing: and new: lines; exit
+                                    status 0 when all match, 1 otherwise
   quillrow-cli --help
 
 List options:
@@ -502,6 +535,14 @@ List options:
   --newer WHEN, --older WHEN
                   only files modified at or after / before WHEN: a local date
                   2026-01-01, a time 2026-01-01 12:30, or 7d for the last 7 days
+  --checksum ALG  a last field on every file line: the digest of its content,
+                  sha256 (SHA-256) or xxh128 (XXH3-128), in hex as sha256sum
+                  and xxhsum -H2 print it; "読取不可" for a file that cannot
+                  be read (their count is told on standard error)
+  --totals        on every folder line, after the folder: its files and their
+                  bytes, then the same with everything below it; a last line
+                  "合計" with the list's files and bytes (CSV: four columns
+                  and folder rows; JSON: four fields of folders; HTML: the tree)
   --no-hidden     leave out files and folders whose name starts with a dot
   --one-file-system
                   do not enter folders on another file system (mount points)

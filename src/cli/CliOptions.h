@@ -20,12 +20,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Command { Help, List, Pdf };
+enum class Command { Help, List, Pdf, Verify };
 
 struct CliOptions {
     Command Action = Command::Help;
     std::string Folder;                // list: DIR as given (native bytes)
-    std::string Input;                 // pdf: TEXTFILE as given
+    std::string Input;                 // pdf: TEXTFILE as given; verify: LIST
     listing::ListingOptions Listing;   // texts converted to code page 932
     std::vector<std::string> Excluded; // native folder names
     std::optional<std::string> OutputPath;

@@ -6,6 +6,7 @@
 #include "cli/ProgressBar.h"
 #include "listing/Cancel.h"
 #include "listing/FolderSelection.h"
+#include "listing/FolderTotals.h"
 #include "listing/ListEntry.h"
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
@@ -149,7 +150,11 @@ ExitStatus WriteFormattedList(const std::string& folder, const CliOptions& optio
     listing::FormatOptions format = options.Format;
     if (!file && !format.ByteOrderMark) // a terminal or a pipe gets UTF-8, as the text list does
         format.Encoding = listing::ListEncoding::Utf8;
-    const auto writer = listing::MakeFormatWriter(format, destination);
+    const auto formatWriter = listing::MakeFormatWriter(format, destination);
+    std::unique_ptr<listing::TotalsBuffer> totals;
+    if (format.Totals)
+        totals = std::make_unique<listing::TotalsBuffer>(*formatWriter);
+    listing::EntrySink* writer = totals ? totals.get() : formatWriter.get();
     KeepingTextLines keeping(*writer);
     DiscardingView discarding;
     PdfLineCollector collector(discarding);

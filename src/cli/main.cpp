@@ -3,6 +3,7 @@
 #include "cli/Interrupts.h"
 #include "cli/ListCommand.h"
 #include "cli/PdfCommand.h"
+#include "cli/VerifyCommand.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +45,7 @@ ExitStatus Run(const CliOptions& options)
     case Command::Help: std::fputs(HelpText(), stdout); return ExitStatus::Ok;
     case Command::Pdf: return RunPdf(options);
     case Command::List: return RunList(options);
+    case Command::Verify: return RunVerify(options);
     }
     return ExitStatus::Usage;
 }

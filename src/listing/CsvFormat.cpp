@@ -12,17 +12,27 @@ namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 20;
 
-constexpr std::array<std::string_view, 6> kEnglishColumns{"folder", "name",  "kind",
-                                                          "date",   "mtime", "size"};
-constexpr std::array<std::string_view, 6> kJapaneseColumns{
-    "フォルダ", "ファイル名", "種類", "日付", "更新日時", "ファイルサイズ"};
+constexpr std::array<std::string_view, 10> kEnglishColumns{
+    "folder", "name", "kind", "date", "mtime", "size", "files", "bytes", "all_files", "all_bytes"};
+constexpr std::array<std::string_view, 10> kJapaneseColumns{
+    "フォルダ",         "ファイル名",      "種類",       "日付",
+    "更新日時",         "ファイルサイズ",  "ファイル数", "合計サイズ",
+    "配下のファイル数", "配下の合計サイズ"};
+
+std::string Number(std::int64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
 
 } // namespace
 
 CsvFormat::CsvFormat(ByteOutput& out, const FormatOptions& options)
     : out_(out),
       options_(options),
-      dates_(ListTextOf(texts::kDateUnavailable, options.Encoding))
+      dates_(ListTextOf(texts::kDateUnavailable, options.Encoding)),
+      unreadable_(ListTextOf(texts::kUnreadable, options.Encoding))
 {
     buffer_.reserve(kFlushBytes + 4096);
 }
@@ -72,10 +82,17 @@ void CsvFormat::Begin(std::string_view, std::time_t)
 {
     if (options_.Encoding == ListEncoding::Utf8 && options_.ByteOrderMark)
         buffer_.append("\xEF\xBB\xBF");
-    for (const std::string_view column :
-         options_.EnglishHeader ? kEnglishColumns : kJapaneseColumns)
-        Field(options_.Encoding == ListEncoding::Utf8 ? std::string(column)
-                                                      : platform::Utf8ToCp932(column));
+    const auto& columns = options_.EnglishHeader ? kEnglishColumns : kJapaneseColumns;
+    auto column = [&](std::string_view name) {
+        Field(options_.Encoding == ListEncoding::Utf8 ? std::string(name)
+                                                      : platform::Utf8ToCp932(name));
+    };
+    for (std::size_t i = 0; i < 6; ++i)
+        column(columns[i]);
+    if (options_.Checksum != 0)
+        column(options_.EnglishHeader ? "checksum" : "チェックサム");
+    for (std::size_t i = 6; options_.Totals && i < columns.size(); ++i)
+        column(columns[i]);
     EndRow();
 }
 
@@ -85,15 +102,24 @@ void CsvFormat::Add(const ListEntry& entry)
         folderNative_.assign(entry.Folder);
         folderText_ = TextOf(entry.Folder);
     }
-    if (entry.What == ListEntry::Kind::Folder) {
-        if (!options_.FolderRows)
+    if (entry.What != ListEntry::Kind::File) {
+        if (!options_.FolderRows && !options_.Totals)
             return;
         Field(folderText_);
         Field("");
-        Field("folder");
+        Field(entry.What == ListEntry::Kind::Folder ? "folder" : "totals");
         Field("");
         Field("");
         Field("");
+        if (options_.Checksum != 0)
+            Field("");
+        if (options_.Totals) {
+            const EntryTotals none;
+            const EntryTotals& totals = entry.Totals ? *entry.Totals : none;
+            for (const std::int64_t value :
+                 {totals.Files, totals.Bytes, totals.AllFiles, totals.AllBytes})
+                Field(Number(value));
+        }
         EndRow();
         return;
     }
@@ -106,6 +132,10 @@ void CsvFormat::Add(const ListEntry& entry)
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, entry.Size).ptr;
     Field(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    if (options_.Checksum != 0)
+        Field(entry.Checksum.empty() ? unreadable_ : std::string(entry.Checksum));
+    if (options_.Totals)
+        buffer_.append(",,,,");
     EndRow();
 }
 

@@ -12,7 +12,12 @@
 //   mtime (更新日時)                 the last-write time in ISO 8601 with offset
 //   size (ファイルサイズ)            the size in bytes
 // A file whose date could not be read has the list's text for it in date and
-// an empty mtime.
+// an empty mtime. With checksums, a column checksum (チェックサム) after size:
+// the digest in hex, or "読取不可" for a file that could not be read. With folder totals, four more
+// columns, filled on folder rows (which are then always written) and on a last row of kind "totals"
+// for the whole list (folder: the start folder):
+//   files (ファイル数), bytes (合計サイズ)          in the folder alone
+//   all_files (配下のファイル数), all_bytes (配下の合計サイズ)  with all below
 
 #include "listing/ByteOutput.h"
 #include "listing/EntryText.h"
@@ -41,6 +46,7 @@ private:
     ByteOutput& out_;
     FormatOptions options_;
     EntryDates dates_;
+    std::string unreadable_;
     std::string buffer_;
     std::string folderNative_, folderText_; // the last folder converted
     bool firstField_ = true;

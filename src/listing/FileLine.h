@@ -32,6 +32,9 @@ public:
     void Append(std::string& out, std::string_view name, std::int64_t size,
                 std::string_view dateText) const;
 
+    // The separator in the list's encoding.
+    const std::string& Separator() const { return separator_; }
+
     // Whether the layout prints the date at all.
     bool PrintsDate() const;
 

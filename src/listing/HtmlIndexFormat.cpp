@@ -48,6 +48,31 @@ bool IsBelow(std::string_view path, std::string_view folder)
 
 HtmlIndexFormat::HtmlIndexFormat(ByteOutput& out) : out_(out) {}
 
+// T: per folder "files,bytes,all files,all bytes" in base 36, joined by ";".
+// A folder's index is above its parent's, so one pass from the end adds
+// every folder into its parent.
+void HtmlIndexFormat::AppendTotals(std::string& out) const
+{
+    std::vector<std::int64_t> allFiles(fileCounts_.begin(), fileCounts_.end());
+    std::vector<std::int64_t> allBytes = folderBytes_;
+    for (std::size_t i = fileCounts_.size(); i-- > 1;) {
+        allFiles[static_cast<std::size_t>(parents_[i])] += allFiles[i];
+        allBytes[static_cast<std::size_t>(parents_[i])] += allBytes[i];
+    }
+    out.append("T:`");
+    for (std::size_t i = 0; i < fileCounts_.size(); ++i) {
+        if (i != 0)
+            out.push_back(';');
+        for (const std::int64_t value : {static_cast<std::int64_t>(fileCounts_[i]), folderBytes_[i],
+                                         allFiles[i], allBytes[i]}) {
+            AppendBase36(out, value);
+            out.push_back(',');
+        }
+        out.pop_back();
+    }
+    out.append("`,\n");
+}
+
 std::uint32_t HtmlIndexFormat::AddFolder(std::int64_t parent, std::string_view name)
 {
     if (parent >= 0)
@@ -56,6 +81,8 @@ std::uint32_t HtmlIndexFormat::AddFolder(std::int64_t parent, std::string_view n
     AppendLiteral(folders_, name);
     folders_.push_back('/');
     fileCounts_.push_back(0);
+    folderBytes_.push_back(0);
+    parents_.push_back(parent);
     return static_cast<std::uint32_t>(fileCounts_.size() - 1);
 }
 
@@ -88,10 +115,15 @@ void HtmlIndexFormat::EnterFolder(std::string_view path)
 
 void HtmlIndexFormat::Add(const ListEntry& entry)
 {
+    if (entry.What == ListEntry::Kind::Totals) {
+        showTotals_ = true;
+        return;
+    }
     EnterFolder(entry.Folder);
     if (entry.What == ListEntry::Kind::Folder)
         return;
     ++fileCounts_[open_.back().Index];
+    folderBytes_[open_.back().Index] += entry.Size;
     AppendLiteral(names_, entry.Name);
     names_.push_back('/');
     AppendBase36(facts_, entry.Size);
@@ -115,7 +147,10 @@ void HtmlIndexFormat::End()
             head.push_back(',');
         AppendBase36(head, fileCounts_[i]);
     }
-    head.append("`,\nF:`");
+    head.append("`,\n");
+    if (showTotals_)
+        AppendTotals(head);
+    head.append("F:`");
     out_.Write(head);
     out_.Write(folders_);
     out_.Write("`,\nN:`");

@@ -13,6 +13,8 @@
 //   C  per folder its file count in base 36, joined by ","
 //   N  per file "name/", in list order (the files of folder 0, then 1, ...)
 //   M  per file "size,mtime/" in base 36 (mtime empty when unreadable)
+//   T  with folder totals: per folder "files,bytes,all files,all bytes" in
+//      base 36, joined by ";"
 //
 // A name never holds "/", so "/" can separate them.
 
@@ -46,7 +48,12 @@ private:
     ByteOutput& out_;
     std::string startFolder_, madeText_;
     std::string folders_, names_, facts_;
+    void AppendTotals(std::string& out) const;
+
     std::vector<std::uint32_t> fileCounts_;
+    std::vector<std::int64_t> folderBytes_;
+    std::vector<std::int64_t> parents_;
+    bool showTotals_ = false;
     // The current folder and its ancestors up to the start folder; entries
     // come depth first, so a folder's ancestors are always on it.
     std::vector<OpenFolder> open_;

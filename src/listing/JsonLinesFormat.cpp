@@ -1,5 +1,6 @@
 #include "listing/JsonLinesFormat.h"
 
+#include "listing/FileChecksum.h"
 #include "listing/ListText.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
@@ -14,10 +15,13 @@ constexpr std::size_t kFlushBytes = 1 << 20;
 
 } // namespace
 
-JsonLinesFormat::JsonLinesFormat(ByteOutput& out)
+JsonLinesFormat::JsonLinesFormat(ByteOutput& out, int checksum)
     : out_(out),
       dates_(ListTextOf(texts::kDateUnavailable, ListEncoding::Utf8))
 {
+    if (checksum != 0)
+        checksumKey_ =
+            ",\"" + std::string(ChecksumName(static_cast<ChecksumKind>(checksum))) + "\":";
     buffer_.reserve(kFlushBytes + 4096);
 }
 
@@ -89,6 +93,16 @@ void JsonLinesFormat::Begin(std::string_view startFolder, std::time_t made)
 
 void JsonLinesFormat::Add(const ListEntry& entry)
 {
+    if (entry.What == ListEntry::Kind::Totals) {
+        buffer_.append("{\"kind\":\"totals\"");
+        TextMember("path", entry.Folder);
+        buffer_.append(",\"files\":");
+        Number(entry.Totals ? entry.Totals->Files : 0);
+        buffer_.append(",\"bytes\":");
+        Number(entry.Totals ? entry.Totals->Bytes : 0);
+        buffer_.append("}\n");
+        return;
+    }
     const bool folder = entry.What == ListEntry::Kind::Folder;
     buffer_.append(folder ? "{\"kind\":\"folder\"" : "{\"kind\":\"file\"");
     if (folder) {
@@ -98,6 +112,16 @@ void JsonLinesFormat::Add(const ListEntry& entry)
         TextMember("path", path_);
     }
     TextMember("name", entry.Name);
+    if (folder && entry.Totals) {
+        buffer_.append(",\"files\":");
+        Number(entry.Totals->Files);
+        buffer_.append(",\"bytes\":");
+        Number(entry.Totals->Bytes);
+        buffer_.append(",\"all_files\":");
+        Number(entry.Totals->AllFiles);
+        buffer_.append(",\"all_bytes\":");
+        Number(entry.Totals->AllBytes);
+    }
     if (!folder) {
         dates_.Of(entry);
         buffer_.append(",\"size\":");
@@ -112,6 +136,13 @@ void JsonLinesFormat::Add(const ListEntry& entry)
         }
         buffer_.append(",\"date\":");
         String(dates_.ListText());
+        if (!checksumKey_.empty()) {
+            buffer_.append(checksumKey_);
+            if (entry.Checksum.empty())
+                buffer_.append("null");
+            else
+                String(entry.Checksum);
+        }
     }
     buffer_.append("}\n");
     FlushIfFull();

@@ -14,6 +14,12 @@
 // the list's text for it in date. A name or path that is not valid UTF-8 is
 // given with each such byte as U+FFFD, and as its raw bytes in "name_b64" or
 // "path_b64" (base64), so nothing is lost.
+//
+// With folder totals, folder objects carry "files", "bytes" (in the folder
+// alone), "all_files" and "all_bytes" (with everything below), and a last
+// object {"kind":"totals","path":START,"files":N,"bytes":N} gives the whole
+// list's. With checksums, files carry "sha256" or "xxh128": the digest in
+// hex, or null when the file could not be read.
 
 #include "listing/ByteOutput.h"
 #include "listing/EntryText.h"
@@ -25,7 +31,8 @@ namespace quillrow::listing {
 
 class JsonLinesFormat : public EntrySink {
 public:
-    explicit JsonLinesFormat(ByteOutput& out);
+    // checksum: the ChecksumKind of the list's checksums, 0 for none.
+    explicit JsonLinesFormat(ByteOutput& out, int checksum = 0);
 
     void Begin(std::string_view startFolder, std::time_t made) override;
     void Add(const ListEntry& entry) override;
@@ -43,6 +50,7 @@ private:
     EntryDates dates_;
     std::string buffer_;
     std::string path_;
+    std::string checksumKey_; // ",\"sha256\":" or empty
 };
 
 } // namespace quillrow::listing

@@ -11,8 +11,16 @@
 
 namespace quillrow::listing {
 
+// Files and their bytes in one folder alone, and with everything below it.
+struct EntryTotals {
+    std::int64_t Files = 0, Bytes = 0;
+    std::int64_t AllFiles = 0, AllBytes = 0;
+};
+
 struct ListEntry {
-    enum class Kind { Folder, File };
+    // Totals: the last entry of a list with folder totals, the whole list's
+    // (Folder is the start folder).
+    enum class Kind { Folder, File, Totals };
     Kind What = Kind::File;
     // A file: the native path of the folder holding it. A folder: its own
     // native path.
@@ -24,11 +32,18 @@ struct ListEntry {
     // "使用中（取得不可）").
     bool HasDate = false;
     std::time_t Modified = 0;
+    // With a checksum column: the file's digest in hex; empty when the file
+    // could not be read.
+    std::string_view Checksum;
+    // With folder totals: a folder's, and the whole list's.
+    const EntryTotals* Totals = nullptr;
 };
 
 // Takes the entries of one complete list: Begin, then a folder entry before
 // the files of every folder except the start folder (only folders that hold
 // listed files, as the text list has folder lines only for them), then End.
+// With folder totals the folder entries carry them, and a Totals entry with
+// the whole list's comes last.
 // A list that was stopped gets no End.
 class EntrySink {
 public:

@@ -55,7 +55,7 @@ std::unique_ptr<EntrySink> MakeFormatWriter(const FormatOptions& options, ByteOu
 {
     switch (options.Format) {
     case ListFormat::Csv: return std::make_unique<CsvFormat>(out, options);
-    case ListFormat::JsonLines: return std::make_unique<JsonLinesFormat>(out);
+    case ListFormat::JsonLines: return std::make_unique<JsonLinesFormat>(out, options.Checksum);
     case ListFormat::Html: return std::make_unique<HtmlIndexFormat>(out);
     case ListFormat::Text: break;
     }

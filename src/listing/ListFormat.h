@@ -26,6 +26,13 @@ struct FormatOptions {
     bool EnglishHeader = false;
     // CSV: a row for every folder before its files.
     bool FolderRows = false;
+    // Folder totals: CSV gets four more columns (and folder rows), JSON
+    // Lines four more fields on folders; the entries must carry them
+    // (TotalsBuffer).
+    bool Totals = false;
+    // A checksum of every file (ChecksumKind): CSV's column "checksum"
+    // after size, JSON Lines' field "sha256" or "xxh128".
+    int Checksum = 0;
 };
 
 // "text", "csv", "json" (also "jsonl"), "html"; nothing for another word.

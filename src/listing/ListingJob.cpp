@@ -3,6 +3,7 @@
 #include "listing/Cancel.h"
 #include "listing/EntryFilter.h"
 #include "listing/FileLine.h"
+#include "listing/FolderTotals.h"
 #include "listing/ListEntry.h"
 #include "listing/ListText.h"
 #include "listing/ListingTexts.h"
@@ -68,7 +69,9 @@ void ListingJob::Start()
     progress.SetLabelsVisible(true);
     progress.SetProgressPosition(0);
     layout_ = std::make_unique<LineLayout>(options_);
-    state_->KeepEntries = hosts_.Entries != nullptr;
+    totals_ = options_.Totals ? std::make_unique<FolderTotals>() : nullptr;
+    folderLineAt_.clear();
+    state_->KeepEntries = hosts_.Entries != nullptr || totals_ != nullptr;
     keepsText_ = !hosts_.Entries || hosts_.Entries->WantsTextLines();
 }
 
@@ -151,15 +154,17 @@ bool ListingJob::WalkStartFolder()
 
 void ListingJob::AppendFolderLine(const PendingFolder& folder)
 {
-    if (hosts_.Entries) {
+    if (hosts_.Entries || totals_) {
         ListEntry entry;
         entry.What = ListEntry::Kind::Folder;
         entry.Folder = folder.NativePath;
         entry.Name = folder.NativeName();
-        hosts_.Entries->Add(entry);
+        Emit(entry);
     }
     if (!keepsText_)
         return;
+    if (totals_)
+        folderLineAt_.push_back(state_->OutputLines.size());
     if (options_.Encoding == ListEncoding::Utf8)
         state_->OutputLines.Append(ListName(folder.NativePath, options_.Encoding));
     else
@@ -171,7 +176,7 @@ void ListingJob::AppendFileLine(std::string_view folderPath, std::size_t index)
     auto& state = *state_;
     if (keepsText_)
         state.OutputLines.Append(state.FolderLines[index]);
-    if (!hosts_.Entries)
+    if (!hosts_.Entries && !totals_)
         return;
     const ListedFile& file = state.FolderEntries[index];
     ListEntry entry;
@@ -180,7 +185,46 @@ void ListingJob::AppendFileLine(std::string_view folderPath, std::size_t index)
     entry.Size = file.Facts.Size;
     entry.HasDate = file.Facts.HasDate;
     entry.Modified = file.Facts.Modified;
-    hosts_.Entries->Add(entry);
+    if (file.Checksum)
+        entry.Checksum = *file.Checksum;
+    Emit(entry);
+}
+
+void ListingJob::Emit(const ListEntry& entry)
+{
+    if (totals_)
+        totals_->Add(entry);
+    if (hosts_.Entries)
+        hosts_.Entries->Add(entry);
+}
+
+// Every folder line gets its totals, and a last line the whole list's:
+// "合計", the files and their bytes.
+void ListingJob::AddTotalsToLines()
+{
+    totals_->Finish();
+    if (!keepsText_)
+        return;
+    const std::string separator = ListTextOf(SeparatorText(options_), options_.Encoding);
+    const LineList& lines = state_->OutputLines;
+    LineList amended;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = amended.Pending();
+        line.append(lines[i]);
+        if (next < folderLineAt_.size() && folderLineAt_[next] == i)
+            FolderTotals::AppendText(line, totals_->Folders()[next++], separator);
+        amended.Commit();
+    }
+    std::string& last = amended.Pending();
+    last.append(ListTextOf(texts::kTotalsLabel, options_.Encoding));
+    const EntryTotals& whole = totals_->Whole();
+    for (const std::int64_t value : {whole.Files, whole.Bytes}) {
+        last.append(separator);
+        last.append(std::to_string(value));
+    }
+    amended.Commit();
+    state_->OutputLines = std::move(amended);
 }
 
 bool ListingJob::WalkSubfolders()
@@ -224,6 +268,11 @@ bool ListingJob::Output()
 {
     auto& progress = hosts_.Progress;
     auto& text = hosts_.Text;
+    if (totals_)
+        AddTotalsToLines();
+    if (state_->ChecksumFailures > 0)
+        hosts_.Prompts.ShowNotice(std::string(texts::kChecksumFailures) +
+                                  std::to_string(state_->ChecksumFailures));
     const LineList& lines = state_->OutputLines;
     if (hosts_.Entries)
         hosts_.Entries->End();

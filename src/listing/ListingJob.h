@@ -14,10 +14,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillrow::listing {
 
+class FolderTotals;
 class LineLayout;
+struct ListEntry;
 
 class ListingJob {
 public:
@@ -48,6 +51,8 @@ private:
     void ScanOne(const PendingFolder& folder);
     void AppendFolderLine(const PendingFolder& folder);
     void AppendFileLine(std::string_view folderPath, std::size_t index);
+    void Emit(const ListEntry& entry);
+    void AddTotalsToLines();
     void Events();
 
     std::string startNative_;
@@ -58,6 +63,8 @@ private:
     std::unique_ptr<ListingState> state_;
     std::unique_ptr<FolderSelection> selection_;
     bool keepsText_ = true;
+    std::unique_ptr<FolderTotals> totals_;
+    std::vector<std::size_t> folderLineAt_; // with totals: where the folder lines are
     std::int64_t progressMaximum_ = 100;
     std::int64_t rootCount_ = 0;
     std::int64_t subfolderCount_ = 0;

@@ -53,6 +53,11 @@ struct ListingOptions {
     bool ListHidden = true;                       // names starting with '.'
     std::vector<std::string> ExcludedPaths;       // native folder paths left out with all below
     bool OneFileSystem = false;                   // no folder on another device
+
+    // Folder totals on every folder line and a last line with the list's.
+    bool Totals = false;
+    // A checksum column: 0 none, 1 SHA-256, 2 XXH3-128 (ChecksumKind).
+    int Checksum = 0;
 };
 
 } // namespace quillrow::listing

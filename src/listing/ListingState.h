@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ private:
 struct ListedFile {
     std::string NativeName;
     platform::FileFacts Facts;
+    // With a checksum column: the digest, or nothing when unreadable.
+    std::optional<std::string> Checksum;
 };
 
 struct ListingState {
@@ -72,6 +75,8 @@ struct ListingState {
     // Position for position with FolderLines, when KeepEntries is set.
     std::vector<ListedFile> FolderEntries;
     bool KeepEntries = false;
+    // Files whose checksum could not be computed.
+    std::int64_t ChecksumFailures = 0;
     // The finished list: header line, file lines and folder lines.
     LineList OutputLines;
     // The native name of every subfolder of the tree, in census order.

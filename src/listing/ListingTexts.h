@@ -73,4 +73,17 @@ inline constexpr std::string_view kWaitForCensus =
     "\x91\xD2\x82\xBF\x89\xBA\x82\xB3\x82\xA2\x81"
     "B";
 
+// checksum of a file that cannot be read: "読取不可"
+inline constexpr std::string_view kUnreadable = "\x93\xC7\x8E\xE6\x95s\x89\xC2";
+// notice after a list with checksums, before the count: "チェックサムを計算できなかったファイル： "
+inline constexpr std::string_view kChecksumFailures =
+    "\x83`\x83"
+    "F\x83"
+    "b\x83N\x83T\x83\x80\x82\xF0\x8Cv\x8EZ\x82\xC5\x82\xAB\x82\xC8\x82\xA9\x82\xC1\x82\xBD\x83t\x83"
+    "@\x83"
+    "C\x83\x8B\x81"
+    "F ";
+// label of the last line with folder totals: "合計"
+inline constexpr std::string_view kTotalsLabel = "\x8D\x87\x8Cv";
+
 } // namespace quillrow::listing::texts

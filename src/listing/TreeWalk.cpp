@@ -1,6 +1,7 @@
 #include "listing/TreeWalk.h"
 
 #include "listing/EntryFilter.h"
+#include "listing/FileChecksum.h"
 #include "listing/FolderReadAhead.h"
 #include "listing/ListText.h"
 #include "listing/ListingTexts.h"
@@ -124,17 +125,19 @@ public:
     }
 
     // name: the code page 932 text of the name.
-    void Add(std::string_view nativeName, const std::string& name, const platform::FileFacts& facts)
+    void Add(std::string_view nativeName, const std::string& name, const platform::FileFacts& facts,
+             std::optional<std::string> checksum)
     {
         if (!sorted_) {
             state_.FolderLines.Commit();
             state_.FolderFileNames.Append(name);
             if (state_.KeepEntries)
-                state_.FolderEntries.push_back({std::string(nativeName), facts});
+                state_.FolderEntries.push_back(
+                    {std::string(nativeName), facts, std::move(checksum)});
             return;
         }
-        files_.push_back(
-            {platform::FoldAsciiCase(name), std::string(nativeName), name, line_, facts});
+        files_.push_back({platform::FoldAsciiCase(name), std::string(nativeName), name, line_,
+                          facts, std::move(checksum)});
     }
 
     void Finish()
@@ -148,7 +151,7 @@ public:
             state_.FolderLines.Append(file.Line);
             state_.FolderFileNames.Append(file.Name);
             if (state_.KeepEntries)
-                state_.FolderEntries.push_back({file.Native, file.Facts});
+                state_.FolderEntries.push_back({file.Native, file.Facts, file.Checksum});
         }
     }
 
@@ -156,6 +159,7 @@ private:
     struct File {
         std::string Folded, Native, Name, Line;
         platform::FileFacts Facts;
+        std::optional<std::string> Checksum;
     };
 
     ListingState& state_;
@@ -279,8 +283,19 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
                 continue;
             const bool utf8 = options.Encoding == ListEncoding::Utf8;
             const std::string utf8Name = utf8 ? platform::NameToUtf8(nativeName) : std::string();
-            layout.Append(files.LineBuffer(), utf8 ? utf8Name : name, facts.Size, dates.For(facts));
-            files.Add(nativeName, name, facts);
+            std::string& line = files.LineBuffer();
+            layout.Append(line, utf8 ? utf8Name : name, facts.Size, dates.For(facts));
+            std::optional<std::string> checksum;
+            if (options.Checksum != 0) {
+                checksum = FileChecksum(fd, nativeName.data(),
+                                        static_cast<ChecksumKind>(options.Checksum));
+                if (!checksum)
+                    ++state.ChecksumFailures;
+                line.append(layout.Separator());
+                line.append(checksum ? *checksum
+                                     : ListTextOf(texts::kUnreadable, options.Encoding));
+            }
+            files.Add(nativeName, name, facts, std::move(checksum));
         }
         files.Finish();
     }

@@ -1,0 +1,117 @@
+// Checksums against sha256sum and xxhsum -H2, and verify on a tree changed in
+// each way.
+
+#include "support/Cli.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/TempTree.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace quillrow::testing;
+
+namespace {
+
+class CliChecksumTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.File("R/empty", "");
+        tree.File("R/with space.txt", "hello\n");
+        tree.File("R/sub/big.bin", std::string(3 << 20, 'q') + "end");
+        tree.File("R/sub/日本.txt", "日本");
+        root = tree / "R";
+    }
+
+    // The last field of each file line, by name (UTF-8 list, tab separated).
+    std::map<std::string, std::string> Listed(const std::string& algorithm,
+                                              CliResult* run = nullptr)
+    {
+        const CliResult result = RunCli({.args = {"list", root, "--checksum", algorithm,
+                                                  "--encoding", "utf-8", "--fields", "1"}});
+        EXPECT_EQ(result.status, 0) << result.err;
+        if (run != nullptr)
+            *run = result;
+        std::map<std::string, std::string> digests;
+        for (const std::string& line : Lines(result.out)) {
+            if (!line.starts_with("\t"))
+                continue;
+            const std::size_t tab = line.rfind('\t');
+            digests[line.substr(1, tab - 1)] = line.substr(tab + 1);
+        }
+        return digests;
+    }
+
+    TempTree tree;
+    std::string root;
+};
+
+TEST_F(CliChecksumTest, SameDigestsAsSha256sumAndXxhsum)
+{
+    if (RunCommand("command -v xxhsum >/dev/null").status != 0) {
+        // CI installs it through the project's scripts: missing there, it is a failure.
+        if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true")
+            FAIL() << "xxhsum is not installed";
+        GTEST_SKIP() << "xxhsum is not installed";
+    }
+    struct Case {
+        std::string algorithm, tool;
+    };
+    for (const Case& c : {Case{"sha256", "sha256sum"}, Case{"xxh128", "xxhsum -H2"}}) {
+        const auto listed = Listed(c.algorithm);
+        ASSERT_EQ(listed.size(), 4u) << c.algorithm;
+        for (const auto& [name, digest] : listed) {
+            const std::string path =
+                name == "big.bin" || name == "日本.txt" ? root + "/sub/" + name : root + "/" + name;
+            const std::string expected =
+                RunCommand(c.tool + " " + Quote(path) + " | cut -d' ' -f1").output;
+            EXPECT_EQ(digest + "\n", expected) << c.algorithm << " " << name;
+        }
+    }
+}
+
+// A file that cannot be read gets the mark, and the run says how many.
+TEST_F(CliChecksumTest, UnreadableFileIsMarkedAndCounted)
+{
+    ASSERT_EQ(::mkfifo((root + "/pipe").c_str(), 0644), 0);
+    CliResult run;
+    const auto listed = Listed("sha256", &run);
+    EXPECT_EQ(listed.at("pipe"), "読取不可");
+    EXPECT_EQ(run.err, "チェックサムを計算できなかったファイル： 1\n");
+}
+
+TEST_F(CliChecksumTest, VerifyFindsEveryChange)
+{
+    const std::string list = tree / "list.jsonl";
+    for (const char* algorithm : {"sha256", "xxh128"}) {
+        ASSERT_EQ(RunCli({.args = {"list", root, "--format", "json", "--checksum", algorithm, "-o",
+                                   list}})
+                      .status,
+                  0);
+        const CliResult same = RunCli({.args = {"verify", list}});
+        EXPECT_EQ(same.status, 0) << same.out << same.err;
+        EXPECT_EQ(same.out, "");
+    }
+    tree.File("R/with space.txt", "HELLO\n"); // same size, other content
+    tree.File("R/sub/日本.txt", "日本語");    // other size
+    ::unlink((root + "/empty").c_str());
+    tree.File("R/sub/new.txt", "");
+    const CliResult changed = RunCli({.args = {"verify", list}});
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.out, "missing: " + root + "/empty\nchanged: " + root +
+                               "/with space.txt\nchanged: " + root + "/sub/日本.txt\nnew: " + root +
+                               "/sub/new.txt\n");
+    EXPECT_EQ(changed.err, "4 files in the list: 2 changed, 1 missing, 1 new\n");
+
+    // A list without checksums, or no list at all, is an error of use.
+    ASSERT_EQ(RunCli({.args = {"list", root, "--format", "json", "-o", list}}).status, 0);
+    EXPECT_EQ(RunCli({.args = {"verify", list}}).status, 2);
+    EXPECT_EQ(RunCli({.args = {"verify", tree / "none.jsonl"}}).status, 2);
+}
+
+} // namespace
