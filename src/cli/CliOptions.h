@@ -2,6 +2,7 @@
 
 // The command line of quillrow-cli: one parser for both commands.
 
+#include "compare/ComparisonReport.h"
 #include "listing/ListFormat.h"
 #include "listing/ListingOptions.h"
 
@@ -19,7 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Command { Help, List, Pdf };
+enum class Command { Help, List, Pdf, Compare };
+
+struct CompareRequest {
+    std::string Old, New; // lists or folders as given
+    bool Moves = false;
+    compare::ReportFormat Format = compare::ReportFormat::Text;
+    bool EncodingGiven = false; // --encoding chose the report file's encoding
+};
 
 struct CliOptions {
     Command Action = Command::Help;
@@ -33,6 +41,8 @@ struct CliOptions {
     // list: the format written (--format) and its settings; its encoding is
     // Listing.Encoding's.
     listing::FormatOptions Format;
+    CompareRequest Compare;
+    bool EncodingGiven = false;
 };
 
 // args: the arguments after the program name. Throws UsageError.
