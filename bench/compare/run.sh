@@ -27,7 +27,7 @@ measure() {
   i=0
   while [ $i -lt "$runs" ]; do
     /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>/dev/null || true
-    echo "$name $(cat "$work/time")" >>"$work/results"
+    echo "$name $(tail -n 1 "$work/time")" >>"$work/results"
     i=$((i + 1))
   done
 }
