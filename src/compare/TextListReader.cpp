@@ -273,15 +273,17 @@ ListSnapshot ReadTextList(std::string_view bytes, std::string source,
         bytes.remove_prefix(kBom.size());
     if (bytes.empty())
         throw ListReadError(source + ": the file is empty");
-    const std::string text = utf8 ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
+    // A UTF-8 list is read where it lies; only Shift-JIS is converted.
+    const std::string converted = utf8 ? std::string() : platform::Cp932ToUtf8(bytes);
+    const std::string_view text = utf8 ? bytes : std::string_view(converted);
     TextListParser parser(std::move(source), layout, utf8);
     std::uint32_t number = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view line(text.data() + pos, end - pos);
+        const std::string_view line = text.substr(pos, end - pos);
         if (++number == 1)
             parser.Header(line);
         else
