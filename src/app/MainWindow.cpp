@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/CodeText.h"
+#include "app/CompareWindow.h"
 #include "app/Controls.h"
 #include "app/DesktopSettings.h"
 #include "app/DocumentLineSource.h"
@@ -268,6 +269,11 @@ void MainWindow::MakeMenu()
     file->setObjectName(QStringLiteral("File1"));
     saveAction_ = action(file, QStringLiteral("Save1"), texts::kMenuSave, QKeySequence::Save,
                          guarded(&MainWindow::SaveListCommand));
+    action(file, QStringLiteral("Compare1"), QStringLiteral("比較…"), {}, [this] {
+        RunGuarded([this] {
+            RunCompareCommand(dialogs_, this, options_->Options(), folderTree_->Folder());
+        });
+    });
     exitAction_ = action(file, QStringLiteral("X1"), texts::kMenuExit, {}, [this] { close(); });
 
     // Ctrl+P belongs to "PDF機能": a menu title cannot carry a shortcut here.

@@ -15,7 +15,14 @@ namespace quillrow::cli {
 namespace {
 
 // Which commands take an option.
-enum class CommandSet : unsigned { List = 1, Pdf = 2, Both = List | Pdf };
+enum class CommandSet : unsigned {
+    List = 1,
+    Pdf = 2,
+    Both = List | Pdf,
+    Compare = 4,
+    ListAndCompare = List | Compare,
+    All = List | Pdf | Compare
+};
 
 bool Includes(CommandSet set, CommandSet command)
 {
@@ -155,6 +162,7 @@ std::string Lower(std::string text)
 void SetEncoding(CliOptions& cli, const std::string& option, const std::string& value)
 {
     const std::string lower = Lower(value);
+    cli.EncodingGiven = true;
     cli.Format.ByteOrderMark = lower == "utf-8-bom";
     if (lower == "cp932")
         cli.Listing.Encoding = listing::ListEncoding::ShiftJis;
@@ -224,19 +232,32 @@ void SetLinesPerPage(CliOptions& cli, const std::string& option, const std::stri
     cli.Page.linesPerPage = lines;
 }
 
+void SetReportFormat(CliOptions& cli, const std::string& option, const std::string& value)
+{
+    const std::string lower = Lower(value);
+    if (lower == "text")
+        cli.Compare.Format = compare::ReportFormat::Text;
+    else if (lower == "csv")
+        cli.Compare.Format = compare::ReportFormat::Csv;
+    else if (lower == "json" || lower == "jsonl")
+        cli.Compare.Format = compare::ReportFormat::Json;
+    else
+        throw UsageError(option + " takes text, csv or json, not '" + value + "'");
+}
+
 // Adding an option: one line here, and its lines in HelpText().
 constexpr OptionSpec kOptions[] = {
-    {"order", 0, true, CommandSet::List,
+    {"order", 0, true, CommandSet::ListAndCompare,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.Listing.Order = static_cast<listing::ListOrder>(ParseChoice(given, value, 5));
      }},
-    {"fields", 0, true, CommandSet::List,
+    {"fields", 0, true, CommandSet::ListAndCompare,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.Listing.Fields = static_cast<listing::ListFields>(ParseChoice(given, value, 3));
      }},
-    {"sep", 0, true, CommandSet::List, SetSeparator},
-    {"ext", 0, true, CommandSet::List, SetExtension},
-    {"exclude", 0, true, CommandSet::List, AddExcluded},
+    {"sep", 0, true, CommandSet::ListAndCompare, SetSeparator},
+    {"ext", 0, true, CommandSet::ListAndCompare, SetExtension},
+    {"exclude", 0, true, CommandSet::ListAndCompare, AddExcluded},
     {"name", 0, true, CommandSet::List,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.Listing.NamePatterns.push_back(NonEmpty(given, value, "a pattern"));
@@ -284,12 +305,12 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"sort-files", 0, false, CommandSet::List,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Listing.SortFiles = true; }},
-    {"encoding", 0, true, CommandSet::Both, SetEncoding},
+    {"encoding", 0, true, CommandSet::All, SetEncoding},
     {"format", 0, true, CommandSet::List, SetFormat},
     {"csv-header", 0, true, CommandSet::List, SetCsvHeader},
     {"folder-rows", 0, false, CommandSet::List,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Format.FolderRows = true; }},
-    {"output", 'o', true, CommandSet::Both,
+    {"output", 'o', true, CommandSet::All,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
          cli.OutputPath = NonEmpty(given, value, "a file name");
      }},
@@ -325,10 +346,13 @@ constexpr OptionSpec kOptions[] = {
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.wrap = true; }},
     {"embed-fonts", 0, false, CommandSet::Both,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.embedFonts = true; }},
-    {"progress", 0, false, CommandSet::Both,
+    {"progress", 0, false, CommandSet::All,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Progress = true; }},
-    {"help", 'h', false, CommandSet::Both,
+    {"help", 'h', false, CommandSet::All,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Action = Command::Help; }},
+    {"format", 0, true, CommandSet::Compare, SetReportFormat},
+    {"moved", 0, false, CommandSet::Compare,
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Compare.Moves = true; }},
 };
 
 constexpr int kLongOnly = 0x100; // getopt_long values of options without a short name
@@ -476,6 +500,24 @@ void ParseVerify(std::vector<std::string> args, CliOptions& cli)
     cli.Input = operands.front();
 }
 
+void ParseCompare(std::vector<std::string> args, CliOptions& cli)
+{
+    cli.Action = Command::Compare;
+    const auto operands = ParseOptions(std::move(args), CommandSet::Compare, cli);
+    if (cli.Action == Command::Help)
+        return;
+    if (operands.size() != 2)
+        throw UsageError("compare takes two lists or folders, OLD and NEW, not " +
+                         std::to_string(operands.size()));
+    for (const auto& operand : operands) {
+        if (operand.empty())
+            throw UsageError("compare needs a list or folder, not an empty name");
+    }
+    cli.Compare.Old = operands[0];
+    cli.Compare.New = operands[1];
+    cli.Compare.EncodingGiven = cli.EncodingGiven;
+}
+
 } // namespace
 
 CliOptions ParseCommandLine(const std::vector<std::string>& args)
@@ -492,6 +534,8 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args)
         ParsePdf(args, cli);
     else if (command == "verify")
         ParseVerify(args, cli);
+    else if (command == "compare")
+        ParseCompare(args, cli);
     else
         throw UsageError("unknown command '" + command + "'");
     return cli;
@@ -506,6 +550,8 @@ const char* HelpText()
                                     --checksum ALG against its tree: prints
                                     changed:, missing: and new: lines; exit
                                     status 0 when all match, 1 otherwise
+  quillrow-cli compare OLD NEW [options]
+                                    what was added, removed and changed
   quillrow-cli --help
 
 List options:
@@ -599,7 +645,25 @@ points with 50 lines of 12 points, long lines cut at the right margin):
   --embed-fonts      a Shift-JIS list's fonts embedded too (IPAGothic
                      subsets), and no page lists a font that is not embedded
 
-Both commands: -- ends the options. An existing output file is replaced only
+
+Compare options:
+  OLD and NEW are lists saved by quillrow (text in Shift-JIS or UTF-8, CSV,
+  JSON Lines; found by their content) or folders, listed on the spot.
+  --order N, --fields N, --sep SEP
+                  how a text list was made (as given to list); also used to
+                  list a folder, with --ext and --exclude
+  --moved         report a file of the same name and facts in another folder
+                  as moved rather than removed and added
+  --format FMT    text (default): counts and the differences by folder;
+                  csv: one row per difference; json: JSON Lines, a summary
+                  object first
+  -o FILE         write the report to FILE (text in the encoding of OLD
+                  unless --encoding is given); without -o to standard output
+                  as UTF-8
+  --progress      draw a progress bar while a folder is listed
+  Exit status: 0 no difference, 1 differences, 2 trouble (as diff).
+
+All commands: -- ends the options. An existing output file is replaced only
 when the new one is complete, keeping its permissions; a link is written
 through, a pipe or device is written directly.
 

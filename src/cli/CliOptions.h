@@ -2,6 +2,7 @@
 
 // The command line of quillrow-cli: one parser for both commands.
 
+#include "compare/ComparisonReport.h"
 #include "export/PageSetup.h"
 #include "listing/ListFormat.h"
 #include "listing/ListingOptions.h"
@@ -20,7 +21,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Command { Help, List, Pdf, Verify };
+enum class Command { Help, List, Pdf, Verify, Compare };
+
+struct CompareRequest {
+    std::string Old, New; // lists or folders as given
+    bool Moves = false;
+    compare::ReportFormat Format = compare::ReportFormat::Text;
+    bool EncodingGiven = false; // --encoding chose the report file's encoding
+};
 
 struct CliOptions {
     Command Action = Command::Help;
@@ -36,6 +44,8 @@ struct CliOptions {
     listing::FormatOptions Format;
     bool ExtensionGiven = false; // --ext seen: a second one adds an extension
     exporter::PageSetup Page;    // the PDF's pages: pdf, and list with --pdf
+    CompareRequest Compare;
+    bool EncodingGiven = false;
 };
 
 // args: the arguments after the program name. Throws UsageError.

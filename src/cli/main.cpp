@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "cli/CompareCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interrupts.h"
 #include "cli/ListCommand.h"
@@ -46,6 +47,7 @@ ExitStatus Run(const CliOptions& options)
     case Command::Pdf: return RunPdf(options);
     case Command::List: return RunList(options);
     case Command::Verify: return RunVerify(options);
+    case Command::Compare: return RunCompare(options);
     }
     return ExitStatus::Usage;
 }

@@ -165,6 +165,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
         QTest::newRow("Save1") << "Save1" << Q("ﾌｧｲﾙ(&F)") << Q("保存(&S)") << "Ctrl+S";
+        QTest::newRow("Compare1") << "Compare1" << Q("ﾌｧｲﾙ(&F)") << Q("比較…") << "";
         QTest::newRow("X1") << "X1" << Q("ﾌｧｲﾙ(&F)") << Q("終了（&X)") << "";
         QTest::newRow("N2") << "N2" << Q("PDF出力(&P)") << Q("ﾃｷｽﾄ読込＆出力") << "Ctrl+L";
         QTest::newRow("N3") << "N3" << Q("PDF出力(&P)") << Q("出力のみ") << "Ctrl+N";

@@ -1,0 +1,21 @@
+#pragma once
+
+// A saved list read from its file, its format found by its content: the
+// text list (by its header), JSON Lines, or CSV (by its column names).
+
+#include "compare/ListSnapshot.h"
+#include "listing/ListingOptions.h"
+
+#include <string>
+
+namespace quillrow::compare {
+
+// layout: how a text list was made (order, fields, separator). Throws
+// ListReadError naming the file and the cause.
+ListSnapshot ReadListFile(const std::string& path, const listing::ListingOptions& layout);
+
+// Which reader the bytes call for; throws ListReadError when none fits.
+ListSnapshot ReadListBytes(std::string_view bytes, const std::string& source,
+                           const listing::ListingOptions& layout);
+
+} // namespace quillrow::compare

@@ -1,0 +1,127 @@
+// Lists read back: the text list under every layout, with names that hold
+// the separator, Shift-JIS bytes and unreadable dates; CSV and JSON Lines
+// with their quoting and optional facts.
+
+#include "compare/CsvListReader.h"
+#include "compare/JsonListReader.h"
+#include "compare/ListFile.h"
+#include "compare/TextListReader.h"
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillrow::compare;
+using quillrow::listing::ListFields;
+using quillrow::listing::ListingOptions;
+using quillrow::listing::ListOrder;
+using quillrow::listing::SeparatorKind;
+
+namespace {
+
+ListingOptions Layout(int order, int fields, SeparatorKind kind = SeparatorKind::Tab,
+                      std::string custom = "")
+{
+    ListingOptions options;
+    options.Order = static_cast<ListOrder>(order);
+    options.Fields = static_cast<ListFields>(fields);
+    options.Separator = kind;
+    options.CustomSeparator = std::move(custom);
+    return options;
+}
+
+const std::string kHeader = "検索指定ディレクトリ： /r\n";
+
+struct LineCase {
+    const char* what;
+    ListingOptions layout;
+    std::string line;
+    std::string name;
+    std::optional<std::int64_t> size;
+    std::string date;
+};
+
+TEST(TextListReader, ReadsEveryLayoutAndNamesHoldingTheSeparator)
+{
+    const std::string date = "2026/12/15 12:16:34";
+    const LineCase cases[] = {
+        {"order 0, all fields, tab", Layout(0, 0), "\ta.txt\t" + date + "\t12", "a.txt", 12, date},
+        {"order 3, comma", Layout(3, 0, SeparatorKind::Comma), "," + date + ",7,a.txt", "a.txt", 7,
+         date},
+        {"order 5, midnight date", Layout(5, 0), "\t0\tz\t2026/12/15", "z", 0, "2026/12/15"},
+        {"name only, name holds the separator", Layout(4, 1, SeparatorKind::Comma), ",a,b,c",
+         "a,b,c", std::nullopt, ""},
+        {"name and size, comma in name", Layout(0, 2, SeparatorKind::Comma), ",x,12,34", "x,12", 34,
+         ""},
+        {"name between date and size, comma in name", Layout(2, 0, SeparatorKind::Comma),
+         "," + date + ",a,1,b,5", "a,1,b", 5, date},
+        {"several-character separator", Layout(1, 0, SeparatorKind::Custom, "::"),
+         "::a::b::3::" + date, "a::b", 3, date},
+        {"blank separator, a date with its time", Layout(0, 3, SeparatorKind::Custom, " "),
+         " my file.txt " + date, "my file.txt", std::nullopt, date},
+        {"unreadable date", Layout(0, 0), "\tbusy.txt\t使用中（取得不可）\t9", "busy.txt", 9,
+         "使用中（取得不可）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto list = ReadTextList(kHeader + c.line + "\n", "L", c.layout);
+        ASSERT_EQ(list.Files.size(), 1u) << (list.Notes.empty() ? "" : list.Notes.front());
+        EXPECT_EQ(list.Files[0].Name, c.name);
+        EXPECT_EQ(list.Files[0].Facts.Size, c.size);
+        EXPECT_EQ(list.Files[0].Facts.DateText, c.date);
+        EXPECT_EQ(list.Files[0].Facts.LocalTime.has_value(),
+                  !c.date.empty() && c.date != "使用中（取得不可）");
+        EXPECT_TRUE(list.Ambiguous.empty());
+    }
+}
+
+TEST(TextListReader, SaysSoForALineThatReadsSeveralWays)
+{
+    // With a blank separator and the date first, a file dated at midnight
+    // whose name begins with a time reads two ways.
+    const auto list = ReadTextList(kHeader + " 2026/12/15 1:02:03 x 5\n 2026/12/15 y 6\n", "L",
+                                   Layout(2, 0, SeparatorKind::Custom, " "));
+    ASSERT_EQ(list.Files.size(), 1u);
+    EXPECT_EQ(list.Files[0].Name, "y");
+    ASSERT_EQ(list.Ambiguous.size(), 1u);
+    EXPECT_EQ(list.Ambiguous[0].Line, 2u);
+    EXPECT_EQ(list.Ambiguous[0].Names, (std::vector<std::string>{"1:02:03 x", "x"}));
+    ASSERT_EQ(list.Notes.size(), 1u);
+    EXPECT_NE(list.Notes[0].find("line 2:"), std::string::npos);
+}
+
+TEST(TextListReader, ReadsShiftJisWithFoldersAndCrLf)
+{
+    using quillrow::platform::Utf8ToCp932;
+    const std::string bytes = Utf8ToCp932("検索指定ディレクトリ： /r\r\n"
+                                          "\t表.txt\t2026/01/02 3:04:06\t1\r\n"
+                                          "/r/サブ\r\n"
+                                          "\tb.txt\t2026/01/02\t2\r\n"
+                                          "/r/サブ/深い\r\n"
+                                          "\tc.txt\t2026/01/02\t3\r\n");
+    const auto list = ReadListBytes(bytes, "L", Layout(0, 0));
+    EXPECT_EQ(list.EncodingName, "Shift-JIS");
+    EXPECT_TRUE(list.NamesInShiftJis);
+    EXPECT_EQ(list.StartFolder, "/r");
+    EXPECT_EQ(list.Folders, (std::vector<std::string>{"/r", "/r/サブ", "/r/サブ/深い"}));
+    ASSERT_EQ(list.Files.size(), 3u);
+    EXPECT_EQ(list.Files[0].Name, "表.txt");
+    EXPECT_EQ(list.Files[2].Folder, 2u);
+    EXPECT_EQ(list.Files[2].Line, 6u);
+    EXPECT_TRUE(list.Notes.empty());
+}
+
+TEST(TextListReader, RefusesWhatIsNotAListOfTheGivenLayout)
+{
+    EXPECT_THROW(ReadListBytes("hello\n", "L", Layout(0, 0)), ListReadError);
+    EXPECT_THROW(ReadListBytes("", "L", Layout(0, 0)), ListReadError);
+    // A list made with the comma separator, read as a tab list.
+    try {
+        ReadListBytes(kHeader + ",a.txt,2026/01/02,1\n", "old.txt", Layout(0, 0));
+        FAIL();
+    } catch (const ListReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("old.txt: no file line fits"), std::string::npos)
+            << e.what();
+    }
+}
+
+} // namespace
