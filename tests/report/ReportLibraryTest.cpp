@@ -106,6 +106,77 @@ TEST(ReportBookmarks, NeedAnOpenDocumentWithOutlinesAndAPage)
     EXPECT_THROW(report.AddBookmark("x", &foreign), pdf::EPdfInvalidValue);
 }
 
+// Compaction frees each finished page's dictionary; the bookmarks made on
+// those pages must still write their destinations. 10,000 pages, a bookmark
+// every 100, nested one level under a chapter every 1,000.
+TEST(ReportBookmarks, CompactedPagesKeepTheirBookmarks)
+{
+    TempFolder dir;
+    TextPage layout;
+    TPReport report;
+    report.SetFileName(dir / "big.pdf");
+    report.SetUseOutlines(true);
+    report.OpenDocument();
+    report.Document()->SetCompactFinishedPages(true);
+    pdf::TPdfOutlineEntry* chapter = nullptr;
+    constexpr int kPages = 10000;
+    for (int page = 1; page <= kPages; ++page) {
+        layout.text->Lines() = {"page " + std::to_string(page)};
+        report.PrintPage(layout.page);
+        if (page % 1000 == 1)
+            chapter = &report.AddBookmark("chapter " + std::to_string(page));
+        else if (page % 100 == 1)
+            report.AddBookmark("page " + std::to_string(page), chapter, 100);
+    }
+    report.FinishDocument();
+
+    const std::string file = dir / "big.pdf";
+    ASSERT_EQ(quillrow::testing::PageCount(file), kPages);
+    const auto outline = RunCommand("mutool show " + Quote(file) + " outline 2>&1");
+    ASSERT_EQ(outline.status, 0) << outline.output;
+    EXPECT_NE(outline.output.find("-\t\"chapter 1\"\t#page=1&"), std::string::npos);
+    EXPECT_NE(outline.output.find("\t\t\"page 9901\"\t#page=9901&zoom=100,0,100"),
+              std::string::npos)
+        << outline.output;
+    std::size_t entries = 0;
+    for (char c : outline.output)
+        entries += c == '\n' ? 1 : 0;
+    EXPECT_EQ(entries, std::size_t{kPages / 100});
+}
+
+// An entry of a finished document is freed memory: handing it back as a
+// parent is refused without reading it (a hang or a crash before).
+TEST(ReportBookmarks, AParentFromAFinishedDocumentIsRefused)
+{
+    TempFolder dir;
+    TPRPage page;
+    TPReport report;
+    report.SetFileName(dir / "first.pdf");
+    report.SetUseOutlines(true);
+    report.OpenDocument();
+    report.PrintPage(page);
+    pdf::TPdfOutlineEntry* old = &report.AddBookmark("first");
+    report.FinishDocument();
+    for (bool finish : {true, false}) {
+        report.SetFileName(dir / "second.pdf");
+        report.OpenDocument();
+        report.PrintPage(page);
+        try {
+            report.AddBookmark("second", old);
+            ADD_FAILURE() << "a stale parent was taken";
+        } catch (const pdf::EPdfInvalidValue& e) {
+            EXPECT_STREQ(e.what(),
+                         "AddBookmark --the parent is not an entry of the open document.");
+        }
+        old = &report.AddBookmark("second");
+        if (finish)
+            report.FinishDocument();
+        else
+            report.DiscardDocument();
+    }
+    EXPECT_TRUE(quillrow::testing::QpdfAccepts(dir / "second.pdf"));
+}
+
 TEST(ReportEvents, PrintEventsKnowThePageSize)
 {
     TempFolder dir;

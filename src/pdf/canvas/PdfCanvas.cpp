@@ -198,10 +198,8 @@ TPdfImage& TPdfCanvas::DrawImage(std::unique_ptr<TPdfImage> image, float x, floa
 void TPdfCanvas::DrawImage(const TPdfImage& image, float x, float y, float width, float height)
 {
     TPdfDictionary& page = GetPage();
-    TPdfXref& xref = document_.GetXref();
-    const auto number = static_cast<std::size_t>(image.ObjectNumber());
-    if (image.ObjectKind() != okIndirect || number >= xref.ItemCount() ||
-        xref.Items(number).Value() != &image)
+    // Judged by its address alone: an image of a freed document must not be read.
+    if (document_.GetXref().NumberOf(&image) <= 0)
         throw EPdfInvalidValue("DrawImage --image is not an object of this document.");
     CheckNotEmpty(image);
     const std::string resource = "Im" + FormatInteger(image.ObjectNumber());
