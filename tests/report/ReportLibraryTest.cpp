@@ -11,6 +11,7 @@
 #include "support/PdfFiles.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -252,6 +253,64 @@ TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
             const double expected[] = {33, (33 + 563) / 2.0, 563};
             EXPECT_NEAR(at[page - 1], expected[page - 1], 0.01);
         }
+    }
+}
+
+// Word wrap with character and word spacing, and glued Japanese runs in a
+// narrow cell: poppler reads back every character of the text (no word here
+// is wider than its box, so nothing may be cut).
+TEST(ReportText, WordWrapLosesNoCharacter)
+{
+    const std::string japanese =
+        Sjis("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
+             "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。");
+    const std::string latin = "the quick brown fox jumps over the lazy dog and the quick brown "
+                              "cat jumps over the lazy fox again";
+    const std::string glued = Sjis("「あーーーーーーーーー」。（ーーーー）");
+    struct Case {
+        TPRFontName font;
+        float charSpace, wordSpace;
+        int width;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {fnPGothic, 1, 0, 200, japanese},    {fnPGothic, 3.5f, 0, 200, japanese},
+        {fnGothic, 2, 0, 200, japanese},     {fnPMincyo, -1, 0, 200, japanese},
+        {fnTimesRoman, 1.5f, 0, 200, latin}, {fnArial, 0.7f, 4, 150, latin},
+        {fnFixedWidth, 0, 6, 150, latin},    {fnGothic, 0, 0, 40, glued},
+        {fnPGothic, 1, 0, 30, glued},        {fnGothic, 0, 0, 60, japanese},
+    };
+    const auto squeezed = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    };
+    TempFolder dir;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        TPRPage page;
+        page.SetBounds(0, 0, c.width + 66, 842);
+        auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
+        panel->SetAlign(alClient);
+        auto* item = Control::Place(std::make_unique<TPRText>(), *panel);
+        item->SetAlign(alClient);
+        item->SetFontName(c.font);
+        item->SetCharSpace(c.charSpace);
+        item->SetWordSpace(c.wordSpace);
+        item->SetWordWrap(true);
+        item->Lines() = {c.text};
+        TPReport report;
+        const std::string file = dir / ("w" + std::to_string(i) + ".pdf");
+        report.SetFileName(file);
+        report.OpenDocument();
+        report.PrintPage(page);
+        report.FinishDocument();
+        const std::string read = quillrow::testing::PageText(file, 1, "-layout");
+        EXPECT_EQ(squeezed(read), squeezed(platform::Cp932ToUtf8(c.text))) << read;
+        // More than one line, each inside the box.
+        EXPECT_GT(std::count(read.begin(), read.end(), '\n'), 1);
+        for (const PlacedWord& w : Words(file))
+            EXPECT_LE(w.xMax, 33 + c.width + 0.01) << w.text;
     }
 }
 

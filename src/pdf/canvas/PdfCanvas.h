@@ -89,6 +89,11 @@ public:
     static std::string_view TakeWord(std::string_view text, int& position);
     void WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap);
     void ShowFittingText(std::string_view line, float width);
+    // For a word (a run that the line-start and line-end rules glue
+    // together) too wide for a whole line: the length of its longest head
+    // that fits width and ends next to a Japanese character, where a line
+    // may break as a last resort; 0 when there is none, as in a Latin word.
+    std::size_t RunBreak(std::string_view word, float width) const;
     // How WrapTextInRect places its lines: from the left edge (the default,
     // and again on every new page), centred, or against the right edge.
     // Trailing spaces and line ends do not count for the placement. Moving

@@ -235,7 +235,7 @@ void PdfUtf8Text::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool
         return;
     }
     WrapLines(
-        rect, text, true, {fontSize_, state.Leading(), state.WordSpace()},
+        rect, text, true, {fontSize_, state.Leading(), state.WordSpace(), state.CharSpace()},
         [this](std::string_view word) { return MeasureWidth(word); },
         [this, width](std::string_view line) { ShowFittingText(line, width); },
         [this] { Write("T*\n"); });
