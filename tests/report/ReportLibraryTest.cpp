@@ -87,6 +87,31 @@ TEST(ReportBookmarks, NestedBookmarksOpenTheirPagesInEveryReader)
         << info.output;
 }
 
+// Texts of half-width katakana and ASCII read as written, not as Latin-1.
+TEST(ReportBookmarks, HalfWidthKatakanaTextsReadAsWritten)
+{
+    TempFolder dir;
+    TPRPage page;
+    TPReport report;
+    const std::string file = dir / "k.pdf";
+    report.SetFileName(file);
+    report.SetUseOutlines(true);
+    report.SetTitle(Sjis("ﾚﾎﾟｰﾄ 2024"));
+    report.SetAuthor(Sjis("ﾔﾏﾀﾞ"));
+    report.SetSubject("plain ASCII");
+    report.OpenDocument();
+    report.PrintPage(page);
+    report.AddBookmark(Sjis("ｼｮｳ 1"));
+    report.FinishDocument();
+
+    const std::string info = RunCommand("pdfinfo " + Quote(file) + " 2>&1").output;
+    EXPECT_NE(info.find("Title:           ﾚﾎﾟｰﾄ 2024\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Author:          ﾔﾏﾀﾞ\n"), std::string::npos) << info;
+    EXPECT_NE(ReadFile(file).find("/Subject (plain ASCII)"), std::string::npos);
+    const auto outline = RunCommand("mutool show " + Quote(file) + " outline 2>&1");
+    EXPECT_NE(outline.output.find("\"ｼｮｳ 1\""), std::string::npos) << outline.output;
+}
+
 TEST(ReportBookmarks, NeedAnOpenDocumentWithOutlinesAndAPage)
 {
     TPReport report;
