@@ -114,6 +114,7 @@ void TPdfDoc::AddPage()
 {
     if (currentPages_ == nullptr)
         throw EPdfInvalidOperation("AddPage --current pages null.");
+    canvas_->CheckPageClosed("AddPage");
     if (compactFinishedPages_)
         CompactFinishedPage();
     TPdfObjectMgr* mgr = xref_.get();
@@ -188,6 +189,7 @@ void TPdfDoc::SaveToStream(PdfByteStream& stream)
     if (!hasDoc_)
         throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
     canvas_->GetPage();
+    canvas_->CheckPageClosed("SaveToStream");
     info_->SetModDate(kNow);
     root_->SaveOpenAction();
     if (useOutlines_ && outlineRoot_ != nullptr)
