@@ -188,7 +188,8 @@ void TPdfDoc::SaveToStream(PdfByteStream& stream)
 {
     if (!hasDoc_)
         throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
-    canvas_->GetPage();
+    if (canvas_->CurrentPage() == nullptr)
+        throw EPdfInvalidOperation("SaveToStream --the document has no page.");
     canvas_->CheckPageClosed("SaveToStream");
     info_->SetModDate(kNow);
     root_->SaveOpenAction();

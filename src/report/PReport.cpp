@@ -181,6 +181,10 @@ void TPReport::FinishDocument()
     if (!document_) {
         throw EInvalidOperation("document is null..");
     }
+    // Refused before the file is created, so an earlier file stays as it is.
+    if (document_->GetCanvas().CurrentPage() == nullptr) {
+        throw EInvalidOperation("FinishDocument --the document has no page; print one first.");
+    }
     ReportFile file(fileName_);
     document_->SaveToStream(file);
     file.Commit();

@@ -138,7 +138,7 @@ TEST(Doc, ErrorsNameTheOperation)
         {"save", none, [](auto& d) { SaveToString(d); }, typeid(EPdfInvalidOperation),
          "SaveToStream --there is no document to save."},
         {"save without page", open, [](auto& d) { SaveToString(d); }, typeid(EPdfInvalidOperation),
-         "GetPage --the Page is nil"},
+         "SaveToStream --the document has no page."},
     };
     for (const ErrorCase& c : cases) {
         TPdfDoc doc;
