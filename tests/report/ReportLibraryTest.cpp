@@ -203,6 +203,15 @@ TEST(ReportBookmarks, AParentFromAFinishedDocumentIsRefused)
     EXPECT_TRUE(quillrow::testing::QpdfAccepts(dir / "second.pdf"));
 }
 
+TEST(ReportPages, APageIsNotPlacedUnderAnotherControl)
+{
+    TextPage layout;
+    auto inner = std::make_unique<TPRPage>();
+    EXPECT_THROW(Control::Place(std::move(inner), *layout.panel), EReportError);
+    EXPECT_NE(inner, nullptr); // still the caller's
+    EXPECT_EQ(layout.panel->Controls().size(), 1u);
+}
+
 TEST(ReportEvents, PrintEventsKnowThePageSize)
 {
     TempFolder dir;
