@@ -17,7 +17,6 @@
 #include <string>
 
 using namespace quillrow::report;
-using quillrow::platform::Cp932ToUtf8;
 using quillrow::platform::Utf8ToCp932;
 
 namespace {
@@ -71,8 +70,9 @@ int main(int argc, char** argv)
     try {
         MakeReport(fileName);
     } catch (const std::exception& error) {
-        // The writer's messages may hold code page 932 text (file names).
-        std::fprintf(stderr, "hello_report: %s\n", Cp932ToUtf8(error.what()).c_str());
+        // The writer's messages may hold Japanese text (a file name, say):
+        // PrintableMessage gives them as UTF-8, with the cause of a file error.
+        std::fprintf(stderr, "hello_report: %s\n", quillrow::pdf::PrintableMessage(error).c_str());
         return 1;
     }
     std::printf("%s\n", fileName.c_str());

@@ -63,7 +63,9 @@ int main(int argc, char** argv)
         report.PrintPage(page);
         report.FinishDocument();
     } catch (const std::exception& e) {
-        std::cerr << "image_report: " << e.what() << "\n";
+        // The writer's messages may hold Japanese text (a file name, say):
+        // PrintableMessage gives them as UTF-8, with the cause of a file error.
+        std::cerr << "image_report: " << quillrow::pdf::PrintableMessage(e) << "\n";
         return 1;
     }
     return 0;

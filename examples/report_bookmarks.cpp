@@ -89,7 +89,9 @@ int main(int argc, char** argv)
         }
         report.FinishDocument();
     } catch (const std::exception& e) {
-        std::cerr << "report_bookmarks: " << e.what() << "\n";
+        // The writer's messages may hold Japanese text (a file name, say):
+        // PrintableMessage gives them as UTF-8, with the cause of a file error.
+        std::cerr << "report_bookmarks: " << quillrow::pdf::PrintableMessage(e) << "\n";
         return 1;
     }
     return 0;

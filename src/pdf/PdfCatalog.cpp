@@ -115,6 +115,9 @@ void TPdfCatalog::SaveOpenAction()
 
 void TPdfCatalog::SetOpenAction(std::unique_ptr<TPdfDestination> destination)
 {
+    if (destination != nullptr && generation_ != 0 &&
+        destination->DocumentGeneration() != generation_)
+        throw EPdfInvalidValue("SetOpenAction --the destination belongs to another document.");
     openAction_ = std::move(destination);
 }
 

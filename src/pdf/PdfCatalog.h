@@ -81,13 +81,18 @@ public:
     void SaveOpenAction();
 
     TPdfDestination* OpenAction() const { return openAction_.get(); }
+    // EPdfInvalidValue "SetOpenAction --the destination belongs to another
+    // document." once the catalog is bound to a document (the document does
+    // that when it makes its catalog) and the destination is not of it.
     void SetOpenAction(std::unique_ptr<TPdfDestination> destination);
+    void BindToDocument(std::uint64_t generation) { generation_ = generation; }
 
 private:
     void SetNameInPlace(TPdfDictionary& dictionary, std::string_view key, std::string_view name);
     TPdfDictionary& ViewerPreferences(TPdfDictionary& data);
 
     std::unique_ptr<TPdfDestination> openAction_;
+    std::uint64_t generation_ = 0; // 0: not bound, any destination is taken
 };
 
 } // namespace quillrow::pdf

@@ -34,24 +34,33 @@ std::string_view DestinationTypeName(TPdfDestinationType type)
 
 TPdfDestination::TPdfDestination(PdfDocBase& doc, const TPdfDictionary& page,
                                  TPdfDestinationType type)
-    : doc_(&doc),
-      page_(&page),
+    : generation_(doc.Generation()),
+      // Found by its address alone: a page of another (perhaps freed)
+      // document is never read.
+      pageNumber_(doc.GetXref().NumberOf(&page)),
       destinationType_(type)
 {
-    if (page.ObjectKind() != okIndirect)
-        throw EPdfInvalidValue("TPdfDestination --page is not a registered object.");
-    // A page of another document would be written as a reference to whatever
-    // object has its number here.
+    if (pageNumber_ <= 0)
+        throw EPdfInvalidValue("TPdfDestination --page is not an object of this document.");
+}
+
+TPdfDestination::TPdfDestination(PdfDocBase& doc, std::int32_t pageObjectNumber,
+                                 TPdfDestinationType type)
+    : generation_(doc.Generation()),
+      pageNumber_(pageObjectNumber),
+      destinationType_(type)
+{
     TPdfXref& xref = doc.GetXref();
-    const auto number = static_cast<std::size_t>(page.ObjectNumber());
-    if (number >= xref.ItemCount() || xref.Items(number).Value() != &page)
+    if (pageObjectNumber <= 0 || static_cast<std::size_t>(pageObjectNumber) >= xref.ItemCount() ||
+        xref.GetObject(pageObjectNumber) == nullptr)
         throw EPdfInvalidValue("TPdfDestination --page is not an object of this document.");
 }
 
 std::unique_ptr<TPdfArray> TPdfDestination::GetValue()
 {
-    auto array = std::make_unique<TPdfArray>(&doc_->GetXref());
-    array->AddItem(*page_);
+    // No object manager: the array only writes its reference.
+    auto array = std::make_unique<TPdfArray>();
+    array->AddItem(TPdfVirtualObject(pageNumber_));
     array->AddItem(std::make_unique<TPdfName>(DestinationTypeName(destinationType_)));
     switch (destinationType_) {
     case dtXYZ:

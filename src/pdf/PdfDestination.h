@@ -30,11 +30,22 @@ class TPdfDestination {
 public:
     // page is the target page dictionary, a registered object of doc.
     // Coordinates and zoom start at 0. Fails with EPdfInvalidValue when page
-    // is not registered, or registered with another document.
+    // is not a live object of doc (not registered, another document's, or a
+    // page already kept in its written form). The destination keeps only the
+    // page's object number and doc's generation, so it stays valid while the
+    // page is compacted and can be written long after.
     TPdfDestination(PdfDocBase& doc, const TPdfDictionary& page, TPdfDestinationType type = dtXYZ);
+    // The same for the page registered under pageObjectNumber in doc, which
+    // may already be compacted. EPdfInvalidValue for a number doc never gave
+    // out or one that holds no object.
+    TPdfDestination(PdfDocBase& doc, std::int32_t pageObjectNumber,
+                    TPdfDestinationType type = dtXYZ);
 
-    PdfDocBase& Doc() const { return *doc_; }
-    const TPdfDictionary& Page() const { return *page_; }
+    // The generation of the document it was made for (PdfDocBase::Generation):
+    // outline entries and the catalog refuse a destination of another one.
+    std::uint64_t DocumentGeneration() const { return generation_; }
+    bool BelongsTo(const PdfDocBase& doc) const { return generation_ == doc.Generation(); }
+    std::int32_t PageObjectNumber() const { return pageNumber_; }
     TPdfDestinationType DestinationType() const { return destinationType_; }
     void SetDestinationType(TPdfDestinationType type) { destinationType_ = type; }
 
@@ -57,8 +68,8 @@ public:
     std::unique_ptr<TPdfArray> GetValue();
 
 private:
-    PdfDocBase* doc_;
-    const TPdfDictionary* page_;
+    std::uint64_t generation_;
+    std::int32_t pageNumber_;
     TPdfDestinationType destinationType_;
     std::int32_t left_ = 0;
     std::int32_t top_ = 0;

@@ -54,8 +54,9 @@ void TPdfDoc::CreateCatalog()
     trailer_->Attributes().AddItem("Root", catalog);
     auto root = std::make_unique<TPdfCatalog>();
     root->SetData(catalog);
+    root->BindToDocument(Generation());
     root_ = root.get();
-    objectList_.push_back(std::move(root));
+    AddToObjectList(std::move(root));
 }
 
 void TPdfDoc::CreateOutlines()
@@ -72,7 +73,7 @@ void TPdfDoc::CreateInfo()
     auto info = std::make_unique<TPdfInfo>();
     info->SetData(dictionary);
     info_ = info.get();
-    objectList_.push_back(std::move(info));
+    AddToObjectList(std::move(info));
 }
 
 void TPdfDoc::CreatePages()
@@ -94,6 +95,7 @@ void TPdfDoc::FreeDoc()
         fontList_.pop_back();
     while (!objectList_.empty())
         objectList_.pop_back();
+    heldWrappers_.clear();
     xref_.reset();
     header_.reset();
     trailer_.reset();
@@ -104,12 +106,15 @@ void TPdfDoc::FreeDoc()
     previousPage_ = 0;
     canvas_->DetachPage();
     hasDoc_ = false;
+    // Whatever was made for the freed document is refused from now on.
+    NextGeneration();
 }
 
 void TPdfDoc::AddPage()
 {
     if (currentPages_ == nullptr)
         throw EPdfInvalidOperation("AddPage --current pages null.");
+    canvas_->CheckPageClosed("AddPage");
     if (compactFinishedPages_)
         CompactFinishedPage();
     TPdfObjectMgr* mgr = xref_.get();
@@ -183,7 +188,9 @@ void TPdfDoc::SaveToStream(PdfByteStream& stream)
 {
     if (!hasDoc_)
         throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
-    canvas_->GetPage();
+    if (canvas_->CurrentPage() == nullptr)
+        throw EPdfInvalidOperation("SaveToStream --the document has no page.");
+    canvas_->CheckPageClosed("SaveToStream");
     info_->SetModDate(kNow);
     root_->SaveOpenAction();
     if (useOutlines_ && outlineRoot_ != nullptr)
@@ -248,8 +255,14 @@ TPdfDictionaryWrapper& TPdfDoc::AddToObjectList(std::unique_ptr<TPdfDictionaryWr
 {
     if (xref_ == nullptr)
         throw EPdfInvalidOperation("AddToObjectList --document is null.");
+    heldWrappers_.insert(wrapper.get());
     objectList_.push_back(std::move(wrapper));
     return *objectList_.back();
+}
+
+bool TPdfDoc::HoldsWrapper(const TPdfDictionaryWrapper* wrapper) const
+{
+    return heldWrappers_.contains(wrapper);
 }
 
 } // namespace quillrow::pdf

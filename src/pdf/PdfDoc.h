@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace quillrow::pdf {
@@ -74,6 +75,7 @@ public:
     // entries); both need an open document.
     TPdfXref& GetXref() override;
     TPdfDictionaryWrapper& AddToObjectList(std::unique_ptr<TPdfDictionaryWrapper> wrapper) override;
+    bool HoldsWrapper(const TPdfDictionaryWrapper* wrapper) const override;
     const std::vector<std::unique_ptr<TPdfFont>>& FontList() const { return fontList_; }
 
 private:
@@ -93,6 +95,7 @@ private:
     bool hasDoc_ = false;
     std::vector<std::unique_ptr<TPdfFont>> fontList_;
     std::vector<std::unique_ptr<TPdfDictionaryWrapper>> objectList_;
+    std::unordered_set<const TPdfDictionaryWrapper*> heldWrappers_;
     TPdfOutlineRoot* outlineRoot_ = nullptr;
     std::uint16_t defaultPageWidth_ = 596;
     std::uint16_t defaultPageHeight_ = 842;

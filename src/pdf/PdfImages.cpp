@@ -118,4 +118,20 @@ void UnRegisterPdfImages()
     UnRegisterImageCreator(kPdfBitmapClassName);
 }
 
+namespace {
+int liveRegistrations = 0; // PdfImagesRegistration objects alive
+} // namespace
+
+PdfImagesRegistration::PdfImagesRegistration()
+{
+    if (liveRegistrations++ == 0)
+        RegisterPdfImages();
+}
+
+PdfImagesRegistration::~PdfImagesRegistration()
+{
+    if (--liveRegistrations == 0)
+        UnRegisterPdfImages();
+}
+
 } // namespace quillrow::pdf

@@ -59,11 +59,12 @@ public:
 void RegisterPdfImages();
 void UnRegisterPdfImages();
 
-// Holds the registration for its lifetime.
+// Holds the registration for its lifetime. Registrations nest: the name is
+// removed only when the last one alive ends.
 class PdfImagesRegistration {
 public:
-    PdfImagesRegistration() { RegisterPdfImages(); }
-    ~PdfImagesRegistration() { UnRegisterPdfImages(); }
+    PdfImagesRegistration();
+    ~PdfImagesRegistration();
     PdfImagesRegistration(const PdfImagesRegistration&) = delete;
     PdfImagesRegistration& operator=(const PdfImagesRegistration&) = delete;
 };

@@ -73,7 +73,7 @@ void TPdfReal::WriteValue(PdfByteStream& stream)
 
 void TPdfText::WriteValue(PdfByteStream& stream)
 {
-    if (HasMultiByteChar(value_)) {
+    if (NeedsUnicodeForm(value_)) {
         WriteText("<", stream);
         WriteText(UnicodeTextHeader(), stream);
         WriteText(TextToUnicodeHex(value_), stream);

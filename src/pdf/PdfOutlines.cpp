@@ -33,6 +33,8 @@ TPdfOutlineEntry& TPdfOutlineEntry::CreateEntry(TPdfOutlineEntry* parent)
 TPdfOutlineEntry& TPdfOutlineEntry::AddChild(std::string_view title,
                                              std::unique_ptr<TPdfDestination> dest, bool opened)
 {
+    if (dest != nullptr && !dest->BelongsTo(*doc_))
+        throw EPdfInvalidValue("AddChild --the destination belongs to another document.");
     TPdfOutlineEntry& child = CreateEntry(this);
     child.title_ = title;
     child.dest_ = std::move(dest);
@@ -45,6 +47,13 @@ TPdfOutlineEntry& TPdfOutlineEntry::AddChild(std::string_view title,
     last_ = &child;
     AddToCount(1);
     return child;
+}
+
+void TPdfOutlineEntry::SetDest(std::unique_ptr<TPdfDestination> dest)
+{
+    if (dest != nullptr && !dest->BelongsTo(*doc_))
+        throw EPdfInvalidValue("SetDest --the destination belongs to another document.");
+    dest_ = std::move(dest);
 }
 
 void TPdfOutlineEntry::AddToCount(std::int32_t delta)

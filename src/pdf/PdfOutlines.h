@@ -5,6 +5,8 @@
 //
 // Entries belong to the document's object list; the links between them are
 // plain pointers. An entry owns its destination and its companion object.
+// An entry lives until its document is freed (see PdfDocBase): keep no
+// pointer to one past that, or check it with PdfDocBase::HoldsWrapper.
 
 #include "pdf/PdfDestination.h"
 #include "pdf/PdfDictionaryWrapper.h"
@@ -34,7 +36,10 @@ public:
     ~TPdfOutlineEntry() override;
 
     // Creates an entry, links it as the last child of this one and keeps the
-    // counts of this entry and its ancestors right.
+    // counts of this entry and its ancestors right. A destination made for
+    // another document fails with EPdfInvalidValue
+    // "AddChild --the destination belongs to another document." before
+    // anything is created.
     TPdfOutlineEntry& AddChild(std::string_view title,
                                std::unique_ptr<TPdfDestination> dest = nullptr,
                                bool opened = false);
@@ -49,7 +54,9 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(std::string_view title) { title_ = title; }
     TPdfDestination* Dest() const { return dest_.get(); }
-    void SetDest(std::unique_ptr<TPdfDestination> dest) { dest_ = std::move(dest); }
+    // EPdfInvalidValue "SetDest --the destination belongs to another
+    // document." for a destination of another document; the old one stays.
+    void SetDest(std::unique_ptr<TPdfDestination> dest);
     // Whether the children are shown; changing it updates the ancestors' counts.
     bool Opened() const { return opened_; }
     void SetOpened(bool opened);

@@ -113,6 +113,15 @@ bool HasMultiByteChar(std::string_view text)
     return false;
 }
 
+bool NeedsUnicodeForm(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control = byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+        return byte >= 0x7F || control;
+    });
+}
+
 std::string TextToHex(std::string_view text)
 {
     std::string out;

@@ -31,6 +31,13 @@ void WriteName(std::string_view name, PdfByteStream& stream);
 // stands alone; half-width katakana are single bytes.
 bool HasMultiByteChar(std::string_view text);
 
+// True when a text string must be written in the Unicode form (FEFF and
+// UTF-16BE) to be read right: it holds a byte of 0x80 or above (a
+// double-byte character or half-width katakana, which a reader would take as
+// PDFDocEncoding) or a control byte other than TAB, LF and CR. Plain ASCII
+// texts keep the literal form.
+bool NeedsUnicodeForm(std::string_view text);
+
 // Each byte as two upper-case hexadecimal digits.
 std::string TextToHex(std::string_view text);
 

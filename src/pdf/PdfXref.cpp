@@ -64,7 +64,14 @@ TPdfObject& TPdfXref::AddObject(std::unique_ptr<TPdfObject> obj)
     const auto number = static_cast<std::int32_t>(entries_.size());
     entries_.emplace_back(std::move(obj));
     added.SetObjectNumber(number);
+    numbers_.emplace(&added, number);
     return added;
+}
+
+std::int32_t TPdfXref::NumberOf(const TPdfObject* obj) const
+{
+    const auto found = numbers_.find(obj);
+    return found != numbers_.end() ? found->second : 0;
 }
 
 TPdfObject* TPdfXref::GetObject(std::int32_t objectNumber) const
@@ -95,6 +102,7 @@ void TPdfXref::KeepWrittenForm(std::int32_t objectNumber)
     auto written = std::make_unique<PdfWrittenObject>(*obj);
     written->SetObjectNumber(objectNumber);
     std::erase_if(shared_, [obj](const auto& kept) { return kept.second == obj; });
+    numbers_.erase(obj);
     entries_[static_cast<std::size_t>(objectNumber)].value_ = std::move(written);
 }
 

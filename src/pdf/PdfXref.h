@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quillrow::pdf {
 
@@ -59,6 +60,11 @@ public:
     // The object registered under that number; null for 0. Fails with
     // EPdfInvalidValue for a number the table never gave out.
     TPdfObject* GetObject(std::int32_t objectNumber) const override;
+    // The number obj is registered under here; 0 when it is not one of this
+    // table's live objects. Looks only at the pointer, so a pointer to an
+    // object of a freed document (or one kept as its written form) may be
+    // handed in safely.
+    std::int32_t NumberOf(const TPdfObject* obj) const;
     TPdfObject* SharedObject(std::string_view key) const override;
     // obj must be registered here.
     void KeepSharedObject(std::string_view key, TPdfObject& obj) override;
@@ -80,6 +86,7 @@ public:
 private:
     std::deque<TPdfXrefEntry> entries_; // grows without moving what it holds
     std::map<std::string, TPdfObject*, std::less<>> shared_;
+    std::unordered_map<const TPdfObject*, std::int32_t> numbers_;
 };
 
 } // namespace quillrow::pdf

@@ -40,11 +40,25 @@ void TPRCustomLabel::SetFontColor(std::int32_t value)
     Store(fontColor_, value);
 }
 
+// Sizes up to 0 are ignored, as other layout settings out of range are; a
+// size the canvas cannot print is refused here rather than half-way through
+// printing a page.
 void TPRCustomLabel::SetFontSize(float value)
 {
+    if (value > kMaxFontSize) {
+        throw pdf::EPdfInvalidValue("SetFontSize --invalid font size (at most 300).");
+    }
     if (value > 0) {
         Store(fontSize_, value);
     }
+}
+
+void TPRCustomLabel::SetCharSpace(float value)
+{
+    if (!(value >= -30 && value <= 300)) {
+        throw pdf::EPdfInvalidValue("SetCharSpace --invalid char space (-30 to 300).");
+    }
+    Store(charSpace_, value);
 }
 
 void TPRCustomLabel::SetWordSpace(float value)

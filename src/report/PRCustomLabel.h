@@ -27,13 +27,16 @@ public:
     void SetFontName(TPRFontName value) { Store(fontName_, value); }
     float FontSize() const { return fontSize_; }
     // Only sizes above 0 are taken; others are ignored.
+    // Ignores sizes up to 0; EPdfInvalidValue above 300 (kMaxFontSize).
     void SetFontSize(float value);
+    static constexpr float kMaxFontSize = 300;
     bool FontBold() const { return fontBold_; }
     void SetFontBold(bool value) { Store(fontBold_, value); }
     bool FontItalic() const { return fontItalic_; }
     void SetFontItalic(bool value) { Store(fontItalic_, value); }
     float CharSpace() const { return charSpace_; }
-    void SetCharSpace(float value) { Store(charSpace_, value); }
+    // EPdfInvalidValue outside -30 to 300, what the canvas can print.
+    void SetCharSpace(float value);
     float WordSpace() const { return wordSpace_; }
     // Negative values are ignored.
     void SetWordSpace(float value);

@@ -3,6 +3,7 @@
 #include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "report/PRCanvas.h"
+#include "report/ReportErrors.h"
 
 namespace quillrow::report {
 
@@ -44,6 +45,12 @@ void TPRPage::PrintTo(TPRCanvas& canvas)
             panel->PrintTo(canvas, child->BoundsRect());
         }
     }
+}
+
+Control* TPRPage::ResolveParent(Control*)
+{
+    throw EReportError("Place --a page can not be placed in another control; print it with "
+                       "TPReport::PrintPage.");
 }
 
 } // namespace quillrow::report

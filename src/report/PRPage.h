@@ -46,6 +46,10 @@ public:
     TPRPrintPageEvent OnPrintPage;
 
 protected:
+    // A page is printed only by PrintPage, never from inside another control:
+    // placing it under one fails with EReportError instead of leaving it
+    // silently unprinted.
+    Control* ResolveParent(Control* requested) override;
     Rect AlignRect() const override { return ContentRect(); }
 
 private:

@@ -9,6 +9,9 @@ namespace quillrow::report {
 
 void TPRText::SetLeading(float value)
 {
+    if (value > 300) {
+        throw pdf::EPdfInvalidValue("SetLeading --invalid leading (at most 300).");
+    }
     if (value >= 0) {
         Store(leading_, value);
     }

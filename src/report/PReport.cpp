@@ -162,8 +162,11 @@ pdf::TPdfOutlineEntry& TPReport::AddBookmark(std::string_view title, pdf::TPdfOu
     if (outlineRoot_ == nullptr) {
         throw pdf::EPdfInvalidOperation("AddBookmark --not use outline mode..");
     }
-    if (parent != nullptr && &parent->Doc() != document_.get()) {
-        throw pdf::EPdfInvalidValue("AddBookmark --invalid parent.");
+    // Only the address is compared: an entry of a finished document is freed
+    // memory and must not be read.
+    if (parent != nullptr && !document_->HoldsWrapper(parent)) {
+        throw pdf::EPdfInvalidValue(
+            "AddBookmark --the parent is not an entry of the open document.");
     }
     const pdf::TPdfDictionary& page = document_->GetCanvas().GetPage();
     auto dest = std::make_unique<pdf::TPdfDestination>(*document_, page, pdf::dtXYZ);
@@ -177,6 +180,10 @@ void TPReport::FinishDocument()
 {
     if (!document_) {
         throw EInvalidOperation("document is null..");
+    }
+    // Refused before the file is created, so an earlier file stays as it is.
+    if (document_->GetCanvas().CurrentPage() == nullptr) {
+        throw EInvalidOperation("FinishDocument --the document has no page; print one first.");
     }
     ReportFile file(fileName_);
     document_->SaveToStream(file);

@@ -51,7 +51,10 @@ public:
     // the page printed last, at the page y `top` (points from the top edge,
     // as in the rectangles of print events). It goes below `parent`, an
     // entry returned by an earlier call, or at the outline's top level when
-    // parent is null; entries show their children open. The title is
+    // parent is null; entries show their children open. An entry lives until
+    // the document is finished or discarded; a parent that is not an entry of
+    // the open document (one kept from an earlier document, say) fails with
+    // EPdfInvalidValue and is never read. The title is
     // Shift-JIS text. Call it from the page's or a panel's print events, or
     // after PrintPage. Needs UseOutlines on when the document was opened:
     // fails with EPdfInvalidOperation "AddBookmark --not use outline mode.."

@@ -22,4 +22,9 @@ EFCreateError::EFCreateError(const std::string& fileName, int errorNumber, std::
 {
 }
 
+std::string EFCreateError::Utf8Message() const
+{
+    return EReportError::Utf8Message() + ": " + cause_;
+}
+
 } // namespace quillrow::report

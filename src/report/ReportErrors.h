@@ -27,6 +27,8 @@ public:
     EFCreateError(const std::string& fileName, int errorNumber, std::string cause = {});
     int ErrorNumber() const { return errorNumber_; }
     const std::string& Cause() const { return cause_; }
+    // The message in UTF-8 followed by ": " and the cause.
+    std::string Utf8Message() const override;
 
 private:
     int errorNumber_;

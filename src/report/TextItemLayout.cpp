@@ -2,6 +2,7 @@
 
 #include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
+#include "pdf/canvas/WrapLines.h"
 #include "platform/Cp932Char.h"
 #include "report/PRPage.h"
 #include "report/PRText.h"
@@ -11,11 +12,6 @@
 namespace quillrow::report {
 
 namespace {
-
-bool EndsWith(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 class Layout {
 public:
@@ -105,49 +101,21 @@ TextItemLayout LayOutTextItem(const TPRText& item, Rect rect)
     out.doubleByte = item.FontName() >= fnGothic; // the Japanese faces follow the standard ones
     const std::string_view text = out.text;
     const float height = static_cast<float>(page->Height());
-    const auto left = static_cast<float>(rect.Left);
-    const auto right = static_cast<float>(rect.Right);
-    const float bottom = height - static_cast<float>(rect.Bottom);
-    float top = height - static_cast<float>(rect.Top);
-    const float width = right - left;
-    const auto advance = [&state](float x, std::string_view word, float w) {
-        x = x + w;
-        if (EndsWith(word, " ")) {
-            x = x + state.WordSpace();
-        }
-        return x;
-    };
+    pdf::TPdfRectangle box{};
+    box.Left = static_cast<float>(rect.Left);
+    box.Right = static_cast<float>(rect.Right);
+    box.Bottom = height - static_cast<float>(rect.Bottom);
+    box.Top = height - static_cast<float>(rect.Top);
+    const float width = box.Right - box.Left;
 
     Layout layout(canvas, out, item.Leading(), item.Alignment());
-    int position = 1;
-    std::string_view line = pdf::TPdfCanvas::TakeWord(text, position);
-    float x = advance(left, line, canvas.MeasureWidth(line));
-    while (position <= static_cast<int>(text.size())) {
-        bool lineEnd = false;
-        if (EndsWith(line, "\r\n")) {
-            line.remove_suffix(2);
-            lineEnd = true;
-        }
-        const std::string_view word = pdf::TPdfCanvas::TakeWord(text, position);
-        const float w = canvas.MeasureWidth(word);
-        if ((item.WordWrap() && static_cast<double>(x) + w > right) || lineEnd) {
-            if (!line.empty()) {
-                layout.AddLine(line, width);
-            }
-            line = {};
-            layout.NextLine();
-            top = top - item.Leading();
-            if (static_cast<double>(bottom) + item.FontSize() > top) {
-                return out;
-            }
-            x = left;
-        }
-        x = advance(x, word, w);
-        line = line.empty() ? word : std::string_view(line.data(), line.size() + word.size());
-    }
-    if (!line.empty()) {
-        layout.AddLine(line, width);
-    }
+    pdf::WrapLines(
+        box, text, item.WordWrap(),
+        {item.FontSize(), item.Leading(), state.WordSpace(), state.CharSpace()},
+        [&canvas](std::string_view word) { return canvas.MeasureWidth(word); },
+        [&](std::string_view line) { layout.AddLine(line, width); },
+        [&layout] { layout.NextLine(); },
+        [&canvas](std::string_view word, float room) { return canvas.RunBreak(word, room); });
     return out;
 }
 

@@ -201,20 +201,83 @@ TEST(CanvasOperators, WriteTheirExactBytes)
          },
          "33 40 530 -12.25 re\nf\n"},
         {"BT", [](auto& c) { c.BeginTextObject(); }, "BT\n"},
-        {"ET", [](auto& c) { c.EndTextObject(); }, "ET\n"},
-        {"T*", [](auto& c) { c.NextTextLine(); }, "T*\n"},
-        {"Td", [](auto& c) { c.MoveTextPosition(33, 727.8f); }, "33 727.8 Td\n"},
-        {"Td rounded", [](auto& c) { c.MoveTextPosition(-1.5f, 0.126f); }, "-1.5 0.13 Td\n"},
-        {"Tj", [](auto& c) { c.ShowTextString("ab"); }, "(ab) Tj\n"},
-        {"Tj empty", [](auto& c) { c.ShowTextString(""); }, "() Tj\n"},
-        {"Tj escaped", [](auto& c) { c.ShowTextString("a(b)\\"); }, "(a\\(b\\)\\\\) Tj\n"},
-        {"Tj double-byte", [](auto& c) { c.ShowTextString(Sjis("あ")); }, "<82A0> Tj\n"},
-        {"Tj mixed", [](auto& c) { c.ShowTextString("a" + Sjis("あ") + "("); }, "<6182A028> Tj\n"},
-        {"Tj half-width katakana", [](auto& c) { c.ShowTextString(Sjis("ｱｲ")); },
-         "(\xB1\xB2) Tj\n"},
-        {"Tj lone lead byte", [](auto& c) { c.ShowTextString("a\x82"); }, "(a\x82) Tj\n"},
+        {"BT ET",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.EndTextObject();
+         },
+         "BT\nET\n"},
+        {"T*",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.NextTextLine();
+         },
+         "BT\nT*\n"},
+        {"Td",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.MoveTextPosition(33, 727.8f);
+         },
+         "BT\n33 727.8 Td\n"},
+        {"Td rounded",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.MoveTextPosition(-1.5f, 0.126f);
+         },
+         "BT\n-1.5 0.13 Td\n"},
+        {"Tj",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.ShowTextString("ab");
+         },
+         "BT\n(ab) Tj\n"},
+        {"Tj empty",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.ShowTextString("");
+         },
+         "BT\n() Tj\n"},
+        {"Tj escaped",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.ShowTextString("a(b)\\");
+         },
+         "BT\n(a\\(b\\)\\\\) Tj\n"},
+        {"Tj double-byte",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.ShowTextString(Sjis("あ"));
+         },
+         "BT\n<82A0> Tj\n"},
+        {"Tj mixed",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.ShowTextString("a" + Sjis("あ") + "(");
+         },
+         "BT\n<6182A028> Tj\n"},
+        {"Tj half-width katakana",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.ShowTextString(Sjis("ｱｲ"));
+         },
+         "BT\n(\xB1\xB2) Tj\n"},
+        {"Tj lone lead byte",
+         [](auto& c) {
+             c.BeginTextObject();
+             c.ShowTextString("a\x82");
+         },
+         "BT\n(a\x82) Tj\n"},
         {"Tf", [](auto& c) { c.WriteFontOperator("/F0", 10); }, "/F0 10 Tf\n"},
         {"Tf fraction", [](auto& c) { c.WriteFontOperator("/F1", 10.5f); }, "/F1 10.5 Tf\n"},
+        {"q Q",
+         [](auto& c) {
+             c.SaveState();
+             c.SaveState();
+             c.SetLineWidth(2);
+             c.RestoreState();
+             c.RestoreState();
+         },
+         "q\nq\n2 w\nQ\nQ\n"},
         {"font of the page", [](auto& c) { c.SelectFont("Arial", 10); }, ""},
         {"new font", [](auto& c) { c.SelectFont("Gothic", 12); }, "/F1 12 Tf\n"},
         {"select twice",
@@ -232,6 +295,106 @@ TEST(CanvasOperators, WriteTheirExactBytes)
         c.write(page.Canvas());
         EXPECT_EQ(page.Written(), c.expected) << c.what;
     }
+}
+
+// Operators out of order are refused with the canvas's error, naming the
+// operation, and write nothing.
+TEST(CanvasOperators, OutOfOrderOperatorsAreRefusedAndWriteNothing)
+{
+    using Step = std::function<void(TPdfCanvas&)>;
+    struct Misuse {
+        Step before;
+        Step refused;
+        const char* message;
+    };
+    const Step nothing = [](TPdfCanvas&) {};
+    const Step inText = [](TPdfCanvas& c) { c.BeginTextObject(); };
+    const Step inPath = [](TPdfCanvas& c) { c.MoveTo(1, 1); };
+    const std::vector<Misuse> cases = {
+        {nothing, [](auto& c) { c.EndTextObject(); }, "EndTextObject --no text object is open."},
+        {nothing, [](auto& c) { c.ShowTextString("a"); },
+         "ShowTextString --no text object is open."},
+        {nothing, [](auto& c) { c.MoveTextPosition(1, 1); },
+         "MoveTextPosition --no text object is open."},
+        {nothing, [](auto& c) { c.NextTextLine(); }, "NextTextLine --no text object is open."},
+        {inText, [](auto& c) { c.BeginTextObject(); }, "BeginTextObject --a text object is open."},
+        {inText, [](auto& c) { c.MoveTo(1, 1); }, "MoveTo --a text object is open."},
+        {inText, [](auto& c) { c.Rectangle(1, 1, 2, 2); }, "Rectangle --a text object is open."},
+        {inText, [](auto& c) { c.SaveState(); }, "SaveState --a text object is open."},
+        {inText, [](auto& c) { c.WrapTextInRect(PdfRectangle(0, 100, 100, 0), "a", false); },
+         "BeginTextObject --a text object is open."},
+        {nothing, [](auto& c) { c.LineTo(100, 100); },
+         "LineTo --no current point; begin the path with MoveTo."},
+        {nothing, [](auto& c) { c.Stroke(); }, "Stroke --there is no path to paint."},
+        {nothing, [](auto& c) { c.Fill(); }, "Fill --there is no path to paint."},
+        {inPath, [](auto& c) { c.BeginTextObject(); },
+         "BeginTextObject --a path is open; paint it with Stroke or Fill first."},
+        {nothing, [](auto& c) { c.RestoreState(); },
+         "RestoreState --there is no SaveState to restore."},
+        {[](auto& c) {
+             c.MoveTo(1, 1);
+             c.LineTo(2, 2);
+             c.Stroke();
+         },
+         [](auto& c) { c.LineTo(3, 3); }, "LineTo --no current point; begin the path with MoveTo."},
+    };
+    for (const Misuse& m : cases) {
+        OnePageDoc page;
+        m.before(page.Canvas());
+        const std::string written = page.Written();
+        try {
+            m.refused(page.Canvas());
+            ADD_FAILURE() << "accepted: " << m.message;
+        } catch (const EPdfInvalidOperation& e) {
+            EXPECT_STREQ(e.what(), m.message);
+        }
+        EXPECT_EQ(page.Written(), written) << m.message;
+    }
+}
+
+// A page is finished only with its text objects, paths and saved states
+// closed: the next page and the save are refused until then.
+TEST(CanvasOperators, APageLeftOpenIsNotFinished)
+{
+    const std::vector<std::pair<std::function<void(TPdfCanvas&)>, std::string>> open = {
+        {[](TPdfCanvas& c) { c.BeginTextObject(); }, "a text object is left open on the page."},
+        {[](TPdfCanvas& c) { c.Rectangle(0, 0, 1, 1); }, "a path is left open on the page."},
+        {[](TPdfCanvas& c) { c.SaveState(); },
+         "a SaveState is left without its RestoreState on the page."},
+    };
+    for (const auto& [leave, message] : open) {
+        OnePageDoc page;
+        leave(page.Canvas());
+        const std::size_t objects = page.doc.GetXref().ItemCount();
+        for (const auto& [operation, call] :
+             std::vector<std::pair<std::string, std::function<void()>>>{
+                 {"AddPage", [&] { page.doc.AddPage(); }},
+                 {"SaveToStream", [&] { SaveToString(page.doc); }}}) {
+            try {
+                call();
+                ADD_FAILURE() << operation << " accepted: " << message;
+            } catch (const EPdfInvalidOperation& e) {
+                EXPECT_EQ(e.what(), operation + " --" + message);
+            }
+        }
+        EXPECT_EQ(page.doc.GetXref().ItemCount(), objects) << "no page was added";
+    }
+}
+
+// RestoreState brings the text state back with the graphics state, so the
+// canvas writes the font and spacing again when they are needed.
+TEST(CanvasOperators, RestoreStateBringsBackTheTextState)
+{
+    OnePageDoc page;
+    TPdfCanvas& canvas = page.Canvas();
+    canvas.SaveState();
+    canvas.SelectFont("Gothic", 12);
+    canvas.SetCharSpacing(2);
+    canvas.RestoreState();
+    EXPECT_EQ(canvas.TextState().CharSpace(), 0);
+    canvas.SelectFont("Gothic", 12);
+    canvas.SetCharSpacing(2);
+    EXPECT_EQ(page.Written(), "q\n/F1 12 Tf\n2 Tc\nQ\n/F1 12 Tf\n2 Tc\n");
 }
 
 TEST(CanvasOperators, RejectedSpacingWritesNothing)

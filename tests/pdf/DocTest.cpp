@@ -138,7 +138,7 @@ TEST(Doc, ErrorsNameTheOperation)
         {"save", none, [](auto& d) { SaveToString(d); }, typeid(EPdfInvalidOperation),
          "SaveToStream --there is no document to save."},
         {"save without page", open, [](auto& d) { SaveToString(d); }, typeid(EPdfInvalidOperation),
-         "GetPage --the Page is nil"},
+         "SaveToStream --the document has no page."},
     };
     for (const ErrorCase& c : cases) {
         TPdfDoc doc;
@@ -186,6 +186,7 @@ TEST(Doc, MeasuringCanvasHasOnePageAndWritesNothing)
     EXPECT_EQ(doc.GetRoot().Data()->PdfDictionaryByName("Pages")->PdfNumberByName("Count")->Value(),
               1);
     canvas.SelectFont("Gothic", 12);
+    canvas.BeginTextObject();
     canvas.ShowTextString("ab");
     EXPECT_EQ(canvas.ContentStream()->Stream().Data(), "/F0 10 Tf\n");
     EXPECT_FLOAT_EQ(canvas.MeasureWidth("ab"), 12);

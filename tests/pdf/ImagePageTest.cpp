@@ -53,6 +53,17 @@ TEST(CanvasImage, RegistersListsAndDrawsTheImage)
     EXPECT_EQ(XObjectResources(canvas.GetPage()), "<<\r\n/Im10 10 0 R\r\n/Im7 7 0 R\r\n>>");
 }
 
+// An image of a freed document is never read: it is judged by its address.
+TEST(CanvasImage, AnImageOfAFreedDocumentIsRefused)
+{
+    OnePageDoc page;
+    TPdfImage* old = &page.Canvas().DrawImage(SmallImage(), 0, 0, 1, 1);
+    page.doc.NewDoc();
+    page.doc.AddPage();
+    EXPECT_THROW(page.Canvas().DrawImage(*old, 0, 0, 1, 1), EPdfInvalidValue);
+    EXPECT_EQ(page.Written(), "");
+}
+
 TEST(CanvasImage, RefusesWhatItCannotDrawAndChangesNothing)
 {
     OnePageDoc page;

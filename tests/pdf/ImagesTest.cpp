@@ -250,6 +250,15 @@ TEST(ImageRegistration, PdfBitmapIsFoundWhileRegisteredAndNeverAsAFont)
     EXPECT_EQ(LookUpImageCreator("Pdf-Bitmap"), nullptr);
 }
 
+TEST(ImageRegistration, ANestedRegistrationKeepsTheOuterOne)
+{
+    const PdfImagesRegistration outer;
+    {
+        const PdfImagesRegistration inner;
+    }
+    EXPECT_NE(LookUpImageCreator("Pdf-Bitmap"), nullptr);
+}
+
 TEST(ImageRegistration, ANameHoldsOneClass)
 {
     const PdfImageCreatorClass other = [] { return std::make_unique<TPdfImageCreator>(); };

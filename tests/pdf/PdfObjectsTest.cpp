@@ -56,9 +56,10 @@ TEST(PdfObjectsTest, ValuesWriteTheirExactBytes)
         {[] { return std::make_unique<TPdfText>("(a)\\b"); }, "(\\(a\\)\\\\b)"},
         {[] { return std::make_unique<TPdfText>(""); }, "()"},
         {[] { return std::make_unique<TPdfText>("Report\r\n"); }, "(Report\\r\\n)"},
-        // ASCII and half-width katakana stay a literal string with the bytes unchanged.
-        {[] { return std::make_unique<TPdfText>("ab\xB1\xB2\xDF"); }, "(ab\xB1\xB2\xDF)"},
-        // One double-byte character switches the whole text to the Unicode form.
+        // Any byte a reader would misread switches the whole text to the Unicode
+        // form: half-width katakana, a double-byte character, a control byte.
+        {[] { return std::make_unique<TPdfText>("ab\xB1\xB2\xDF"); }, "<FEFF00610062FF71FF72FF9F>"},
+        {[] { return std::make_unique<TPdfText>("a\x01"); }, "<FEFF00610001>"},
         {[] { return std::make_unique<TPdfText>("\x93\xFA\x96\x7B"); }, "<FEFF65E5672C>"},
         {[] { return std::make_unique<TPdfText>("A(\x93\xFA"); }, "<FEFF0041002865E5>"},
         {[] { return std::make_unique<TPdfName>("A B"); }, "/A#20B"},

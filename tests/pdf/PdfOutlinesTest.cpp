@@ -3,7 +3,9 @@
 #include "PdfTestDoc.h"
 #include "PdfTestSupport.h"
 #include "pdf/PdfDestination.h"
+#include "pdf/PdfDoc.h"
 #include "pdf/PdfExceptions.h"
+#include "pdf/canvas/PdfCanvas.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -66,7 +68,7 @@ TEST(PdfDestinationTest, NegativeZoomIsSetToZeroForGood)
     destination.SetZoom(-1);
     destination.GetValue();
     EXPECT_EQ(destination.Zoom(), 0);
-    EXPECT_EQ(destination.GetValue()->Items(0), &destination.Page()); // resolved through the table
+    EXPECT_EQ(destination.PageObjectNumber(), 1);
 }
 
 TEST(PdfDestinationTest, ThePageMustBeARegisteredObjectOfTheDocument)
@@ -86,6 +88,59 @@ TEST(PdfDestinationTest, ThePageMustBeARegisteredObjectOfTheDocument)
     } catch (const EPdfInvalidValue& e) {
         EXPECT_STREQ(e.what(), "TPdfDestination --page is not an object of this document.");
     }
+}
+
+// A destination keeps its document's generation: another document, or the
+// next document of the same object, refuses it at every entry point, and
+// nothing is linked or replaced.
+TEST(PdfDestinationTest, EveryEntryPointRefusesADestinationOfAnotherDocument)
+{
+    TPdfDoc doc;
+    doc.SetUseOutlines(true);
+    doc.NewDoc();
+    doc.AddPage();
+    TPdfDoc other;
+    other.NewDoc();
+    other.AddPage();
+    // Three (one per entry point) of another document's, three kept from
+    // the previous document of `other`.
+    using Dests = std::vector<std::unique_ptr<TPdfDestination>>;
+    const auto make = [&other] {
+        Dests made;
+        for (int i = 0; i < 3; ++i)
+            made.push_back(std::make_unique<TPdfDestination>(other, other.GetCanvas().GetPage()));
+        return made;
+    };
+    std::vector<Dests> foreign;
+    foreign.push_back(make());
+    other.NewDoc();
+    other.AddPage();
+    foreign.push_back(make());
+    std::swap(foreign[0], foreign[1]); // [0] is now of the live `other`, [1] stale
+
+    TPdfOutlineRoot& root = doc.GetOutlineRoot();
+    TPdfOutlineEntry& entry =
+        root.AddChild("own", std::make_unique<TPdfDestination>(doc, doc.GetCanvas().GetPage()));
+    TPdfDestination* own = entry.Dest();
+    const auto expect = [](const std::function<void()>& call, const char* message) {
+        try {
+            call();
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const EPdfInvalidValue& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    };
+    for (Dests& dests : foreign) {
+        expect([&] { root.AddChild("x", std::move(dests[0])); },
+               "AddChild --the destination belongs to another document.");
+        expect([&] { entry.SetDest(std::move(dests[1])); },
+               "SetDest --the destination belongs to another document.");
+        expect([&] { doc.GetRoot().SetOpenAction(std::move(dests[2])); },
+               "SetOpenAction --the destination belongs to another document.");
+    }
+    EXPECT_EQ(root.Count(), 1);
+    EXPECT_EQ(entry.Dest(), own);
+    EXPECT_EQ(doc.GetRoot().OpenAction(), nullptr);
 }
 
 class PdfOutlinesTest : public ::testing::Test {

@@ -23,6 +23,14 @@ public:
         objectList_.push_back(std::move(wrapper));
         return *objectList_.back();
     }
+    bool HoldsWrapper(const TPdfDictionaryWrapper* wrapper) const override
+    {
+        for (const auto& held : objectList_) {
+            if (held.get() == wrapper)
+                return true;
+        }
+        return false;
+    }
     std::size_t ObjectListSize() const { return objectList_.size(); }
 
     // A registered page dictionary (with no content).

@@ -11,6 +11,7 @@
 #include "support/PdfFiles.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -86,6 +87,31 @@ TEST(ReportBookmarks, NestedBookmarksOpenTheirPagesInEveryReader)
         << info.output;
 }
 
+// Texts of half-width katakana and ASCII read as written, not as Latin-1.
+TEST(ReportBookmarks, HalfWidthKatakanaTextsReadAsWritten)
+{
+    TempFolder dir;
+    TPRPage page;
+    TPReport report;
+    const std::string file = dir / "k.pdf";
+    report.SetFileName(file);
+    report.SetUseOutlines(true);
+    report.SetTitle(Sjis("ﾚﾎﾟｰﾄ 2024"));
+    report.SetAuthor(Sjis("ﾔﾏﾀﾞ"));
+    report.SetSubject("plain ASCII");
+    report.OpenDocument();
+    report.PrintPage(page);
+    report.AddBookmark(Sjis("ｼｮｳ 1"));
+    report.FinishDocument();
+
+    const std::string info = RunCommand("pdfinfo " + Quote(file) + " 2>&1").output;
+    EXPECT_NE(info.find("Title:           ﾚﾎﾟｰﾄ 2024\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Author:          ﾔﾏﾀﾞ\n"), std::string::npos) << info;
+    EXPECT_NE(ReadFile(file).find("/Subject (plain ASCII)"), std::string::npos);
+    const auto outline = RunCommand("mutool show " + Quote(file) + " outline 2>&1");
+    EXPECT_NE(outline.output.find("\"ｼｮｳ 1\""), std::string::npos) << outline.output;
+}
+
 TEST(ReportBookmarks, NeedAnOpenDocumentWithOutlinesAndAPage)
 {
     TPReport report;
@@ -104,6 +130,86 @@ TEST(ReportBookmarks, NeedAnOpenDocumentWithOutlinesAndAPage)
     report.PrintPage(page);
     pdf::TPdfOutlineEntry& foreign = other.AddBookmark("other");
     EXPECT_THROW(report.AddBookmark("x", &foreign), pdf::EPdfInvalidValue);
+}
+
+// Compaction frees each finished page's dictionary; the bookmarks made on
+// those pages must still write their destinations. 10,000 pages, a bookmark
+// every 100, nested one level under a chapter every 1,000.
+TEST(ReportBookmarks, CompactedPagesKeepTheirBookmarks)
+{
+    TempFolder dir;
+    TextPage layout;
+    TPReport report;
+    report.SetFileName(dir / "big.pdf");
+    report.SetUseOutlines(true);
+    report.OpenDocument();
+    report.Document()->SetCompactFinishedPages(true);
+    pdf::TPdfOutlineEntry* chapter = nullptr;
+    constexpr int kPages = 10000;
+    for (int page = 1; page <= kPages; ++page) {
+        layout.text->Lines() = {"page " + std::to_string(page)};
+        report.PrintPage(layout.page);
+        if (page % 1000 == 1)
+            chapter = &report.AddBookmark("chapter " + std::to_string(page));
+        else if (page % 100 == 1)
+            report.AddBookmark("page " + std::to_string(page), chapter, 100);
+    }
+    report.FinishDocument();
+
+    const std::string file = dir / "big.pdf";
+    ASSERT_EQ(quillrow::testing::PageCount(file), kPages);
+    const auto outline = RunCommand("mutool show " + Quote(file) + " outline 2>&1");
+    ASSERT_EQ(outline.status, 0) << outline.output;
+    EXPECT_NE(outline.output.find("-\t\"chapter 1\"\t#page=1&"), std::string::npos);
+    EXPECT_NE(outline.output.find("\t\t\"page 9901\"\t#page=9901&zoom=100,0,100"),
+              std::string::npos)
+        << outline.output;
+    std::size_t entries = 0;
+    for (char c : outline.output)
+        entries += c == '\n' ? 1 : 0;
+    EXPECT_EQ(entries, std::size_t{kPages / 100});
+}
+
+// An entry of a finished document is freed memory: handing it back as a
+// parent is refused without reading it (a hang or a crash before).
+TEST(ReportBookmarks, AParentFromAFinishedDocumentIsRefused)
+{
+    TempFolder dir;
+    TPRPage page;
+    TPReport report;
+    report.SetFileName(dir / "first.pdf");
+    report.SetUseOutlines(true);
+    report.OpenDocument();
+    report.PrintPage(page);
+    pdf::TPdfOutlineEntry* old = &report.AddBookmark("first");
+    report.FinishDocument();
+    for (bool finish : {true, false}) {
+        report.SetFileName(dir / "second.pdf");
+        report.OpenDocument();
+        report.PrintPage(page);
+        try {
+            report.AddBookmark("second", old);
+            ADD_FAILURE() << "a stale parent was taken";
+        } catch (const pdf::EPdfInvalidValue& e) {
+            EXPECT_STREQ(e.what(),
+                         "AddBookmark --the parent is not an entry of the open document.");
+        }
+        old = &report.AddBookmark("second");
+        if (finish)
+            report.FinishDocument();
+        else
+            report.DiscardDocument();
+    }
+    EXPECT_TRUE(quillrow::testing::QpdfAccepts(dir / "second.pdf"));
+}
+
+TEST(ReportPages, APageIsNotPlacedUnderAnotherControl)
+{
+    TextPage layout;
+    auto inner = std::make_unique<TPRPage>();
+    EXPECT_THROW(Control::Place(std::move(inner), *layout.panel), EReportError);
+    EXPECT_NE(inner, nullptr); // still the caller's
+    EXPECT_EQ(layout.panel->Controls().size(), 1u);
 }
 
 TEST(ReportEvents, PrintEventsKnowThePageSize)
@@ -181,6 +287,64 @@ TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
             const double expected[] = {33, (33 + 563) / 2.0, 563};
             EXPECT_NEAR(at[page - 1], expected[page - 1], 0.01);
         }
+    }
+}
+
+// Word wrap with character and word spacing, and glued Japanese runs in a
+// narrow cell: poppler reads back every character of the text (no word here
+// is wider than its box, so nothing may be cut).
+TEST(ReportText, WordWrapLosesNoCharacter)
+{
+    const std::string japanese =
+        Sjis("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
+             "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。");
+    const std::string latin = "the quick brown fox jumps over the lazy dog and the quick brown "
+                              "cat jumps over the lazy fox again";
+    const std::string glued = Sjis("「あーーーーーーーーー」。（ーーーー）");
+    struct Case {
+        TPRFontName font;
+        float charSpace, wordSpace;
+        int width;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {fnPGothic, 1, 0, 200, japanese},    {fnPGothic, 3.5f, 0, 200, japanese},
+        {fnGothic, 2, 0, 200, japanese},     {fnPMincyo, -1, 0, 200, japanese},
+        {fnTimesRoman, 1.5f, 0, 200, latin}, {fnArial, 0.7f, 4, 150, latin},
+        {fnFixedWidth, 0, 6, 150, latin},    {fnGothic, 0, 0, 40, glued},
+        {fnPGothic, 1, 0, 30, glued},        {fnGothic, 0, 0, 60, japanese},
+    };
+    const auto squeezed = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    };
+    TempFolder dir;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        TPRPage page;
+        page.SetBounds(0, 0, c.width + 66, 842);
+        auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
+        panel->SetAlign(alClient);
+        auto* item = Control::Place(std::make_unique<TPRText>(), *panel);
+        item->SetAlign(alClient);
+        item->SetFontName(c.font);
+        item->SetCharSpace(c.charSpace);
+        item->SetWordSpace(c.wordSpace);
+        item->SetWordWrap(true);
+        item->Lines() = {c.text};
+        TPReport report;
+        const std::string file = dir / ("w" + std::to_string(i) + ".pdf");
+        report.SetFileName(file);
+        report.OpenDocument();
+        report.PrintPage(page);
+        report.FinishDocument();
+        const std::string read = quillrow::testing::PageText(file, 1, "-layout");
+        EXPECT_EQ(squeezed(read), squeezed(platform::Cp932ToUtf8(c.text))) << read;
+        // More than one line, each inside the box.
+        EXPECT_GT(std::count(read.begin(), read.end(), '\n'), 1);
+        for (const PlacedWord& w : Words(file))
+            EXPECT_LE(w.xMax, 33 + c.width + 0.01) << w.text;
     }
 }
 

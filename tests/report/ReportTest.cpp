@@ -6,6 +6,7 @@
 #include "support/PdfFiles.h"
 #include "support/TempFolder.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -215,12 +216,12 @@ TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
     TPReport report;
     report.SetFileName(target);
     report.OpenDocument();
-    // No page printed: the writer finds no page.
+    // No page printed: refused naming the operation, before the file is made.
     try {
         report.FinishDocument();
         FAIL() << "no error";
-    } catch (const pdf::EPdfInvalidOperation& e) {
-        EXPECT_STREQ(e.what(), "GetPage --the Page is nil");
+    } catch (const EInvalidOperation& e) {
+        EXPECT_STREQ(e.what(), "FinishDocument --the document has no page; print one first.");
     }
     EXPECT_NE(report.Document(), nullptr);
     EXPECT_EQ(ReadFile(target), "old");
@@ -236,6 +237,10 @@ TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
                   "\x83\x74\x83\x40\x83\x43\x83\x8B " + (dir / "missing/x.pdf") +
                       " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1");
         EXPECT_EQ(e.ErrorNumber(), ENOENT);
+        // What a program prints: UTF-8, with the system's cause.
+        EXPECT_FALSE(e.Cause().empty());
+        EXPECT_EQ(pdf::PrintableMessage(e),
+                  "ファイル " + (dir / "missing/x.pdf") + " を作成できません: " + e.Cause());
     }
     EXPECT_NE(report.Document(), nullptr);
     report.SetFileName(target);
@@ -244,6 +249,32 @@ TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()),
                             std::filesystem::directory_iterator()),
               1); // no temporary file left behind
+}
+
+// A value the canvas could not print is refused by its setter, naming it,
+// instead of by PrintPage half-way through a page.
+TEST(Report, TextItemSettersRefuseWhatCannotBePrinted)
+{
+    TPRText item;
+    const std::vector<std::pair<std::function<void()>, const char*>> refused = {
+        {[&] { item.SetFontSize(400); }, "SetFontSize --invalid font size (at most 300)."},
+        {[&] { item.SetLeading(301); }, "SetLeading --invalid leading (at most 300)."},
+        {[&] { item.SetCharSpace(-31); }, "SetCharSpace --invalid char space (-30 to 300)."},
+        {[&] { item.SetCharSpace(NAN); }, "SetCharSpace --invalid char space (-30 to 300)."},
+    };
+    for (const auto& [call, message] : refused) {
+        try {
+            call();
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const pdf::EPdfInvalidValue& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+    EXPECT_EQ(item.FontSize(), 12);
+    item.SetFontSize(300);
+    item.SetLeading(300);
+    item.SetCharSpace(-30);
+    EXPECT_EQ(item.FontSize(), 300);
 }
 
 TEST(Report, TextItemContentStream)

@@ -28,6 +28,7 @@ TPdfDictionary& TPdfCanvas::GetPage() const
 void TPdfCanvas::AttachPage(TPdfDictionary& page)
 {
     currentPage_ = &page;
+    ResetOperatorState();
     contentStream_ = dynamic_cast<TPdfStream*>(page.ValueByName("Contents"));
     // A new page starts with the PDF default text state; the default font is
     // selected so that the stream and the text state agree from the start.
@@ -45,6 +46,53 @@ void TPdfCanvas::DetachPage()
     currentPage_ = nullptr;
     contentStream_ = nullptr;
     textState_->SetFont(nullptr);
+    ResetOperatorState();
+}
+
+void TPdfCanvas::ResetOperatorState()
+{
+    inTextObject_ = false;
+    inPath_ = false;
+    savedTextStates_.clear();
+}
+
+void TPdfCanvas::RequireTextObject(std::string_view operation) const
+{
+    if (!inTextObject_)
+        throw EPdfInvalidOperation(std::string(operation) + " --no text object is open.");
+}
+
+void TPdfCanvas::RequireNoTextObject(std::string_view operation) const
+{
+    if (inTextObject_)
+        throw EPdfInvalidOperation(std::string(operation) + " --a text object is open.");
+}
+
+void TPdfCanvas::RequireNoPath(std::string_view operation) const
+{
+    if (inPath_)
+        throw EPdfInvalidOperation(std::string(operation) +
+                                   " --a path is open; paint it with Stroke or Fill first.");
+}
+
+void TPdfCanvas::CheckCanBeginTextObject(std::string_view operation) const
+{
+    RequireNoTextObject(operation);
+    RequireNoPath(operation);
+}
+
+void TPdfCanvas::CheckPageClosed(std::string_view operation) const
+{
+    if (currentPage_ == nullptr)
+        return;
+    if (inTextObject_)
+        throw EPdfInvalidOperation(std::string(operation) +
+                                   " --a text object is left open on the page.");
+    if (inPath_)
+        throw EPdfInvalidOperation(std::string(operation) + " --a path is left open on the page.");
+    if (!savedTextStates_.empty())
+        throw EPdfInvalidOperation(std::string(operation) +
+                                   " --a SaveState is left without its RestoreState on the page.");
 }
 
 void TPdfCanvas::SetMediaBoxEntry(std::size_t index, std::int32_t value)
@@ -116,26 +164,33 @@ void TPdfCanvas::SetFillColor(std::int32_t color)
 
 void TPdfCanvas::BeginTextObject()
 {
+    CheckCanBeginTextObject("BeginTextObject");
     WriteContent("BT\n");
+    inTextObject_ = true;
 }
 
 void TPdfCanvas::EndTextObject()
 {
+    RequireTextObject("EndTextObject");
     WriteContent("ET\n");
+    inTextObject_ = false;
 }
 
 void TPdfCanvas::MoveTextPosition(float x, float y)
 {
+    RequireTextObject("MoveTextPosition");
     WriteContent(FormatReal(x) + " " + FormatReal(y) + " Td\n");
 }
 
 void TPdfCanvas::NextTextLine()
 {
+    RequireTextObject("NextTextLine");
     WriteContent("T*\n");
 }
 
 void TPdfCanvas::ShowTextString(std::string_view text)
 {
+    RequireTextObject("ShowTextString");
     if (HasMultiByteChar(text)) {
         WriteContent("<");
         WriteContent(TextToHex(text));
@@ -186,6 +241,8 @@ TPdfImage& TPdfCanvas::DrawImage(std::unique_ptr<TPdfImage> image, float x, floa
                                  float height)
 {
     GetPage();
+    RequireNoTextObject("DrawImage");
+    RequireNoPath("DrawImage");
     if (image == nullptr)
         throw EPdfInvalidValue("DrawImage --image is null.");
     CheckNotEmpty(*image);
@@ -198,10 +255,10 @@ TPdfImage& TPdfCanvas::DrawImage(std::unique_ptr<TPdfImage> image, float x, floa
 void TPdfCanvas::DrawImage(const TPdfImage& image, float x, float y, float width, float height)
 {
     TPdfDictionary& page = GetPage();
-    TPdfXref& xref = document_.GetXref();
-    const auto number = static_cast<std::size_t>(image.ObjectNumber());
-    if (image.ObjectKind() != okIndirect || number >= xref.ItemCount() ||
-        xref.Items(number).Value() != &image)
+    RequireNoTextObject("DrawImage");
+    RequireNoPath("DrawImage");
+    // Judged by its address alone: an image of a freed document must not be read.
+    if (document_.GetXref().NumberOf(&image) <= 0)
         throw EPdfInvalidValue("DrawImage --image is not an object of this document.");
     CheckNotEmpty(image);
     const std::string resource = "Im" + FormatInteger(image.ObjectNumber());

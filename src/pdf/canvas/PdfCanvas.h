@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillrow::pdf {
 
@@ -43,6 +44,16 @@ public:
     void DetachPage();
     void SetMediaWidth(std::int32_t value);
     void SetMediaHeight(std::int32_t value);
+
+    // Operators are checked for their order before anything is written, and
+    // refused with EPdfInvalidOperation naming the operation: text operators
+    // (Td, T*, Tj, ET) only inside a text object (BeginTextObject ..
+    // EndTextObject), which does not nest; paths, images and SaveState /
+    // RestoreState only outside one; LineTo only after MoveTo (or another
+    // LineTo or Rectangle) has set a current point; Stroke and Fill only
+    // with a path to paint. A new page (and saving the document) is refused
+    // while the current page has a text object or a path open or a
+    // SaveState without its RestoreState (CheckPageClosed).
 
     // Text state and content operators.
     void SelectFont(std::string_view name, float size);
@@ -72,6 +83,22 @@ public:
     void SetLineWidth(float width);
     // Colour for stroked lines (RG), in the format of SetFillColor.
     void SetStrokeColor(std::int32_t color);
+    // Saves (q) and restores (Q) the graphics state: line width, colours, and
+    // the text state (font, spacing, leading), which TextState() follows.
+    // Pairs nest; RestoreState without a SaveState is refused. Outside a text
+    // object and a path only.
+    void SaveState();
+    void RestoreState();
+
+    bool InTextObject() const { return inTextObject_; }
+    bool InPath() const { return inPath_; }
+    int SavedStates() const { return static_cast<int>(savedTextStates_.size()); }
+    // Refuses, naming operation, when the page has a text object or a path
+    // open or a SaveState not yet restored.
+    void CheckPageClosed(std::string_view operation) const;
+    // Refuses, naming operation, inside a text object or a path: for those
+    // who write a whole text object of their own through WriteContent.
+    void CheckCanBeginTextObject(std::string_view operation) const;
 
     // Images. Draws an image into the rectangle of the given lower-left
     // corner and size: lists it in the page's "XObject" resources as "Im"
@@ -89,6 +116,11 @@ public:
     static std::string_view TakeWord(std::string_view text, int& position);
     void WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap);
     void ShowFittingText(std::string_view line, float width);
+    // For a word (a run that the line-start and line-end rules glue
+    // together) too wide for a whole line: the length of its longest head
+    // that fits width and ends next to a Japanese character, where a line
+    // may break as a last resort; 0 when there is none, as in a Latin word.
+    std::size_t RunBreak(std::string_view word, float width) const;
     // How WrapTextInRect places its lines: from the left edge (the default,
     // and again on every new page), centred, or against the right edge.
     // Trailing spaces and line ends do not count for the placement. Moving
@@ -113,6 +145,15 @@ private:
     // relative to the rectangle's left edge.
     void ShowAlignedLine(std::string_view line, float width, float& lineOffset);
 
+    void RequireTextObject(std::string_view operation) const;
+    void RequireNoTextObject(std::string_view operation) const;
+    void RequireNoPath(std::string_view operation) const;
+    void ResetOperatorState();
+    void PaintPath(std::string_view operation, std::string_view op);
+
+    bool inTextObject_ = false;
+    bool inPath_ = false;                              // a path is open and has a current point
+    std::vector<TPdfCanvasAttribute> savedTextStates_; // one per open SaveState
     TPdfStream* contentStream_ = nullptr;
     TPdfDictionary* currentPage_ = nullptr;
     TPdfDoc& document_;

@@ -30,27 +30,63 @@ std::string Point(float x, float y)
 
 void TPdfCanvas::MoveTo(float x, float y)
 {
+    RequireNoTextObject("MoveTo");
     WriteContent(Point(x, y) + " m\n");
+    inPath_ = true;
 }
 
 void TPdfCanvas::LineTo(float x, float y)
 {
+    RequireNoTextObject("LineTo");
+    if (!inPath_)
+        throw EPdfInvalidOperation("LineTo --no current point; begin the path with MoveTo.");
     WriteContent(Point(x, y) + " l\n");
 }
 
 void TPdfCanvas::Rectangle(float x, float y, float width, float height)
 {
+    RequireNoTextObject("Rectangle");
     WriteContent(Point(x, y) + " " + Point(width, height) + " re\n");
+    inPath_ = true;
+}
+
+void TPdfCanvas::PaintPath(std::string_view operation, std::string_view op)
+{
+    RequireNoTextObject(operation);
+    if (!inPath_)
+        throw EPdfInvalidOperation(std::string(operation) + " --there is no path to paint.");
+    WriteContent(op);
+    inPath_ = false;
 }
 
 void TPdfCanvas::Stroke()
 {
-    WriteContent("S\n");
+    PaintPath("Stroke", "S\n");
 }
 
 void TPdfCanvas::Fill()
 {
-    WriteContent("f\n");
+    PaintPath("Fill", "f\n");
+}
+
+void TPdfCanvas::SaveState()
+{
+    RequireNoTextObject("SaveState");
+    RequireNoPath("SaveState");
+    GetPage();
+    WriteContent("q\n");
+    savedTextStates_.push_back(*textState_);
+}
+
+void TPdfCanvas::RestoreState()
+{
+    RequireNoTextObject("RestoreState");
+    RequireNoPath("RestoreState");
+    if (savedTextStates_.empty())
+        throw EPdfInvalidOperation("RestoreState --there is no SaveState to restore.");
+    WriteContent("Q\n");
+    *textState_ = std::move(savedTextStates_.back());
+    savedTextStates_.pop_back();
 }
 
 void TPdfCanvas::SetLineWidth(float width)

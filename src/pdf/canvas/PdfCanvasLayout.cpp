@@ -68,7 +68,30 @@ bool MayBreakBetween(TextChar current, TextChar next)
     return !IsOneOf(next.code, kNoLineStart) && !IsOneOf(current.code, kNoLineEnd);
 }
 
+// Where a line may still break when the rules above leave a run too wide for
+// any line: anywhere next to a Japanese character.
+bool MayBreakAsLastResort(TextChar current, TextChar next)
+{
+    return IsJapaneseChar(current) || IsJapaneseChar(next);
+}
+
 } // namespace
+
+std::size_t TPdfCanvas::RunBreak(std::string_view word, float width) const
+{
+    const auto fitting = static_cast<std::size_t>(CountFittingChars(word, width));
+    std::size_t head = 0;
+    for (std::size_t i = 0; i < word.size();) {
+        const TextChar current = CharAt(word, static_cast<int>(i) + 1);
+        const std::size_t end = i + static_cast<std::size_t>(current.length);
+        if (end >= word.size() || end > fitting)
+            break;
+        if (MayBreakAsLastResort(current, CharAt(word, static_cast<int>(end) + 1)))
+            head = end;
+        i = end;
+    }
+    return head;
+}
 
 // A word runs up to and including a space, a CR LF pair, a Japanese character
 // (or a run that the line-start and line-end rules keep together) or the end
@@ -135,10 +158,12 @@ void TPdfCanvas::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool 
     MoveTextPosition(rect.Left, y0);
     float lineOffset = 0;
     WrapLines(
-        rect, text, wordWrap, {state.FontSize(), state.Leading(), state.WordSpace()},
+        rect, text, wordWrap,
+        {state.FontSize(), state.Leading(), state.WordSpace(), state.CharSpace()},
         [this](std::string_view word) { return MeasureWidth(word); },
         [&](std::string_view line) { ShowAlignedLine(line, width, lineOffset); },
-        [this] { NextTextLine(); });
+        [this] { NextTextLine(); },
+        [this](std::string_view word, float room) { return RunBreak(word, room); });
     EndTextObject();
 }
 

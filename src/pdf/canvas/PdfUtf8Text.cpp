@@ -228,6 +228,7 @@ void PdfUtf8Text::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool
     const auto y0 = static_cast<float>(rect.Top - fontSize_ * 0.85);
     const float width = rect.Right - rect.Left;
 
+    canvas_.CheckCanBeginTextObject("WrapTextInRect");
     Write("BT\n" + FormatReal(rect.Left) + " " + FormatReal(y0) + " Td\n");
     if (!wordWrap) {
         ShowLines(rect, text);
@@ -235,7 +236,7 @@ void PdfUtf8Text::WrapTextInRect(TPdfRectangle rect, std::string_view text, bool
         return;
     }
     WrapLines(
-        rect, text, true, {fontSize_, state.Leading(), state.WordSpace()},
+        rect, text, true, {fontSize_, state.Leading(), state.WordSpace(), state.CharSpace()},
         [this](std::string_view word) { return MeasureWidth(word); },
         [this, width](std::string_view line) { ShowFittingText(line, width); },
         [this] { Write("T*\n"); });
