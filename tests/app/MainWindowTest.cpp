@@ -723,7 +723,7 @@ private Q_SLOTS:
         QVERIFY(app.Modified());
 
         app.dialogs.Clear();
-        app.View()->SetModified(false);
+        app.View()->Document().SetModified(false);
         tree.File("plain.txt", "line\n");
         app.dialogs.files = {QString::fromStdString(tree / "plain.txt"),
                              QString::fromStdString(tree / "plain.pdf"),

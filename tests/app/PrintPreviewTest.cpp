@@ -591,7 +591,7 @@ private Q_SLOTS:
         QCOMPARE(remembered.paper, exporter::Paper::A4);
         QVERIFY(remembered.wrap);
 
-        app.View()->SetLines(SampleList(120));
+        app.Document().SetLines(SampleList(120));
         bool a4 = false;
         app.dialogs.scripts[QStringLiteral("PrintPreviewWindow")] = [&](QDialog& window) {
             auto& preview = static_cast<app::PrintPreviewWindow&>(window);
