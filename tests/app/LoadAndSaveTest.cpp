@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -42,7 +43,13 @@ class LoadAndSaveTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QuietOffscreenWarnings(); }
+    // The tests write into pipes the program stops reading: a closed pipe must
+    // fail the write, not end the test program.
+    void initTestCase()
+    {
+        QuietOffscreenWarnings();
+        ::signal(SIGPIPE, SIG_IGN);
+    }
 
     // A named pipe that no program writes to is refused within a few
     // seconds, with its name in the message; the window answers events all
