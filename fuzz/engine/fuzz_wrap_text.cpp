@@ -152,11 +152,33 @@ std::vector<std::string_view> Words(std::string_view text)
     return words;
 }
 
+// A word too wide for any line, when it would begin one, gives up its
+// longest head whose bytes all fit the width as the word is measured (so a
+// trail byte 0x20 takes the word spacing it takes inside the word) and that
+// ends next to a Japanese character (any such place, as a last resort); the
+// rest of the word follows as a word of its own. 0 keeps the word whole, to
+// be cut.
+std::size_t SplitHead(TPdfCanvas& canvas, std::string_view word, float width)
+{
+    const auto fitting = static_cast<std::size_t>(canvas.CountFittingChars(word, width));
+    const std::vector<std::string_view> chars = Characters(word);
+    std::size_t best = 0;
+    std::size_t end = 0;
+    for (std::size_t k = 0; k + 1 < chars.size(); ++k) {
+        end += chars[k].size();
+        if (end <= fitting && (IsJapanese(chars[k]) || IsJapanese(chars[k + 1])))
+            best = end;
+    }
+    return best;
+}
+
 // The layout rules written out plainly: words go onto a line until CR LF
-// ends it or, with wordWrap, the next word would pass the right edge; each
-// line is shown cut to the width; a line whose top, one leading lower, is
-// less than a font size above the bottom ends the text, but the first line
-// is always shown. The strings shown on each line, as ShownLines reads them.
+// ends it or, with wordWrap, the next word would pass the right edge; a word
+// takes its width as shown plus the character spacing after its last
+// character, and the word spacing after a trailing space; each line is
+// shown cut to the width; a line whose top, one leading lower, is less than
+// a font size above the bottom ends the text, but the first line is always
+// shown. The strings shown on each line, as ShownLines reads them.
 std::vector<std::string> ModelLines(TPdfCanvas& canvas, const TPdfRectangle& box,
                                     std::string_view text, bool wordWrap)
 {
@@ -165,16 +187,22 @@ std::vector<std::string> ModelLines(TPdfCanvas& canvas, const TPdfRectangle& box
     const auto fit = [&](const std::string& line) {
         return line.substr(0, static_cast<std::size_t>(canvas.CountFittingChars(line, width)));
     };
+    const auto extent = [&](std::string_view word) {
+        return canvas.MeasureWidth(word) + state.CharSpace();
+    };
+    std::vector<std::string_view> words = Words(text);
     std::vector<std::string> lines(1);
     std::string line;
     float x = box.Left;
     float top = box.Top;
     bool first = true;
-    for (const std::string_view word : Words(text)) {
-        const float w = canvas.MeasureWidth(word);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        std::string_view word = words[k];
+        float w = extent(word);
         const bool lineEnd = line.size() >= 2 && line.ends_with("\r\n");
         if (lineEnd)
             line.resize(line.size() - 2);
+        bool startsLine = first;
         if (!first && ((wordWrap && static_cast<double>(x) + w > box.Right) || lineEnd)) {
             if (!line.empty())
                 lines.back() = fit(line);
@@ -184,6 +212,15 @@ std::vector<std::string> ModelLines(TPdfCanvas& canvas, const TPdfRectangle& box
             if (static_cast<double>(box.Bottom) + state.FontSize() > top)
                 return lines;
             x = box.Left;
+            startsLine = true;
+        }
+        if (wordWrap && startsLine && w > width) {
+            const std::size_t head = SplitHead(canvas, word, width);
+            if (head > 0) {
+                words.insert(words.begin() + static_cast<std::ptrdiff_t>(k) + 1, word.substr(head));
+                word = word.substr(0, head);
+                w = extent(word);
+            }
         }
         first = false;
         x = x + w;
