@@ -112,9 +112,9 @@ QImage ReaderPage(const std::string& pdf, int page, const TempFolder& dir)
 // Compares the screen picture of a page holding one text item in `rect` with
 // the reader's picture of the same page: the same characters on each line,
 // every line's ink starting on the same row and at the same column within 1
-// pixel. When the reader draws with the same face as the screen
-// (sameGlyphs), also the bottom row, the last column and every inked column
-// within 1 pixel.
+// pixel (2 when the reader draws with another face). When the reader draws
+// with the same face as the screen (sameGlyphs), also the bottom row, the
+// last column and every inked column within 1 pixel.
 void CompareWithReader(const report::TPRText& item, report::Rect rect, const QImage& screen,
                        const QImage& reader, const std::string& readerText, bool sameGlyphs)
 {
@@ -151,7 +151,11 @@ void CompareWithReader(const report::TPRText& item, report::Rect rect, const QIm
             continue;
         QVERIFY2(std::abs(a.top - b.top) <= 1,
                  qPrintable(where + QStringLiteral(" top %1 / %2").arg(a.top).arg(b.top)));
-        QVERIFY2(std::abs(a.left - b.left) <= 1,
+        // A substitute face draws the line's first character with its own side
+        // bearing: し starts 0.15 em from the pen in IPAPGothic but 0.27 em in
+        // the full-width face poppler takes instead (1.7 pixels at 14 points).
+        const int leftSlack = sameGlyphs ? 1 : 2;
+        QVERIFY2(std::abs(a.left - b.left) <= leftSlack,
                  qPrintable(where + QStringLiteral(" left %1 / %2").arg(a.left).arg(b.left)));
         if (!sameGlyphs)
             continue;
