@@ -8,6 +8,7 @@
 #include "support/TempTree.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -293,11 +294,15 @@ TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)
     };
     // Every folder read waits 50 ms (strace delays each getdents64), so the
     // run is still listing when the interrupt comes, however fast the machine.
+    // A sanitizer build's leak check cannot run under ptrace: it is left out.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
     const CliResult result =
         RunCli({.args = {"list", tree / "R", "--progress", "-o", tree / "list.txt"},
                 .whileRunning = interruptOnceStarted,
-                .runUnder = {"strace", "-f", "-o", "/dev/null", "-e", "trace=getdents64", "-e",
-                             "inject=getdents64:delay_enter=50000"}});
+                .runUnder = {"env", noLeakCheck, "strace", "-f", "-o", "/dev/null", "-e",
+                             "trace=getdents64", "-e", "inject=getdents64:delay_enter=50000"}});
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_NE(result.err.find("未完成のまま終了"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
