@@ -5,6 +5,7 @@
 #include "cli/PdfCommand.h"
 #include "cli/ProgressBar.h"
 #include "listing/Cancel.h"
+#include "listing/ExcludingChooser.h"
 #include "listing/FolderSelection.h"
 #include "listing/FolderTotals.h"
 #include "listing/ListEntry.h"
@@ -37,19 +38,6 @@ public:
     void ShowNotice(std::string_view text) override { WriteLine(STDERR_FILENO, text); }
     // Asked only after Ctrl+C, which stands for OK.
     bool AskOkCancel(std::string_view) override { return true; }
-};
-
-class ExcludingChooser : public listing::FolderChooser {
-public:
-    explicit ExcludingChooser(const std::vector<std::string>& excluded) : excluded_(excluded) {}
-    void ChooseFolders(listing::FolderSelection& selection) override
-    {
-        for (const auto& name : excluded_)
-            selection.UncheckName(name);
-    }
-
-private:
-    const std::vector<std::string>& excluded_;
 };
 
 class NoEvents : public listing::EventPump {
@@ -96,7 +84,7 @@ JobResult RunJob(const std::string& folder, const CliOptions& options, listing::
     else
         progress = std::make_unique<SilentProgress>();
     StderrPrompter prompter;
-    ExcludingChooser chooser(options.Excluded);
+    listing::ExcludingChooser chooser(options.Excluded);
     NoEvents events;
     // Only while the listing runs: the export that may follow has no check
     // points, so there Ctrl+C ends the program at once.

@@ -1,6 +1,7 @@
 #include "compare/FolderSnapshot.h"
 
 #include "listing/Cancel.h"
+#include "listing/ExcludingChooser.h"
 #include "listing/FolderSelection.h"
 #include "listing/ListEntry.h"
 #include "listing/ListingJob.h"
@@ -31,19 +32,6 @@ class QuietPrompter : public listing::Prompter {
 public:
     void ShowNotice(std::string_view) override {}
     bool AskOkCancel(std::string_view) override { return true; }
-};
-
-class ExcludingChooser : public listing::FolderChooser {
-public:
-    explicit ExcludingChooser(const std::vector<std::string>& excluded) : excluded_(excluded) {}
-    void ChooseFolders(listing::FolderSelection& selection) override
-    {
-        for (const auto& name : excluded_)
-            selection.UncheckName(name);
-    }
-
-private:
-    const std::vector<std::string>& excluded_;
 };
 
 class SnapshotSink : public listing::EntrySink {
@@ -102,7 +90,7 @@ ListSnapshot ListFolder(const std::string& folder, const FolderListing& listing,
     snapshot.StartFolder = platform::NameToUtf8(folder);
     NoText text;
     QuietPrompter prompter;
-    ExcludingChooser chooser(listing.Excluded);
+    listing::ExcludingChooser chooser(listing.Excluded);
     SnapshotSink sink(snapshot);
     listing::ListingOptions options = listing.Options;
     options.Encoding = listing::ListEncoding::Utf8;

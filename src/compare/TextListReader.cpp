@@ -3,14 +3,13 @@
 #include "listing/FileLine.h"
 #include "platform/CodePage.h"
 
-#include <array>
 #include <charconv>
 #include <vector>
 
 namespace quillrow::compare {
 namespace {
 
-enum class Field { Name, Date, Size };
+using Field = listing::LineLayout::Field;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // "検索指定ディレクトリ： " in code page 932.
@@ -23,25 +22,8 @@ constexpr std::size_t kLongestFact = 40;
 
 std::vector<Field> FieldsOf(const listing::ListingOptions& options)
 {
-    static constexpr std::array<std::array<Field, 3>, 6> kOrders{{
-        {Field::Name, Field::Date, Field::Size},
-        {Field::Name, Field::Size, Field::Date},
-        {Field::Date, Field::Name, Field::Size},
-        {Field::Date, Field::Size, Field::Name},
-        {Field::Size, Field::Date, Field::Name},
-        {Field::Size, Field::Name, Field::Date},
-    }};
-    const bool date = options.Fields == listing::ListFields::AllFields ||
-                      options.Fields == listing::ListFields::NameAndDate;
-    const bool size = options.Fields == listing::ListFields::AllFields ||
-                      options.Fields == listing::ListFields::NameAndSize;
-    std::vector<Field> fields;
-    for (const Field field : kOrders[static_cast<std::size_t>(options.Order)]) {
-        if (field == Field::Name || (field == Field::Date && date) ||
-            (field == Field::Size && size))
-            fields.push_back(field);
-    }
-    return fields;
+    const auto printed = listing::LineLayout(options).PrintedFields();
+    return {printed.begin(), printed.end()};
 }
 
 bool IsSizeText(std::string_view text)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ std::string SeparatorText(const ListingOptions& options);
 // are in the options' encoding; the name and date given are already so.
 class LineLayout {
 public:
+    enum class Field { Name, Date, Size };
+
     explicit LineLayout(const ListingOptions& options);
 
     // Appends the line of one file to out.
@@ -38,8 +41,10 @@ public:
     // Whether the layout prints the date at all.
     bool PrintsDate() const;
 
+    // The fields a file line prints, in their order.
+    std::span<const Field> PrintedFields() const { return {fields_.data(), count_}; }
+
 private:
-    enum class Field { Name, Date, Size };
     std::string separator_;
     std::array<Field, 3> fields_{};
     std::size_t count_ = 0;
