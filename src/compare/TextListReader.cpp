@@ -22,7 +22,8 @@ constexpr std::size_t kLongestFact = 40;
 
 std::vector<Field> FieldsOf(const listing::ListingOptions& options)
 {
-    const auto printed = listing::LineLayout(options).PrintedFields();
+    const listing::LineLayout layout(options);
+    const auto printed = layout.PrintedFields();
     return {printed.begin(), printed.end()};
 }
 
