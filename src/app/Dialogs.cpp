@@ -22,10 +22,10 @@ namespace {
 QString TitleOf(QMessageBox::Icon icon)
 {
     switch (icon) {
-    case QMessageBox::Information: return QStringLiteral("情報");
-    case QMessageBox::Warning: return QStringLiteral("警告");
-    case QMessageBox::Question: return QStringLiteral("確認");
-    case QMessageBox::Critical: return QStringLiteral("エラー");
+    case QMessageBox::Information: return texts::kCaptionInformation;
+    case QMessageBox::Warning: return texts::kCaptionWarning;
+    case QMessageBox::Question: return texts::kCaptionQuestion;
+    case QMessageBox::Critical: return texts::kCaptionError;
     default: return texts::kAppTitle;
     }
 }

@@ -269,7 +269,7 @@ void MainWindow::MakeMenu()
     file->setObjectName(QStringLiteral("File1"));
     saveAction_ = action(file, QStringLiteral("Save1"), texts::kMenuSave, QKeySequence::Save,
                          guarded(&MainWindow::SaveListCommand));
-    action(file, QStringLiteral("Compare1"), QStringLiteral("比較…"), {}, [this] {
+    action(file, QStringLiteral("Compare1"), texts::kMenuCompare, {}, [this] {
         RunGuarded([this] {
             RunCompareCommand(dialogs_, this, options_->Options(), folderTree_->Folder());
         });

@@ -103,7 +103,7 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
     pdfAfterList_ = new QCheckBox(texts::kPdfAfterList);
     pdfAfterList_->setObjectName(QStringLiteral("ckbPDF1"));
     pdfAfterList_->setChecked(defaults.PdfAfterList);
-    auto* pageSetup = new QPushButton(QStringLiteral("ページ設定..."));
+    auto* pageSetup = new QPushButton(texts::kPageSetupButton);
     pageSetup->setObjectName(QStringLiteral("pdfPageSetup"));
     connect(pageSetup, &QPushButton::clicked, this, [this] {
         PdfPageDialog dialog(RememberedPageSetup(), this);

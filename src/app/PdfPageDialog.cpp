@@ -1,5 +1,7 @@
 #include "app/PdfPageDialog.h"
 
+#include "app/UiTexts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -23,8 +25,7 @@ QSettings Store()
 }
 
 const Paper kPapers[] = {Paper::Seed, Paper::A4, Paper::A3, Paper::B5, Paper::Letter, Paper::Legal};
-const char* const kPaperLabels[] = {
-    "標準 (596 × 771 pt)", "A4", "A3", "B5 (JIS)", "Letter", "Legal"};
+static_assert(std::size(kPapers) == std::size(texts::kPaperItems));
 
 // A tab splits a header into its parts; the line edit shows it as "\t".
 QString Shown(const std::string& text)
@@ -93,18 +94,18 @@ exporter::PageFields ExportFields(const QString& file, const QString& folder)
 PdfPageDialog::PdfPageDialog(const exporter::PageSetup& setup, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PdfPageDialog"));
-    setWindowTitle(QStringLiteral("PDFのページ設定"));
+    setWindowTitle(texts::kPageSetupCaption);
     paper_ = new QComboBox;
     paper_->setObjectName(QStringLiteral("paper"));
     for (std::size_t i = 0; i < std::size(kPapers); ++i) {
-        paper_->addItem(QString::fromUtf8(kPaperLabels[i]));
+        paper_->addItem(texts::kPaperItems[i]);
         if (kPapers[i] == setup.paper)
             paper_->setCurrentIndex(static_cast<int>(i));
     }
-    landscape_ = new QCheckBox(QStringLiteral("横向き"));
+    landscape_ = new QCheckBox(texts::kLandscape);
     landscape_->setObjectName(QStringLiteral("landscape"));
     landscape_->setChecked(setup.landscape);
-    ownMargins_ = new QCheckBox(QStringLiteral("余白 (mm)"));
+    ownMargins_ = new QCheckBox(texts::kOwnMargins);
     ownMargins_->setObjectName(QStringLiteral("ownMargins"));
     ownMargins_->setChecked(setup.marginsMm.has_value());
     margins_ = new QDoubleSpinBox;
@@ -122,33 +123,32 @@ PdfPageDialog::PdfPageDialog(const exporter::PageSetup& setup, QWidget* parent) 
     linesPerPage_ = new QSpinBox;
     linesPerPage_->setObjectName(QStringLiteral("linesPerPage"));
     linesPerPage_->setRange(0, 500);
-    linesPerPage_->setSpecialValueText(QStringLiteral("用紙と文字の大きさから"));
+    linesPerPage_->setSpecialValueText(texts::kLinesFromPaper);
     linesPerPage_->setValue(setup.linesPerPage.value_or(0));
     header_ = new QLineEdit(Shown(setup.header));
     header_->setObjectName(QStringLiteral("header"));
-    header_->setPlaceholderText(QStringLiteral("例: {folder}\\t{date}"));
+    header_->setPlaceholderText(texts::kHeaderExample);
     footer_ = new QLineEdit(Shown(setup.footer));
     footer_->setObjectName(QStringLiteral("footer"));
-    footer_->setPlaceholderText(QStringLiteral("例: {page} / {pages}"));
-    wrap_ = new QCheckBox(QStringLiteral("長い行を折り返す"));
+    footer_->setPlaceholderText(texts::kFooterExample);
+    wrap_ = new QCheckBox(texts::kWrapLongLines);
     wrap_->setObjectName(QStringLiteral("wrap"));
     wrap_->setChecked(setup.wrap);
-    embedFonts_ = new QCheckBox(QStringLiteral("フォントを埋め込む"));
+    embedFonts_ = new QCheckBox(texts::kEmbedFonts);
     embedFonts_->setObjectName(QStringLiteral("embedFonts"));
     embedFonts_->setChecked(setup.embedFonts);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("用紙"), paper_);
+    form->addRow(texts::kPaperLabel, paper_);
     form->addRow(QString(), landscape_);
     form->addRow(ownMargins_, margins_);
-    form->addRow(QStringLiteral("文字の大きさ (pt)"), fontSize_);
-    form->addRow(QStringLiteral("1ページの行数"), linesPerPage_);
-    form->addRow(QStringLiteral("ヘッダー"), header_);
-    form->addRow(QStringLiteral("フッター"), footer_);
+    form->addRow(texts::kFontSizeLabel, fontSize_);
+    form->addRow(texts::kLinesPerPageLabel, linesPerPage_);
+    form->addRow(texts::kHeaderLabel, header_);
+    form->addRow(texts::kFooterLabel, footer_);
     form->addRow(QString(), wrap_);
     form->addRow(QString(), embedFonts_);
-    auto* fields = new QLabel(QStringLiteral(
-        "{file} {folder} {date} {page} {pages} が置き換わります。\\t で左・中央・右に分けます。"));
+    auto* fields = new QLabel(texts::kPageFieldsNote);
     fields->setWordWrap(true);
     error_ = new QLabel;
     error_->setObjectName(QStringLiteral("setupError"));

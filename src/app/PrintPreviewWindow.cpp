@@ -3,6 +3,7 @@
 #include "app/CodeText.h"
 #include "app/ListDocument.h"
 #include "app/ReportView.h"
+#include "app/UiTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +88,7 @@ PrintPreviewWindow::PrintPreviewWindow(std::size_t lineCount, PreviewLineFetcher
 {
     pageCount_ = exporter_->Paginate(*lines_);
     setObjectName(QStringLiteral("PrintPreviewWindow"));
-    setWindowTitle(QStringLiteral("印刷プレビュー"));
+    setWindowTitle(texts::kMenuPrintPreview);
 
     auto* previous = ToolButton(QStringLiteral("previousPage"), QStringLiteral("◀"), this);
     auto* next = ToolButton(QStringLiteral("nextPage"), QStringLiteral("▶"), this);
@@ -96,17 +97,16 @@ PrintPreviewWindow::PrintPreviewWindow(std::size_t lineCount, PreviewLineFetcher
     pageBox_->setRange(1, static_cast<int>(std::min<std::size_t>(pageCount_, INT32_MAX)));
     pageBox_->setKeyboardTracking(false);
     pageBox_->setMinimumWidth(90);
-    pageCountLabel_ = new QLabel(QStringLiteral("/ %1 ページ").arg(pageCount_), this);
+    pageCountLabel_ = new QLabel(texts::kPreviewPageCount.arg(pageCount_), this);
     pageCountLabel_->setObjectName(QStringLiteral("pageCount"));
     zoomBox_ = new QComboBox(this);
     zoomBox_->setObjectName(QStringLiteral("zoom"));
-    zoomBox_->addItems(
-        {QStringLiteral("幅に合わせる"), QStringLiteral("100%"), QStringLiteral("200%")});
-    designBox_ = new QCheckBox(QStringLiteral("デザイン表示"), this);
+    zoomBox_->addItems({std::begin(texts::kPreviewZoomItems), std::end(texts::kPreviewZoomItems)});
+    designBox_ = new QCheckBox(texts::kPreviewDesignView, this);
     designBox_->setObjectName(QStringLiteral("designView"));
-    auto* save = new QPushButton(QStringLiteral("PDF出力..."), this);
+    auto* save = new QPushButton(texts::kPreviewSavePdf, this);
     save->setObjectName(QStringLiteral("savePdf"));
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    auto* close = new QPushButton(texts::kPreviewClose, this);
     close->setObjectName(QStringLiteral("closePreview"));
     // Enter in the page box turns to that page; it must not press a button.
     save->setAutoDefault(false);

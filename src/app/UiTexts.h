@@ -1,8 +1,9 @@
 #pragma once
 
-// The fixed texts of the windows. The listing run's own texts come from the
-// engine as code page 932 bytes (listing/ListingTexts.h); these are the
-// windows' captions, menus, hints and messages, kept as Qt strings.
+// The fixed texts of the windows: captions, menus, hints and messages, kept
+// as Qt strings. The listing run's own texts (its status lines, the progress
+// window's captions) live in listing/ListingTexts.h, written in UTF-8 and used
+// by the engine as code page 932 bytes.
 
 #include <QString>
 
@@ -23,6 +24,7 @@ inline const QString kMenuSeparator = QStringLiteral("区切り文字指定");
 inline const QString kMenuFields = QStringLiteral("出力項目指定");
 inline const QString kMenuPdfOption = QStringLiteral("PDF機能");
 inline const QString kMenuExtension = QStringLiteral("拡張子指定");
+inline const QString kMenuCompare = QStringLiteral("比較…");
 inline const QString kMenuAbout = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&V)");
 
 inline const QString kHintFolderTree =
@@ -80,6 +82,44 @@ inline const QString kPdfFilter = QStringLiteral("PDFﾌｧｲﾙ(*.pdf)|*.pdf")
 inline const QString kPdfExtension = QStringLiteral("pdf");
 inline const QString kPdfProgressCaption = QStringLiteral("PDF出力進捗");
 inline const QString kPdfProgressLabel = QStringLiteral("PDF作成中です．．．．");
+
+// Message box captions
+inline const QString kCaptionInformation = QStringLiteral("情報");
+inline const QString kCaptionWarning = QStringLiteral("警告");
+inline const QString kCaptionQuestion = QStringLiteral("確認");
+inline const QString kCaptionError = QStringLiteral("エラー");
+
+// Print preview
+inline const QString kPreviewPageCount = QStringLiteral("/ %1 ページ");
+inline const QString kPreviewZoomItems[] = {QStringLiteral("幅に合わせる"), QStringLiteral("100%"),
+                                            QStringLiteral("200%")};
+inline const QString kPreviewDesignView = QStringLiteral("デザイン表示");
+inline const QString kPreviewSavePdf = QStringLiteral("PDF出力...");
+inline const QString kPreviewClose = QStringLiteral("閉じる");
+
+// PDF page setup window
+inline const QString kPageSetupButton = QStringLiteral("ページ設定...");
+inline const QString kPageSetupCaption = QStringLiteral("PDFのページ設定");
+inline const QString kPaperItems[] = {QStringLiteral("標準 (596 × 771 pt)"),
+                                      QStringLiteral("A4"),
+                                      QStringLiteral("A3"),
+                                      QStringLiteral("B5 (JIS)"),
+                                      QStringLiteral("Letter"),
+                                      QStringLiteral("Legal")};
+inline const QString kLandscape = QStringLiteral("横向き");
+inline const QString kOwnMargins = QStringLiteral("余白 (mm)");
+inline const QString kLinesFromPaper = QStringLiteral("用紙と文字の大きさから");
+inline const QString kHeaderExample = QStringLiteral("例: {folder}\\t{date}");
+inline const QString kFooterExample = QStringLiteral("例: {page} / {pages}");
+inline const QString kWrapLongLines = QStringLiteral("長い行を折り返す");
+inline const QString kEmbedFonts = QStringLiteral("フォントを埋め込む");
+inline const QString kPaperLabel = QStringLiteral("用紙");
+inline const QString kFontSizeLabel = QStringLiteral("文字の大きさ (pt)");
+inline const QString kLinesPerPageLabel = QStringLiteral("1ページの行数");
+inline const QString kHeaderLabel = QStringLiteral("ヘッダー");
+inline const QString kFooterLabel = QStringLiteral("フッター");
+inline const QString kPageFieldsNote = QStringLiteral(
+    "{file} {folder} {date} {page} {pages} が置き換わります。\\t で左・中央・右に分けます。");
 
 // Options window
 inline const QString kOptionCaption = QStringLiteral("ｵﾌﾟｼｮﾝ");
