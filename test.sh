@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the code style, builds, and runs every test:
+# Installs what is missing, checks the code style and the naming rule, builds,
+# and runs every test:
 # once in an optimised build, once under AddressSanitizer/LeakSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -12,6 +13,8 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
+# One naming rule (CONTRIBUTING.md): clang-tidy on the sources the last commit changed.
+scripts/check-names.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLROW_SANITIZE=ON -DQUILLROW_BUILD_BENCH=OFF
