@@ -180,6 +180,12 @@ std::optional<std::string> ReadTextFileInWindow(QWidget* parent, const std::stri
     progress.show();
     loop.exec();
     progress.hide();
+    // A stop pressed while the last bytes arrived still wins: the reader may
+    // have reached the end before it saw the stop.
+    if (progress.wasCanceled()) {
+        reading.wait();
+        return std::nullopt;
+    }
     return reading.get();
 }
 
