@@ -8,8 +8,9 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
 
-# One code style: stop before building when clang-format would change a file.
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+# One code style: stop before building when clang-format would change a file
+# (version 15, Debian 12's newest, for its brace rules).
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-15 --dry-run -Werror
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"

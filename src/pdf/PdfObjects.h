@@ -89,7 +89,8 @@ public:
     // AddObject keeping the object's own type: auto& d =
     // mgr.AddObject(std::make_unique<TPdfDictionary>(&mgr));
     template <std::derived_from<TPdfObject> T>
-    requires(!std::same_as<T, TPdfObject>) T& AddObject(std::unique_ptr<T> obj)
+        requires(!std::same_as<T, TPdfObject>)
+    T& AddObject(std::unique_ptr<T> obj)
     {
         return static_cast<T&>(AddObject(std::unique_ptr<TPdfObject>(std::move(obj))));
     }
