@@ -84,8 +84,7 @@ struct PreparedList {
 
 std::string_view NameOf(const PreparedList& prepared, const ListSnapshot& list, std::uint32_t file)
 {
-    return prepared.Names.empty() ? std::string_view(list.Files[file].Name)
-                                  : std::string_view(prepared.Names[file]);
+    return prepared.Names.empty() ? list.Files[file].Name : std::string_view(prepared.Names[file]);
 }
 
 PreparedList Prepare(const ListSnapshot& list, const std::string& root, bool toShiftJis)
@@ -256,7 +255,7 @@ private:
         difference.Kind = DifferenceKind::Removed;
         difference.Folder = folder;
         difference.Name = NameIn(oldPrepared_, old_, file);
-        difference.Old = old_.Files[file].Facts;
+        difference.Old = old_.Files[file].Facts.Copy();
         difference.OldLine = old_.Files[file].Line;
         result_.Differences.push_back(std::move(difference));
     }
@@ -267,15 +266,15 @@ private:
         difference.Kind = DifferenceKind::Added;
         difference.Folder = folder;
         difference.Name = NameIn(newPrepared_, new_, file);
-        difference.New = new_.Files[file].Facts;
+        difference.New = new_.Files[file].Facts.Copy();
         difference.NewLine = new_.Files[file].Line;
         result_.Differences.push_back(std::move(difference));
     }
 
     void Both(const std::string& folder, std::uint32_t oldFile, std::uint32_t newFile)
     {
-        const FileFacts& before = old_.Files[oldFile].Facts;
-        const FileFacts& after = new_.Files[newFile].Facts;
+        const ListedFacts& before = old_.Files[oldFile].Facts;
+        const ListedFacts& after = new_.Files[newFile].Facts;
         const unsigned changed = ChangedFacts(before, after);
         if (changed == 0) {
             ++result_.Counts.Unchanged;
@@ -285,15 +284,15 @@ private:
         difference.Kind = DifferenceKind::Changed;
         difference.Folder = folder;
         difference.Name = NameIn(oldPrepared_, old_, oldFile);
-        difference.Old = before;
-        difference.New = after;
+        difference.Old = before.Copy();
+        difference.New = after.Copy();
         difference.Changed = changed;
         difference.OldLine = old_.Files[oldFile].Line;
         difference.NewLine = new_.Files[newFile].Line;
         result_.Differences.push_back(std::move(difference));
     }
 
-    unsigned ChangedFacts(const FileFacts& before, const FileFacts& after)
+    unsigned ChangedFacts(const ListedFacts& before, const ListedFacts& after)
     {
         unsigned changed = 0;
         if (before.Size && after.Size && *before.Size != *after.Size)
@@ -308,7 +307,7 @@ private:
             ++unreadableDates_;
         }
         if (!before.Checksum.empty() && !after.Checksum.empty()) {
-            const auto algorithm = [](const std::string& c) { return c.substr(0, c.find(':')); };
+            const auto algorithm = [](std::string_view c) { return c.substr(0, c.find(':')); };
             if (algorithm(before.Checksum) != algorithm(after.Checksum))
                 ++otherAlgorithm_;
             else if (before.Checksum != after.Checksum)
@@ -358,7 +357,7 @@ private:
             auto [it, end] = removed.equal_range(added.Name);
             for (; it != end; ++it) {
                 const Difference& from = result_.Differences[it->second];
-                if (ChangedFacts(from.Old, added.New) == 0)
+                if (ChangedFacts(from.Old.View(), added.New.View()) == 0)
                     break;
             }
             if (it == end)

@@ -18,4 +18,8 @@ ListSnapshot ReadListFile(const std::string& path, const listing::ListingOptions
 ListSnapshot ReadListBytes(std::string_view bytes, const std::string& source,
                            const listing::ListingOptions& layout);
 
+// As above; a text list's names stay in bytes, which the snapshot holds.
+ListSnapshot ReadListBytes(const HeldBytes& bytes, const std::string& source,
+                           const listing::ListingOptions& layout);
+
 } // namespace quillrow::compare

@@ -16,6 +16,16 @@ std::uint32_t ListSnapshot::FolderIndex(const std::string& path)
     return static_cast<std::uint32_t>(Folders.size() - 1);
 }
 
+ListedFacts FileFacts::View() const
+{
+    return {Size, LocalTime, UnixTime, DateText, Checksum};
+}
+
+FileFacts ListedFacts::Copy() const
+{
+    return {Size, LocalTime, UnixTime, std::string(DateText), std::string(Checksum)};
+}
+
 std::string NormaliseName(std::string text)
 {
     std::replace(text.begin(), text.end(), '\r', '?');
