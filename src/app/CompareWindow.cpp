@@ -252,18 +252,19 @@ void RunCompareCommand(Dialogs& dialogs, QWidget* owner, const listing::ListingO
     }
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto oldList =
-            compare::ReadListFile(QFile::encodeName(*oldPath).toStdString(), options);
-        compare::ListSnapshot newList;
+        const std::string oldFile = QFile::encodeName(*oldPath).toStdString();
+        compare::ListPair lists;
         if (newPath) {
-            newList = compare::ReadListFile(QFile::encodeName(*newPath).toStdString(), options);
+            lists =
+                compare::ReadListFiles(oldFile, QFile::encodeName(*newPath).toStdString(), options);
         } else {
+            lists.Old = compare::ReadListFile(oldFile, options);
             NoProgress progress;
             QtEvents events;
             listing::CancelRequested.store(false);
-            newList = compare::ListFolder(currentFolder, {options, {}}, progress, events);
+            lists.New = compare::ListFolder(currentFolder, {options, {}}, progress, events);
         }
-        auto result = compare::CompareLists(oldList, newList, {.DetectMoves = true});
+        auto result = compare::CompareLists(lists.Old, lists.New, {.DetectMoves = true});
         QApplication::restoreOverrideCursor();
         CompareWindow window(dialogs, std::move(result), owner);
         dialogs.ExecModal(window);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +120,16 @@ ListSnapshot ReadListBytes(std::string_view bytes, const std::string& source,
 ListSnapshot ReadListFile(const std::string& path, const listing::ListingOptions& layout)
 {
     return ReadListBytes(ReadWhole(path), path, layout);
+}
+
+ListPair ReadListFiles(const std::string& oldPath, const std::string& newPath,
+                       const listing::ListingOptions& layout)
+{
+    auto newList = std::async(std::launch::async,
+                              [&newPath, &layout] { return ReadListFile(newPath, layout); });
+    // Should the old list fail, the future's end waits for the new one.
+    ListSnapshot oldList = ReadListFile(oldPath, layout);
+    return {std::move(oldList), newList.get()};
 }
 
 } // namespace quillrow::compare
