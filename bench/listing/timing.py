@@ -5,6 +5,7 @@ see the same machine load, and quotes medians.
 """
 import os
 import subprocess
+import tempfile
 import time
 from collections import namedtuple
 
@@ -15,15 +16,22 @@ Sample = namedtuple("Sample", "wall cpu peak_kib")
 
 def measure(argv, stdout=subprocess.DEVNULL, ok_codes=(0,)):
     """Runs argv once; raises CalledProcessError on an exit status not in
-    ok_codes."""
-    start = time.perf_counter()
-    process = subprocess.Popen(argv, stdout=stdout)
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode not in ok_codes:
-        raise subprocess.CalledProcessError(process.returncode, argv)
-    return Sample(wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss)
+    ok_codes.
+
+    The peak comes from GNU time started in between: a child forked from
+    Python itself would report Python's own resident set as its least peak.
+    """
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name] + argv,
+                                   stdout=stdout)
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
+        if process.returncode not in ok_codes:
+            raise subprocess.CalledProcessError(process.returncode, argv)
+        peak_kib = int(peak.read().split()[-1])
+    return Sample(wall, usage.ru_utime + usage.ru_stime, peak_kib)
 
 
 def run(argv):
