@@ -65,20 +65,6 @@ QString Detail(const compare::Difference& d)
     return {};
 }
 
-class NoProgress : public listing::ProgressView {
-public:
-    void SetStatusText(std::string_view) override {}
-    void SetPanelCaption(std::string_view) override {}
-    void SetPanelFont(listing::FontStyle) override {}
-    void SetButtonCaption(std::string_view) override {}
-    void SetButtonFont(listing::FontStyle) override {}
-    void SetLabelsVisible(bool) override {}
-    void SetFolderText(std::string_view) override {}
-    void SetFileText(std::string_view) override {}
-    void SetProgressMaximum(std::int64_t) override {}
-    void SetProgressPosition(std::int64_t) override {}
-};
-
 class QtEvents : public listing::EventPump {
 public:
     void ProcessEvents() override { QCoreApplication::processEvents(); }
@@ -259,7 +245,7 @@ void RunCompareCommand(Dialogs& dialogs, QWidget* owner, const listing::ListingO
                 compare::ReadListFiles(oldFile, QFile::encodeName(*newPath).toStdString(), options);
         } else {
             lists.Old = compare::ReadListFile(oldFile, options);
-            NoProgress progress;
+            listing::SilentProgress progress;
             QtEvents events;
             listing::CancelRequested.store(false);
             lists.New = compare::ListFolder(currentFolder, {options, {}}, progress, events);

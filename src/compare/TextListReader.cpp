@@ -119,18 +119,36 @@ private:
             return;
         }
         const std::size_t index = field - 1;
-        for (std::size_t length = 1; length <= kLongestFact && length <= end; ++length) {
-            const std::size_t start = end - length;
-            if (start < nameStart + separator_.size())
+        // The field's text starts after a separator, at most kLongestFact
+        // before end and after the name's first character.
+        const std::size_t lowest =
+            std::max(nameStart + separator_.size(), end > kLongestFact ? end - kLongestFact : 0);
+        for (std::size_t start = end; start-- > lowest;) {
+            start = PreviousSeparatorEnd(line, lowest, start);
+            if (start < lowest)
                 break;
-            if (!SeparatorAt(line, start - separator_.size()))
-                continue;
-            const std::string_view text = line.substr(start, length);
+            const std::string_view text = line.substr(start, end - start);
             if (Fits(fields_[index], text)) {
                 texts_[index] = text;
                 After(line, field - 1, start - separator_.size(), nameStart, readings);
             }
         }
+    }
+
+    // The last position from at down to lowest (lowest - 1 when none) that a
+    // separator ends at; a one-character separator is found by memrchr.
+    std::size_t PreviousSeparatorEnd(std::string_view line, std::size_t lowest,
+                                     std::size_t at) const
+    {
+        if (separator_.size() != 1) {
+            while (at >= lowest && !SeparatorAt(line, at - separator_.size()))
+                --at;
+            return at;
+        }
+        const char* first = line.data() + lowest - 1;
+        const void* found = ::memrchr(first, separator_[0], at - lowest + 1);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - line.data()) + 1
+                     : lowest - 1;
     }
 
     std::vector<Field> fields_;

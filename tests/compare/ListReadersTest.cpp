@@ -110,6 +110,20 @@ TEST(TextListReader, ReadsShiftJisWithFoldersAndCrLf)
     EXPECT_TRUE(list.Notes.empty());
 }
 
+TEST(TextListReader, LinesEndInLfCrLfOrCr)
+{
+    const auto list =
+        ReadTextList(kHeader + "\ta\t1\r\tb\t2\r\n\n\tc\t3\r\r\n\td\t4", "L", Layout(0, 2));
+    ASSERT_EQ(list.Files.size(), 4u);
+    const std::pair<std::string_view, std::uint32_t> expected[] = {
+        {"a", 2}, {"b", 3}, {"c", 5}, {"d", 7}};
+    for (std::size_t i = 0; i < list.Files.size(); ++i) {
+        EXPECT_EQ(list.Files[i].Name, expected[i].first);
+        EXPECT_EQ(list.Files[i].Line, expected[i].second);
+    }
+    EXPECT_TRUE(list.Notes.empty());
+}
+
 TEST(TextListReader, RefusesWhatIsNotAListOfTheGivenLayout)
 {
     EXPECT_THROW(ReadListBytes("hello\n", "L", Layout(0, 0)), ListReadError);
