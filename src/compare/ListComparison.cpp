@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <numeric>
 #include <unordered_map>
@@ -138,8 +139,12 @@ public:
         // A Shift-JIS list shows what it cannot hold as '?': the other list's
         // names are compared as Shift-JIS would show them.
         const bool shiftJis = oldList.NamesInShiftJis || newList.NamesInShiftJis;
+        // The two lists are made ready side by side, each on a core.
+        auto newPrepared = std::async(std::launch::async, [&] {
+            return Prepare(newList, result_.NewStart, shiftJis && !newList.NamesInShiftJis);
+        });
         oldPrepared_ = Prepare(oldList, result_.OldStart, shiftJis && !oldList.NamesInShiftJis);
-        newPrepared_ = Prepare(newList, result_.NewStart, shiftJis && !newList.NamesInShiftJis);
+        newPrepared_ = newPrepared.get();
         if (oldList.NamesInShiftJis != newList.NamesInShiftJis)
             result_.Notes.push_back("names are compared as Shift-JIS shows them (a character "
                                     "without a Shift-JIS form as '?')");
@@ -180,7 +185,7 @@ private:
 
     // Every folder either list names, in list order, with its index in each.
     struct UnitedFolder {
-        std::string Path;
+        std::string_view Path; // in oldPrepared_ or newPrepared_
         int Old = -1, New = -1;
     };
 
@@ -249,7 +254,7 @@ private:
         }
     }
 
-    void Removed(const std::string& folder, std::uint32_t file)
+    void Removed(std::string_view folder, std::uint32_t file)
     {
         Difference difference;
         difference.Kind = DifferenceKind::Removed;
@@ -260,7 +265,7 @@ private:
         result_.Differences.push_back(std::move(difference));
     }
 
-    void Added(const std::string& folder, std::uint32_t file)
+    void Added(std::string_view folder, std::uint32_t file)
     {
         Difference difference;
         difference.Kind = DifferenceKind::Added;
@@ -271,7 +276,7 @@ private:
         result_.Differences.push_back(std::move(difference));
     }
 
-    void Both(const std::string& folder, std::uint32_t oldFile, std::uint32_t newFile)
+    void Both(std::string_view folder, std::uint32_t oldFile, std::uint32_t newFile)
     {
         const ListedFacts& before = old_.Files[oldFile].Facts;
         const ListedFacts& after = new_.Files[newFile].Facts;

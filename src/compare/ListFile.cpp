@@ -84,10 +84,10 @@ HeldBytes ReadWhole(const std::string& path)
     if (!S_ISREG(info.st_mode) || info.st_size == 0)
         return ReadStream(path, file.Fd());
     const auto size = static_cast<std::size_t>(info.st_size);
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Fd(), 0);
+    // Every page is read: mapped at once, rather than a fault at a time.
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Fd(), 0);
     if (address == MAP_FAILED)
         return ReadStream(path, file.Fd());
-    ::madvise(address, size, MADV_SEQUENTIAL);
     auto mapped = std::make_shared<const MappedFile>(address, size);
     const std::string_view view = mapped->Bytes();
     return {view, std::move(mapped)};
