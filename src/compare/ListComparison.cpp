@@ -192,7 +192,9 @@ private:
     std::vector<UnitedFolder> UnitedFolders() const
     {
         std::unordered_map<std::string_view, std::size_t> at;
+        at.reserve(oldPrepared_.Folders.size() + newPrepared_.Folders.size());
         std::vector<UnitedFolder> folders;
+        folders.reserve(oldPrepared_.Folders.size() + newPrepared_.Folders.size());
         for (std::size_t i = 0; i < oldPrepared_.Folders.size(); ++i) {
             const auto [it, added] = at.emplace(oldPrepared_.Folders[i], folders.size());
             if (added)
