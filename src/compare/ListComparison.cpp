@@ -81,6 +81,7 @@ struct PreparedList {
     std::vector<std::string> Names;         // by file index
     std::vector<std::uint32_t> Order;       // file indices by folder, then name
     std::vector<std::uint32_t> FolderBegin; // into Order; one more than Folders
+    std::vector<std::uint32_t> FolderOrder; // folder indices by FolderPathLess
 };
 
 std::string_view NameOf(const PreparedList& prepared, const ListSnapshot& list, std::uint32_t file)
@@ -112,6 +113,14 @@ PreparedList Prepare(const ListSnapshot& list, const std::string& root, bool toS
     std::vector<std::uint32_t> next(prepared.FolderBegin.begin(), prepared.FolderBegin.end() - 1);
     for (std::uint32_t i = 0; i < list.Files.size(); ++i)
         prepared.Order[next[list.Files[i].Folder]++] = i;
+    // Folders in path order, a folder named twice in list order, for the
+    // comparison to merge.
+    prepared.FolderOrder.resize(prepared.Folders.size());
+    std::iota(prepared.FolderOrder.begin(), prepared.FolderOrder.end(), 0u);
+    std::stable_sort(prepared.FolderOrder.begin(), prepared.FolderOrder.end(),
+                     [&](std::uint32_t a, std::uint32_t b) {
+                         return FolderPathLess(prepared.Folders[a], prepared.Folders[b]);
+                     });
     for (std::size_t f = 0; f < list.Folders.size(); ++f) {
         std::sort(prepared.Order.begin() + prepared.FolderBegin[f],
                   prepared.Order.begin() + prepared.FolderBegin[f + 1],
@@ -189,26 +198,40 @@ private:
         int Old = -1, New = -1;
     };
 
+    // A merge of the two lists' folders in path order; a folder one list
+    // names twice is taken at its first naming in the old list and its last
+    // in the new.
     std::vector<UnitedFolder> UnitedFolders() const
     {
-        std::unordered_map<std::string_view, std::size_t> at;
-        at.reserve(oldPrepared_.Folders.size() + newPrepared_.Folders.size());
+        const auto& oldOrder = oldPrepared_.FolderOrder;
+        const auto& newOrder = newPrepared_.FolderOrder;
+        const auto oldPath = [&](std::size_t i) -> std::string_view {
+            return oldPrepared_.Folders[oldOrder[i]];
+        };
+        const auto newPath = [&](std::size_t j) -> std::string_view {
+            return newPrepared_.Folders[newOrder[j]];
+        };
         std::vector<UnitedFolder> folders;
-        folders.reserve(oldPrepared_.Folders.size() + newPrepared_.Folders.size());
-        for (std::size_t i = 0; i < oldPrepared_.Folders.size(); ++i) {
-            const auto [it, added] = at.emplace(oldPrepared_.Folders[i], folders.size());
-            if (added)
-                folders.push_back({oldPrepared_.Folders[i], static_cast<int>(i), -1});
+        folders.reserve(std::max(oldOrder.size(), newOrder.size()));
+        std::size_t i = 0, j = 0;
+        while (i < oldOrder.size() || j < newOrder.size()) {
+            const bool takeOld = i < oldOrder.size() &&
+                                 (j == newOrder.size() || !FolderPathLess(newPath(j), oldPath(i)));
+            const bool takeNew = j < newOrder.size() &&
+                                 (i == oldOrder.size() || !FolderPathLess(oldPath(i), newPath(j)));
+            UnitedFolder folder;
+            folder.Path = takeOld ? oldPath(i) : newPath(j);
+            if (takeOld) {
+                folder.Old = static_cast<int>(oldOrder[i]);
+                while (i < oldOrder.size() && oldPath(i) == folder.Path)
+                    ++i;
+            }
+            if (takeNew) {
+                while (j < newOrder.size() && newPath(j) == folder.Path)
+                    folder.New = static_cast<int>(newOrder[j++]);
+            }
+            folders.push_back(folder);
         }
-        for (std::size_t i = 0; i < newPrepared_.Folders.size(); ++i) {
-            const auto [it, added] = at.emplace(newPrepared_.Folders[i], folders.size());
-            if (added)
-                folders.push_back({newPrepared_.Folders[i], -1, static_cast<int>(i)});
-            else
-                folders[it->second].New = static_cast<int>(i);
-        }
-        std::sort(folders.begin(), folders.end(),
-                  [](const auto& a, const auto& b) { return FolderPathLess(a.Path, b.Path); });
         return folders;
     }
 

@@ -67,9 +67,7 @@ HeldBytes ReadStream(const std::string& path, int fd)
             break;
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    auto owner = std::make_shared<const std::string>(std::move(bytes));
-    const std::string_view view(*owner);
-    return {view, std::move(owner)};
+    return HoldString(std::move(bytes));
 }
 
 HeldBytes ReadWhole(const std::string& path)

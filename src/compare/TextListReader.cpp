@@ -293,7 +293,7 @@ ListSnapshot ReadTextList(const HeldBytes& held, std::string source,
     if (bytes.empty())
         throw ListReadError(source + ": the file is empty");
     // A UTF-8 list is read where it lies; only Shift-JIS is converted.
-    const HeldBytes text = utf8 ? held : HoldCopy(platform::Cp932ToUtf8(bytes));
+    const HeldBytes text = utf8 ? held : HoldString(platform::Cp932ToUtf8(bytes));
     if (utf8)
         bytes = text.Bytes.substr(text.Bytes.size() - bytes.size());
     else

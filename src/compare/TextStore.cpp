@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace quillrow::compare {
 namespace {
@@ -13,9 +12,14 @@ constexpr std::size_t kBlockSize = 1 << 20;
 
 HeldBytes HoldCopy(std::string_view bytes)
 {
-    auto copy = std::make_shared<const std::string>(bytes);
-    const std::string_view view(*copy);
-    return {view, std::move(copy)};
+    return HoldString(std::string(bytes));
+}
+
+HeldBytes HoldString(std::string bytes)
+{
+    auto owner = std::make_shared<const std::string>(std::move(bytes));
+    const std::string_view view(*owner);
+    return {view, std::move(owner)};
 }
 
 std::string_view TextStore::Keep(std::string_view text)

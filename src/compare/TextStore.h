@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct HeldBytes {
 
 // A copy of bytes held by the copy.
 HeldBytes HoldCopy(std::string_view bytes);
+// The string's bytes, held by the string moved in.
+HeldBytes HoldString(std::string bytes);
 
 class TextStore {
 public:
