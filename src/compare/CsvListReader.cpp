@@ -1,5 +1,6 @@
 #include "compare/CsvListReader.h"
 
+#include "compare/Utf8Check.h"
 #include "platform/CodePage.h"
 
 #include <array>
@@ -30,7 +31,7 @@ std::string ToUtf8(std::string_view bytes)
 {
     if (bytes.starts_with(kBom))
         bytes.remove_prefix(kBom.size());
-    return platform::IsValidUtf8(bytes) ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
+    return IsUtf8List(bytes) ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
 }
 
 // RFC 4180 records, one at a time; quoted fields may hold commas, quotes
@@ -182,7 +183,7 @@ ListSnapshot ReadCsvList(std::string_view bytes, std::string source)
     const bool bom = bytes.starts_with(kBom);
     if (bom)
         bytes.remove_prefix(kBom.size());
-    const bool valid = platform::IsValidUtf8(bytes);
+    const bool valid = IsUtf8List(bytes);
     snapshot.EncodingName = bom || valid ? "UTF-8" : "Shift-JIS";
     snapshot.NamesInShiftJis = !bom && !valid;
     // UTF-8 is read where it lies; only what is not is converted.

@@ -1,5 +1,6 @@
 #include "compare/TextListReader.h"
 
+#include "compare/Utf8Check.h"
 #include "listing/FileLine.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
@@ -36,16 +37,6 @@ bool IsSizeText(std::string_view text)
     return true;
 }
 
-bool IsDateText(std::string_view text)
-{
-    return text == kDateUnavailableUtf8 || ParseListDate(text).has_value();
-}
-
-bool Fits(Field field, std::string_view text)
-{
-    return field == Field::Size ? IsSizeText(text) : IsDateText(text);
-}
-
 // The readings of a file line: for each, the text of every field.
 class LineParser {
 public:
@@ -62,6 +53,15 @@ public:
 
     const std::vector<Field>& Fields() const { return fields_; }
 
+    // The local time of a date text of the last line read: parsed once, when
+    // it was found to fit.
+    std::optional<std::int64_t> DateOf(std::string_view text) const
+    {
+        if (text.data() == lastDate_.data() && text.size() == lastDate_.size())
+            return lastTime_;
+        return ParseListDate(text);
+    }
+
     // Every reading of the line, one after another, each as the field texts
     // in field order; readings holds Fields().size() texts per reading. It is
     // reused from line to line, so that a line costs no allocation.
@@ -72,6 +72,20 @@ public:
     }
 
 private:
+    bool Fits(Field field, std::string_view text)
+    {
+        if (field == Field::Size)
+            return IsSizeText(text);
+        if (text == kDateUnavailableUtf8)
+            return true;
+        const auto time = ParseListDate(text);
+        if (!time)
+            return false;
+        lastDate_ = text;
+        lastTime_ = *time;
+        return true;
+    }
+
     bool SeparatorAt(std::string_view line, std::size_t pos) const
     {
         if (pos + separator_.size() > line.size())
@@ -155,6 +169,8 @@ private:
     std::string separator_;
     std::size_t name_ = 0;
     std::vector<std::string_view> texts_; // the reading being made
+    std::string_view lastDate_;           // the last date text that fitted
+    std::int64_t lastTime_ = 0;           // and its local time
 };
 
 class TextListParser {
@@ -191,17 +207,17 @@ public:
     {
         if (line.empty())
             return;
-        const bool folder = line.starts_with(folderPrefix_) && line.size() > folderPrefix_.size();
         const bool file = line.starts_with(separator_);
-        if (folder && !file) {
+        if (file) {
+            FileLine(line, number);
+            return;
+        }
+        const bool folder = line.starts_with(folderPrefix_) && line.size() > folderPrefix_.size();
+        if (folder) {
             current_ = snapshot_.FolderIndex(std::string(line));
             return;
         }
-        if (!file) {
-            Note(number, "neither a folder line nor a file line");
-            return;
-        }
-        FileLine(line, number);
+        Note(number, "neither a folder line nor a file line");
     }
 
     ListSnapshot Finish()
@@ -258,7 +274,7 @@ private:
                 entry.Facts.Size = size;
             } else {
                 entry.Facts.DateText = text;
-                entry.Facts.LocalTime = ParseListDate(text);
+                entry.Facts.LocalTime = parser_.DateOf(text);
             }
         }
         snapshot_.Files.push_back(entry);
@@ -287,7 +303,7 @@ ListSnapshot ReadTextList(const HeldBytes& held, std::string source,
 {
     std::string_view bytes = held.Bytes;
     // A Shift-JIS list is nearly never valid UTF-8, as its header label is not.
-    const bool utf8 = bytes.starts_with(kBom) || platform::IsValidUtf8(bytes);
+    const bool utf8 = bytes.starts_with(kBom) || IsUtf8List(bytes);
     if (bytes.starts_with(kBom))
         bytes.remove_prefix(kBom.size());
     if (bytes.empty())
@@ -317,7 +333,8 @@ ListSnapshot ReadTextList(const HeldBytes& held, std::string source,
             parser.Header(line);
         else
             parser.Line(line, number);
-        pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        pos =
+            end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     }
     return parser.Finish();
 }

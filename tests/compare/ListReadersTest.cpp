@@ -6,6 +6,7 @@
 #include "compare/JsonListReader.h"
 #include "compare/ListFile.h"
 #include "compare/TextListReader.h"
+#include "compare/Utf8Check.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,29 @@ TEST(TextListReader, LinesEndInLfCrLfOrCr)
         EXPECT_EQ(list.Files[i].Line, expected[i].second);
     }
     EXPECT_TRUE(list.Notes.empty());
+}
+
+TEST(Utf8Check, AgreesWithTheFullCheck)
+{
+    // Multi-byte sequences across the eight-byte steps, cut short before an
+    // ASCII byte or at the end, overlong, and stray continuation bytes.
+    const std::string cases[] = {
+        "",
+        "plain ascii text, longer than a word",
+        "1234567表.txt",
+        "12345678\xE8\xA1\xA8",
+        "1234567\xE8\xA1x",
+        "1234567\xE8\xA1",
+        "abc\xC0\xAF" "defghij",
+        "abcdefg\x80hij",
+        "\xEF\xBB\xBF検索指定ディレクトリ： /r\n",
+        std::string("\x8C\x9F\x8D\xF5\x8E\x77 sjis"),
+        "😀😀😀😀😀😀😀😀\xF0\x9F\x98",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(IsUtf8List(text), quillrow::platform::IsValidUtf8(text));
+    }
 }
 
 TEST(TextListReader, RefusesWhatIsNotAListOfTheGivenLayout)
