@@ -131,6 +131,27 @@ PreparedList Prepare(const ListSnapshot& list, const std::string& root, bool toS
     return prepared;
 }
 
+// What comparing a run of folders found: its differences in folder order,
+// and the counts kept on the way.
+struct Tally {
+    std::vector<Difference> Differences;
+    std::size_t Unchanged = 0;
+    std::size_t UnreadableDates = 0; // files whose date one list could not read
+    std::size_t OtherAlgorithm = 0;  // files whose checksums differ in algorithm
+
+    void Add(Tally&& other)
+    {
+        Differences.insert(Differences.end(), std::make_move_iterator(other.Differences.begin()),
+                           std::make_move_iterator(other.Differences.end()));
+        Unchanged += other.Unchanged;
+        UnreadableDates += other.UnreadableDates;
+        OtherAlgorithm += other.OtherAlgorithm;
+    }
+};
+
+// Below this many folders the comparison is not worth a second thread.
+constexpr std::size_t kFoldersForTwoThreads = 256;
+
 class Comparer {
 public:
     Comparer(const ListSnapshot& oldList, const ListSnapshot& newList,
@@ -162,8 +183,7 @@ public:
     ComparisonResult Run()
     {
         NoteFacts();
-        for (const auto& folder : UnitedFolders())
-            CompareFolder(folder);
+        CompareFolders(UnitedFolders());
         MarkUnsure();
         if (options_.DetectMoves)
             FindMoves();
@@ -241,14 +261,36 @@ private:
         return NameOf(prepared, list, file);
     }
 
-    void CompareFolder(const UnitedFolder& folder)
+    // The first half of the folders here, the second on another thread;
+    // their differences joined in order.
+    void CompareFolders(const std::vector<UnitedFolder>& folders)
+    {
+        const auto compareRun = [this, &folders](std::size_t begin, std::size_t end) {
+            Tally tally;
+            for (std::size_t i = begin; i < end; ++i)
+                CompareFolder(folders[i], tally);
+            return tally;
+        };
+        const std::size_t middle =
+            folders.size() < kFoldersForTwoThreads ? folders.size() : folders.size() / 2;
+        auto second = std::async(std::launch::deferred, compareRun, middle, folders.size());
+        if (middle < folders.size())
+            second = std::async(std::launch::async, compareRun, middle, folders.size());
+        Tally first = compareRun(0, middle);
+        first.Add(second.get());
+        tally_.Add(std::move(first));
+        result_.Differences = std::move(tally_.Differences);
+        result_.Counts.Unchanged = tally_.Unchanged;
+    }
+
+    void CompareFolder(const UnitedFolder& folder, Tally& tally) const
     {
         if (!folder.Path.empty() && (folder.Old < 0 || folder.New < 0)) {
             Difference difference;
             difference.Kind = folder.Old < 0 ? DifferenceKind::Added : DifferenceKind::Removed;
             difference.IsFolder = true;
             difference.Folder = folder.Path;
-            result_.Differences.push_back(std::move(difference));
+            tally.Differences.push_back(std::move(difference));
         }
         const auto range = [](const PreparedList& prepared, int index) {
             if (index < 0)
@@ -266,20 +308,20 @@ private:
                                             : NameIn(oldPrepared_, old_, oldFile)
                                                   .compare(NameIn(newPrepared_, new_, newFile));
             if (order < 0) {
-                Removed(folder.Path, oldFile);
+                Removed(folder.Path, oldFile, tally);
                 ++o;
             } else if (order > 0) {
-                Added(folder.Path, newFile);
+                Added(folder.Path, newFile, tally);
                 ++n;
             } else {
-                Both(folder.Path, oldFile, newFile);
+                Both(folder.Path, oldFile, newFile, tally);
                 ++o;
                 ++n;
             }
         }
     }
 
-    void Removed(std::string_view folder, std::uint32_t file)
+    void Removed(std::string_view folder, std::uint32_t file, Tally& tally) const
     {
         Difference difference;
         difference.Kind = DifferenceKind::Removed;
@@ -287,10 +329,10 @@ private:
         difference.Name = NameIn(oldPrepared_, old_, file);
         difference.Old = old_.Files[file].Facts.Copy();
         difference.OldLine = old_.Files[file].Line;
-        result_.Differences.push_back(std::move(difference));
+        tally.Differences.push_back(std::move(difference));
     }
 
-    void Added(std::string_view folder, std::uint32_t file)
+    void Added(std::string_view folder, std::uint32_t file, Tally& tally) const
     {
         Difference difference;
         difference.Kind = DifferenceKind::Added;
@@ -298,16 +340,17 @@ private:
         difference.Name = NameIn(newPrepared_, new_, file);
         difference.New = new_.Files[file].Facts.Copy();
         difference.NewLine = new_.Files[file].Line;
-        result_.Differences.push_back(std::move(difference));
+        tally.Differences.push_back(std::move(difference));
     }
 
-    void Both(std::string_view folder, std::uint32_t oldFile, std::uint32_t newFile)
+    void Both(std::string_view folder, std::uint32_t oldFile, std::uint32_t newFile,
+              Tally& tally) const
     {
         const ListedFacts& before = old_.Files[oldFile].Facts;
         const ListedFacts& after = new_.Files[newFile].Facts;
-        const unsigned changed = ChangedFacts(before, after);
+        const unsigned changed = ChangedFacts(before, after, tally);
         if (changed == 0) {
-            ++result_.Counts.Unchanged;
+            ++tally.Unchanged;
             return;
         }
         Difference difference;
@@ -319,10 +362,10 @@ private:
         difference.Changed = changed;
         difference.OldLine = old_.Files[oldFile].Line;
         difference.NewLine = new_.Files[newFile].Line;
-        result_.Differences.push_back(std::move(difference));
+        tally.Differences.push_back(std::move(difference));
     }
 
-    unsigned ChangedFacts(const ListedFacts& before, const ListedFacts& after)
+    unsigned ChangedFacts(const ListedFacts& before, const ListedFacts& after, Tally& tally) const
     {
         unsigned changed = 0;
         if (before.Size && after.Size && *before.Size != *after.Size)
@@ -334,12 +377,12 @@ private:
             if (*before.LocalTime != *after.LocalTime)
                 changed |= kDateChanged;
         } else if (old_.HasDates && new_.HasDates) {
-            ++unreadableDates_;
+            ++tally.UnreadableDates;
         }
         if (!before.Checksum.empty() && !after.Checksum.empty()) {
             const auto algorithm = [](std::string_view c) { return c.substr(0, c.find(':')); };
             if (algorithm(before.Checksum) != algorithm(after.Checksum))
-                ++otherAlgorithm_;
+                ++tally.OtherAlgorithm;
             else if (before.Checksum != after.Checksum)
                 changed |= kChecksumChanged;
         }
@@ -387,7 +430,7 @@ private:
             auto [it, end] = removed.equal_range(added.Name);
             for (; it != end; ++it) {
                 const Difference& from = result_.Differences[it->second];
-                if (ChangedFacts(from.Old.View(), added.New.View()) == 0)
+                if (ChangedFacts(from.Old.View(), added.New.View(), tally_) == 0)
                     break;
             }
             if (it == end)
@@ -427,11 +470,11 @@ private:
             case DifferenceKind::Unsure: ++counts.Unsure; break;
             }
         }
-        if (unreadableDates_ > 0)
-            result_.NotCompared.push_back("date: of " + std::to_string(unreadableDates_) +
+        if (tally_.UnreadableDates > 0)
+            result_.NotCompared.push_back("date: of " + std::to_string(tally_.UnreadableDates) +
                                           " files, unreadable in one list");
-        if (otherAlgorithm_ > 0)
-            result_.NotCompared.push_back("checksum: of " + std::to_string(otherAlgorithm_) +
+        if (tally_.OtherAlgorithm > 0)
+            result_.NotCompared.push_back("checksum: of " + std::to_string(tally_.OtherAlgorithm) +
                                           " files, made by different algorithms");
     }
 
@@ -440,8 +483,8 @@ private:
     CompareOptions options_;
     PreparedList oldPrepared_, newPrepared_;
     ComparisonResult result_;
-    std::size_t unreadableDates_ = 0;
-    std::size_t otherAlgorithm_ = 0;
+    // The counts of both halves and of the search for moves.
+    Tally tally_;
 };
 
 } // namespace
