@@ -136,7 +136,8 @@ TEST(Utf8Check, AgreesWithTheFullCheck)
         "12345678\xE8\xA1\xA8",
         "1234567\xE8\xA1x",
         "1234567\xE8\xA1",
-        "abc\xC0\xAF" "defghij",
+        "abc\xC0\xAF"
+        "defghij",
         "abcdefg\x80hij",
         "\xEF\xBB\xBF検索指定ディレクトリ： /r\n",
         std::string("\x8C\x9F\x8D\xF5\x8E\x77 sjis"),
