@@ -9,30 +9,13 @@ load; the first run of each is a warm-up. Prints the medians of wall time and
 of CPU time (user + system), their ratios, and the peak memory of quillrow-cli.
 """
 import os
-import re
-import resource
 import statistics
 import subprocess
 import sys
-import time
+
+from timing import peak_kib, timed
 
 FIND_FORMAT = "\\t%f\\t%TY/%Tm/%Td %TH:%TM:%TS\\t%s\\n"
-
-
-def timed(argv, stdout):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.perf_counter()
-    subprocess.run(argv, stdout=stdout, check=True)
-    wall = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    return wall, cpu
-
-
-def peak_kib(argv):
-    result = subprocess.run(["/usr/bin/time", "-v"] + argv, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True, check=True)
-    return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr).group(1))
 
 
 def main():

@@ -11,15 +11,9 @@ Prints medians and ratios.
 """
 import os
 import statistics
-import subprocess
 import sys
-import time
 
-
-def run(argv):
-    start = time.perf_counter()
-    subprocess.run(argv, stdout=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start
+from timing import run
 
 
 def main():

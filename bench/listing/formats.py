@@ -13,25 +13,13 @@ search has answered.
 """
 import json
 import os
-import re
 import statistics
 import subprocess
 import sys
-import time
+
+from timing import peak_kib, run
 
 FORMATS = ["text", "csv", "json", "html"]
-
-
-def run(argv):
-    start = time.perf_counter()
-    subprocess.run(argv, stdout=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start
-
-
-def peak_kib(argv):
-    result = subprocess.run(["/usr/bin/time", "-v"] + argv, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True, check=True)
-    return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr).group(1))
 
 
 def main():

@@ -65,20 +65,6 @@ QString Detail(const compare::Difference& d)
     return {};
 }
 
-class NoProgress : public listing::ProgressView {
-public:
-    void SetStatusText(std::string_view) override {}
-    void SetPanelCaption(std::string_view) override {}
-    void SetPanelFont(listing::FontStyle) override {}
-    void SetButtonCaption(std::string_view) override {}
-    void SetButtonFont(listing::FontStyle) override {}
-    void SetLabelsVisible(bool) override {}
-    void SetFolderText(std::string_view) override {}
-    void SetFileText(std::string_view) override {}
-    void SetProgressMaximum(std::int64_t) override {}
-    void SetProgressPosition(std::int64_t) override {}
-};
-
 class QtEvents : public listing::EventPump {
 public:
     void ProcessEvents() override { QCoreApplication::processEvents(); }
@@ -252,18 +238,19 @@ void RunCompareCommand(Dialogs& dialogs, QWidget* owner, const listing::ListingO
     }
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto oldList =
-            compare::ReadListFile(QFile::encodeName(*oldPath).toStdString(), options);
-        compare::ListSnapshot newList;
+        const std::string oldFile = QFile::encodeName(*oldPath).toStdString();
+        compare::ListPair lists;
         if (newPath) {
-            newList = compare::ReadListFile(QFile::encodeName(*newPath).toStdString(), options);
+            lists =
+                compare::ReadListFiles(oldFile, QFile::encodeName(*newPath).toStdString(), options);
         } else {
-            NoProgress progress;
+            lists.Old = compare::ReadListFile(oldFile, options);
+            listing::SilentProgress progress;
             QtEvents events;
             listing::CancelRequested.store(false);
-            newList = compare::ListFolder(currentFolder, {options, {}}, progress, events);
+            lists.New = compare::ListFolder(currentFolder, {options, {}}, progress, events);
         }
-        auto result = compare::CompareLists(oldList, newList, {.DetectMoves = true});
+        auto result = compare::CompareLists(lists.Old, lists.New, {.DetectMoves = true});
         QApplication::restoreOverrideCursor();
         CompareWindow window(dialogs, std::move(result), owner);
         dialogs.ExecModal(window);

@@ -49,6 +49,18 @@ compare::ListSnapshot Load(const std::string& given, const CliOptions& options)
     return compare::ListFolder(folder, {options.Listing, options.Excluded}, *progress, events);
 }
 
+// Two saved lists are read side by side; a folder is listed alone, as its
+// progress bar and Ctrl+C want the terminal to themselves.
+compare::ListPair LoadBoth(const CliOptions& options)
+{
+    const std::string& oldGiven = options.Compare.Old;
+    const std::string& newGiven = options.Compare.New;
+    if (!IsFolder(oldGiven) && !IsFolder(newGiven))
+        return compare::ReadListFiles(oldGiven, newGiven, options.Listing);
+    compare::ListSnapshot oldList = Load(oldGiven, options);
+    return {std::move(oldList), Load(newGiven, options)};
+}
+
 // The report file's bytes: text and CSV in the encoding --encoding names, or
 // else that of the old list (Shift-JIS with CR LF line ends); JSON always
 // UTF-8.
@@ -105,8 +117,7 @@ ExitStatus Compare(const CliOptions& options)
         file = std::make_unique<platform::OutputFile>(*options.OutputPath);
         RefuseInput(*file, options);
     }
-    const compare::ListSnapshot oldList = Load(options.Compare.Old, options);
-    const compare::ListSnapshot newList = Load(options.Compare.New, options);
+    const auto [oldList, newList] = LoadBoth(options);
     const compare::ComparisonResult result =
         compare::CompareLists(oldList, newList, {options.Compare.Moves});
     std::string report = compare::WriteReport(result, options.Compare.Format);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Progress views of the command line: a silent one, and one bar, redrawn on
-// standard error at most ten times a second, for the listing and the export.
+// Progress views of the command line: the listing's silent one, and one
+// bar, redrawn on standard error at most ten times a second, for the listing
+// and the export.
 
 #include "export/ExportProgress.h"
 #include "listing/Hosts.h"
@@ -11,19 +12,7 @@
 
 namespace quillrow::cli {
 
-class SilentProgress : public listing::ProgressView {
-public:
-    void SetStatusText(std::string_view) override {}
-    void SetPanelCaption(std::string_view) override {}
-    void SetPanelFont(listing::FontStyle) override {}
-    void SetButtonCaption(std::string_view) override {}
-    void SetButtonFont(listing::FontStyle) override {}
-    void SetLabelsVisible(bool) override {}
-    void SetFolderText(std::string_view) override {}
-    void SetFileText(std::string_view) override {}
-    void SetProgressMaximum(std::int64_t) override {}
-    void SetProgressPosition(std::int64_t) override {}
-};
+using listing::SilentProgress;
 
 class ProgressBar : public listing::ProgressView, public exporter::ExportProgress {
 public:

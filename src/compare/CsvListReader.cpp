@@ -1,5 +1,6 @@
 #include "compare/CsvListReader.h"
 
+#include "compare/Utf8Check.h"
 #include "platform/CodePage.h"
 
 #include <array>
@@ -30,7 +31,7 @@ std::string ToUtf8(std::string_view bytes)
 {
     if (bytes.starts_with(kBom))
         bytes.remove_prefix(kBom.size());
-    return platform::IsValidUtf8(bytes) ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
+    return IsUtf8List(bytes) ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
 }
 
 // RFC 4180 records, one at a time; quoted fields may hold commas, quotes
@@ -179,11 +180,15 @@ ListSnapshot ReadCsvList(std::string_view bytes, std::string source)
     ListSnapshot snapshot;
     snapshot.Source = std::move(source);
     snapshot.Kind = SnapshotKind::Csv;
-    const bool utf8 = bytes.starts_with(kBom) || platform::IsValidUtf8(bytes);
-    snapshot.EncodingName = utf8 ? "UTF-8" : "Shift-JIS";
-    snapshot.NamesInShiftJis = !utf8;
-    const std::string text = ToUtf8(bytes);
-    CsvRecords records(text);
+    const bool bom = bytes.starts_with(kBom);
+    if (bom)
+        bytes.remove_prefix(kBom.size());
+    const bool valid = IsUtf8List(bytes);
+    snapshot.EncodingName = bom || valid ? "UTF-8" : "Shift-JIS";
+    snapshot.NamesInShiftJis = !bom && !valid;
+    // UTF-8 is read where it lies; only what is not is converted.
+    const std::string converted = valid ? std::string() : platform::Cp932ToUtf8(bytes);
+    CsvRecords records(valid ? bytes : std::string_view(converted));
     std::vector<std::string> row;
     std::uint32_t line = 0;
     if (!records.Next(row, line))
@@ -211,17 +216,17 @@ ListSnapshot ReadCsvList(std::string_view bytes, std::string source)
         SnapshotFile file;
         file.Folder = snapshot.FolderIndex(folder);
         file.Line = line;
-        file.Name = NormaliseName(std::string(cell(at[kName])));
+        file.Name = snapshot.Texts.Keep(NormaliseName(std::string(cell(at[kName]))));
         const std::string_view size = cell(at[kSize]);
         std::int64_t value = 0;
         if (!size.empty() &&
             std::from_chars(size.data(), size.data() + size.size(), value).ec == std::errc())
             file.Facts.Size = value;
-        file.Facts.DateText = cell(at[kDate]);
+        file.Facts.DateText = snapshot.Texts.Keep(cell(at[kDate]));
         file.Facts.LocalTime = ParseListDate(file.Facts.DateText);
         file.Facts.UnixTime = ParseIsoTime(cell(at[kMtime]));
         if (!cell(at[kChecksum]).empty())
-            file.Facts.Checksum = algorithm + std::string(cell(at[kChecksum]));
+            file.Facts.Checksum = snapshot.Texts.Keep(algorithm + std::string(cell(at[kChecksum])));
         if (file.Name.empty())
             snapshot.Notes.push_back("row " + std::to_string(line) + ": no name; left out");
         else

@@ -53,11 +53,12 @@ public:
         }
         SnapshotFile file;
         file.Folder = snapshot_.FolderIndex(folder);
-        file.Name = platform::NameToUtf8(entry.Name);
+        file.Name = snapshot_.Texts.Keep(platform::NameToUtf8(entry.Name));
         file.Facts.Size = entry.Size;
         if (entry.HasDate) {
             file.Facts.UnixTime = entry.Modified;
-            file.Facts.DateText = platform::FormatFileTime(entry.Modified).value_or("");
+            file.Facts.DateText =
+                snapshot_.Texts.Keep(platform::FormatFileTime(entry.Modified).value_or(""));
             file.Facts.LocalTime = ParseListDate(file.Facts.DateText);
         } else {
             file.Facts.DateText = kDateUnavailableUtf8;

@@ -88,14 +88,14 @@ private:
         SnapshotFile file;
         file.Folder = snapshot_.FolderIndex(folder);
         file.Line = number;
-        file.Name = name;
+        file.Name = snapshot_.Texts.Keep(name);
         file.Facts.Size = Number(object, "size");
-        file.Facts.DateText = Text(object, "date");
+        file.Facts.DateText = snapshot_.Texts.Keep(Text(object, "date"));
         file.Facts.LocalTime = ParseListDate(file.Facts.DateText);
         file.Facts.UnixTime = Number(object, "mtime_unix");
         if (!file.Facts.UnixTime)
             file.Facts.UnixTime = ParseIsoTime(Text(object, "mtime"));
-        file.Facts.Checksum = ChecksumOf(object);
+        file.Facts.Checksum = snapshot_.Texts.Keep(ChecksumOf(object));
         snapshot_.HasSizes |= file.Facts.Size.has_value();
         snapshot_.HasDates |= object.contains("date") || object.contains("mtime");
         snapshot_.HasChecksums |= !file.Facts.Checksum.empty();

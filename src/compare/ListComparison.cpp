@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <numeric>
 #include <unordered_map>
@@ -80,12 +81,12 @@ struct PreparedList {
     std::vector<std::string> Names;         // by file index
     std::vector<std::uint32_t> Order;       // file indices by folder, then name
     std::vector<std::uint32_t> FolderBegin; // into Order; one more than Folders
+    std::vector<std::uint32_t> FolderOrder; // folder indices by FolderPathLess
 };
 
 std::string_view NameOf(const PreparedList& prepared, const ListSnapshot& list, std::uint32_t file)
 {
-    return prepared.Names.empty() ? std::string_view(list.Files[file].Name)
-                                  : std::string_view(prepared.Names[file]);
+    return prepared.Names.empty() ? list.Files[file].Name : std::string_view(prepared.Names[file]);
 }
 
 PreparedList Prepare(const ListSnapshot& list, const std::string& root, bool toShiftJis)
@@ -112,6 +113,14 @@ PreparedList Prepare(const ListSnapshot& list, const std::string& root, bool toS
     std::vector<std::uint32_t> next(prepared.FolderBegin.begin(), prepared.FolderBegin.end() - 1);
     for (std::uint32_t i = 0; i < list.Files.size(); ++i)
         prepared.Order[next[list.Files[i].Folder]++] = i;
+    // Folders in path order, a folder named twice in list order, for the
+    // comparison to merge.
+    prepared.FolderOrder.resize(prepared.Folders.size());
+    std::iota(prepared.FolderOrder.begin(), prepared.FolderOrder.end(), 0u);
+    std::stable_sort(prepared.FolderOrder.begin(), prepared.FolderOrder.end(),
+                     [&](std::uint32_t a, std::uint32_t b) {
+                         return FolderPathLess(prepared.Folders[a], prepared.Folders[b]);
+                     });
     for (std::size_t f = 0; f < list.Folders.size(); ++f) {
         std::sort(prepared.Order.begin() + prepared.FolderBegin[f],
                   prepared.Order.begin() + prepared.FolderBegin[f + 1],
@@ -121,6 +130,27 @@ PreparedList Prepare(const ListSnapshot& list, const std::string& root, bool toS
     }
     return prepared;
 }
+
+// What comparing a run of folders found: its differences in folder order,
+// and the counts kept on the way.
+struct Tally {
+    std::vector<Difference> Differences;
+    std::size_t Unchanged = 0;
+    std::size_t UnreadableDates = 0; // files whose date one list could not read
+    std::size_t OtherAlgorithm = 0;  // files whose checksums differ in algorithm
+
+    void Add(Tally&& other)
+    {
+        Differences.insert(Differences.end(), std::make_move_iterator(other.Differences.begin()),
+                           std::make_move_iterator(other.Differences.end()));
+        Unchanged += other.Unchanged;
+        UnreadableDates += other.UnreadableDates;
+        OtherAlgorithm += other.OtherAlgorithm;
+    }
+};
+
+// Below this many folders the comparison is not worth a second thread.
+constexpr std::size_t kFoldersForTwoThreads = 256;
 
 class Comparer {
 public:
@@ -139,8 +169,12 @@ public:
         // A Shift-JIS list shows what it cannot hold as '?': the other list's
         // names are compared as Shift-JIS would show them.
         const bool shiftJis = oldList.NamesInShiftJis || newList.NamesInShiftJis;
+        // The two lists are made ready side by side, each on a core.
+        auto newPrepared = std::async(std::launch::async, [&] {
+            return Prepare(newList, result_.NewStart, shiftJis && !newList.NamesInShiftJis);
+        });
         oldPrepared_ = Prepare(oldList, result_.OldStart, shiftJis && !oldList.NamesInShiftJis);
-        newPrepared_ = Prepare(newList, result_.NewStart, shiftJis && !newList.NamesInShiftJis);
+        newPrepared_ = newPrepared.get();
         if (oldList.NamesInShiftJis != newList.NamesInShiftJis)
             result_.Notes.push_back("names are compared as Shift-JIS shows them (a character "
                                     "without a Shift-JIS form as '?')");
@@ -149,8 +183,7 @@ public:
     ComparisonResult Run()
     {
         NoteFacts();
-        for (const auto& folder : UnitedFolders())
-            CompareFolder(folder);
+        CompareFolders(UnitedFolders());
         MarkUnsure();
         if (options_.DetectMoves)
             FindMoves();
@@ -181,28 +214,44 @@ private:
 
     // Every folder either list names, in list order, with its index in each.
     struct UnitedFolder {
-        std::string Path;
+        std::string_view Path; // in oldPrepared_ or newPrepared_
         int Old = -1, New = -1;
     };
 
+    // A merge of the two lists' folders in path order; a folder one list
+    // names twice is taken at its first naming in the old list and its last
+    // in the new.
     std::vector<UnitedFolder> UnitedFolders() const
     {
-        std::unordered_map<std::string_view, std::size_t> at;
+        const auto& oldOrder = oldPrepared_.FolderOrder;
+        const auto& newOrder = newPrepared_.FolderOrder;
+        const auto oldPath = [&](std::size_t i) -> std::string_view {
+            return oldPrepared_.Folders[oldOrder[i]];
+        };
+        const auto newPath = [&](std::size_t j) -> std::string_view {
+            return newPrepared_.Folders[newOrder[j]];
+        };
         std::vector<UnitedFolder> folders;
-        for (std::size_t i = 0; i < oldPrepared_.Folders.size(); ++i) {
-            const auto [it, added] = at.emplace(oldPrepared_.Folders[i], folders.size());
-            if (added)
-                folders.push_back({oldPrepared_.Folders[i], static_cast<int>(i), -1});
+        folders.reserve(std::max(oldOrder.size(), newOrder.size()));
+        std::size_t i = 0, j = 0;
+        while (i < oldOrder.size() || j < newOrder.size()) {
+            const bool takeOld = i < oldOrder.size() &&
+                                 (j == newOrder.size() || !FolderPathLess(newPath(j), oldPath(i)));
+            const bool takeNew = j < newOrder.size() &&
+                                 (i == oldOrder.size() || !FolderPathLess(oldPath(i), newPath(j)));
+            UnitedFolder folder;
+            folder.Path = takeOld ? oldPath(i) : newPath(j);
+            if (takeOld) {
+                folder.Old = static_cast<int>(oldOrder[i]);
+                while (i < oldOrder.size() && oldPath(i) == folder.Path)
+                    ++i;
+            }
+            if (takeNew) {
+                while (j < newOrder.size() && newPath(j) == folder.Path)
+                    folder.New = static_cast<int>(newOrder[j++]);
+            }
+            folders.push_back(folder);
         }
-        for (std::size_t i = 0; i < newPrepared_.Folders.size(); ++i) {
-            const auto [it, added] = at.emplace(newPrepared_.Folders[i], folders.size());
-            if (added)
-                folders.push_back({newPrepared_.Folders[i], -1, static_cast<int>(i)});
-            else
-                folders[it->second].New = static_cast<int>(i);
-        }
-        std::sort(folders.begin(), folders.end(),
-                  [](const auto& a, const auto& b) { return FolderPathLess(a.Path, b.Path); });
         return folders;
     }
 
@@ -212,14 +261,36 @@ private:
         return NameOf(prepared, list, file);
     }
 
-    void CompareFolder(const UnitedFolder& folder)
+    // The first half of the folders here, the second on another thread;
+    // their differences joined in order.
+    void CompareFolders(const std::vector<UnitedFolder>& folders)
+    {
+        const auto compareRun = [this, &folders](std::size_t begin, std::size_t end) {
+            Tally tally;
+            for (std::size_t i = begin; i < end; ++i)
+                CompareFolder(folders[i], tally);
+            return tally;
+        };
+        const std::size_t middle =
+            folders.size() < kFoldersForTwoThreads ? folders.size() : folders.size() / 2;
+        auto second = std::async(std::launch::deferred, compareRun, middle, folders.size());
+        if (middle < folders.size())
+            second = std::async(std::launch::async, compareRun, middle, folders.size());
+        Tally first = compareRun(0, middle);
+        first.Add(second.get());
+        tally_.Add(std::move(first));
+        result_.Differences = std::move(tally_.Differences);
+        result_.Counts.Unchanged = tally_.Unchanged;
+    }
+
+    void CompareFolder(const UnitedFolder& folder, Tally& tally) const
     {
         if (!folder.Path.empty() && (folder.Old < 0 || folder.New < 0)) {
             Difference difference;
             difference.Kind = folder.Old < 0 ? DifferenceKind::Added : DifferenceKind::Removed;
             difference.IsFolder = true;
             difference.Folder = folder.Path;
-            result_.Differences.push_back(std::move(difference));
+            tally.Differences.push_back(std::move(difference));
         }
         const auto range = [](const PreparedList& prepared, int index) {
             if (index < 0)
@@ -237,63 +308,64 @@ private:
                                             : NameIn(oldPrepared_, old_, oldFile)
                                                   .compare(NameIn(newPrepared_, new_, newFile));
             if (order < 0) {
-                Removed(folder.Path, oldFile);
+                Removed(folder.Path, oldFile, tally);
                 ++o;
             } else if (order > 0) {
-                Added(folder.Path, newFile);
+                Added(folder.Path, newFile, tally);
                 ++n;
             } else {
-                Both(folder.Path, oldFile, newFile);
+                Both(folder.Path, oldFile, newFile, tally);
                 ++o;
                 ++n;
             }
         }
     }
 
-    void Removed(const std::string& folder, std::uint32_t file)
+    void Removed(std::string_view folder, std::uint32_t file, Tally& tally) const
     {
         Difference difference;
         difference.Kind = DifferenceKind::Removed;
         difference.Folder = folder;
         difference.Name = NameIn(oldPrepared_, old_, file);
-        difference.Old = old_.Files[file].Facts;
+        difference.Old = old_.Files[file].Facts.Copy();
         difference.OldLine = old_.Files[file].Line;
-        result_.Differences.push_back(std::move(difference));
+        tally.Differences.push_back(std::move(difference));
     }
 
-    void Added(const std::string& folder, std::uint32_t file)
+    void Added(std::string_view folder, std::uint32_t file, Tally& tally) const
     {
         Difference difference;
         difference.Kind = DifferenceKind::Added;
         difference.Folder = folder;
         difference.Name = NameIn(newPrepared_, new_, file);
-        difference.New = new_.Files[file].Facts;
+        difference.New = new_.Files[file].Facts.Copy();
         difference.NewLine = new_.Files[file].Line;
-        result_.Differences.push_back(std::move(difference));
+        tally.Differences.push_back(std::move(difference));
     }
 
-    void Both(const std::string& folder, std::uint32_t oldFile, std::uint32_t newFile)
+    void Both(std::string_view folder, std::uint32_t oldFile, std::uint32_t newFile,
+              Tally& tally) const
     {
-        const FileFacts& before = old_.Files[oldFile].Facts;
-        const FileFacts& after = new_.Files[newFile].Facts;
-        const unsigned changed = ChangedFacts(before, after);
+        const ListedFacts& before = old_.Files[oldFile].Facts;
+        const ListedFacts& after = new_.Files[newFile].Facts;
+        const unsigned changed = ChangedFacts(before, after, tally);
         if (changed == 0) {
-            ++result_.Counts.Unchanged;
+            ++tally.Unchanged;
             return;
         }
         Difference difference;
         difference.Kind = DifferenceKind::Changed;
         difference.Folder = folder;
         difference.Name = NameIn(oldPrepared_, old_, oldFile);
-        difference.Old = before;
-        difference.New = after;
+        difference.Old = before.Copy();
+        difference.New = after.Copy();
         difference.Changed = changed;
         difference.OldLine = old_.Files[oldFile].Line;
         difference.NewLine = new_.Files[newFile].Line;
-        result_.Differences.push_back(std::move(difference));
+        tally.Differences.push_back(std::move(difference));
     }
 
-    unsigned ChangedFacts(const FileFacts& before, const FileFacts& after)
+    unsigned ChangedFacts(const ListedFacts& before, const ListedFacts& after, Tally& tally) const
     {
         unsigned changed = 0;
         if (before.Size && after.Size && *before.Size != *after.Size)
@@ -305,12 +377,12 @@ private:
             if (*before.LocalTime != *after.LocalTime)
                 changed |= kDateChanged;
         } else if (old_.HasDates && new_.HasDates) {
-            ++unreadableDates_;
+            ++tally.UnreadableDates;
         }
         if (!before.Checksum.empty() && !after.Checksum.empty()) {
-            const auto algorithm = [](const std::string& c) { return c.substr(0, c.find(':')); };
+            const auto algorithm = [](std::string_view c) { return c.substr(0, c.find(':')); };
             if (algorithm(before.Checksum) != algorithm(after.Checksum))
-                ++otherAlgorithm_;
+                ++tally.OtherAlgorithm;
             else if (before.Checksum != after.Checksum)
                 changed |= kChecksumChanged;
         }
@@ -358,7 +430,7 @@ private:
             auto [it, end] = removed.equal_range(added.Name);
             for (; it != end; ++it) {
                 const Difference& from = result_.Differences[it->second];
-                if (ChangedFacts(from.Old, added.New) == 0)
+                if (ChangedFacts(from.Old.View(), added.New.View(), tally_) == 0)
                     break;
             }
             if (it == end)
@@ -398,11 +470,11 @@ private:
             case DifferenceKind::Unsure: ++counts.Unsure; break;
             }
         }
-        if (unreadableDates_ > 0)
-            result_.NotCompared.push_back("date: of " + std::to_string(unreadableDates_) +
+        if (tally_.UnreadableDates > 0)
+            result_.NotCompared.push_back("date: of " + std::to_string(tally_.UnreadableDates) +
                                           " files, unreadable in one list");
-        if (otherAlgorithm_ > 0)
-            result_.NotCompared.push_back("checksum: of " + std::to_string(otherAlgorithm_) +
+        if (tally_.OtherAlgorithm > 0)
+            result_.NotCompared.push_back("checksum: of " + std::to_string(tally_.OtherAlgorithm) +
                                           " files, made by different algorithms");
     }
 
@@ -411,8 +483,8 @@ private:
     CompareOptions options_;
     PreparedList oldPrepared_, newPrepared_;
     ComparisonResult result_;
-    std::size_t unreadableDates_ = 0;
-    std::size_t otherAlgorithm_ = 0;
+    // The counts of both halves and of the search for moves.
+    Tally tally_;
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "compare/ListSnapshot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 namespace quillrow::compare {
@@ -16,6 +15,16 @@ std::uint32_t ListSnapshot::FolderIndex(const std::string& path)
     return static_cast<std::uint32_t>(Folders.size() - 1);
 }
 
+ListedFacts FileFacts::View() const
+{
+    return {Size, LocalTime, UnixTime, DateText, Checksum};
+}
+
+FileFacts ListedFacts::Copy() const
+{
+    return {Size, LocalTime, UnixTime, std::string(DateText), std::string(Checksum)};
+}
+
 std::string NormaliseName(std::string text)
 {
     std::replace(text.begin(), text.end(), '\r', '?');
@@ -27,12 +36,17 @@ namespace {
 
 bool ReadNumber(std::string_view& text, std::size_t minDigits, std::size_t maxDigits, int& value)
 {
+    // At most four digits: summed as read, with no overflow to guard.
     std::size_t digits = 0;
-    while (digits < text.size() && digits < maxDigits && text[digits] >= '0' && text[digits] <= '9')
+    int sum = 0;
+    while (digits < text.size() && digits < maxDigits && text[digits] >= '0' &&
+           text[digits] <= '9') {
+        sum = sum * 10 + (text[digits] - '0');
         ++digits;
+    }
     if (digits < minDigits)
         return false;
-    std::from_chars(text.data(), text.data() + digits, value);
+    value = sum;
     text.remove_prefix(digits);
     return true;
 }

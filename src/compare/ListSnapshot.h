@@ -5,6 +5,8 @@
 // are UTF-8; a name from a Shift-JIS list carries its '?' for characters
 // Shift-JIS cannot hold.
 
+#include "compare/TextStore.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +21,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct ListedFacts;
+
 // What one list says of one file. A fact a list does not carry, or that it
 // marks unreadable ("使用中（取得不可）"), is absent.
 struct FileFacts {
@@ -31,13 +35,26 @@ struct FileFacts {
     std::optional<std::int64_t> UnixTime;
     std::string DateText; // as listed; empty when the list has no date
     std::string Checksum; // "algorithm:hex", empty when none
+
+    ListedFacts View() const;
+};
+
+// FileFacts as a list holds them: the texts point into the list's TextStore.
+struct ListedFacts {
+    std::optional<std::int64_t> Size;
+    std::optional<std::int64_t> LocalTime;
+    std::optional<std::int64_t> UnixTime;
+    std::string_view DateText;
+    std::string_view Checksum;
+
+    FileFacts Copy() const;
 };
 
 struct SnapshotFile {
     std::uint32_t Folder = 0; // index into ListSnapshot::Folders
     std::uint32_t Line = 0;   // line (or row) of the list, from 1; 0 for a folder
-    std::string Name;
-    FileFacts Facts;
+    std::string_view Name;    // in ListSnapshot::Texts
+    ListedFacts Facts;
 };
 
 // A file line that more than one reading fits (its name holds the separator).
@@ -61,6 +78,8 @@ struct ListSnapshot {
     // start folder refer to the start folder's entry.
     std::vector<std::string> Folders;
     std::vector<SnapshotFile> Files;
+    // What the names and fact texts of Files point into.
+    TextStore Texts;
     std::vector<AmbiguousLine> Ambiguous;
     // Lines left out, each as "line N: why".
     std::vector<std::string> Notes;

@@ -21,4 +21,9 @@ bool LooksLikeTextList(std::string_view bytes);
 ListSnapshot ReadTextList(std::string_view bytes, std::string source,
                           const listing::ListingOptions& layout);
 
+// As above, the names and dates of a UTF-8 list left in bytes, which the
+// snapshot holds.
+ListSnapshot ReadTextList(const HeldBytes& bytes, std::string source,
+                          const listing::ListingOptions& layout);
+
 } // namespace quillrow::compare

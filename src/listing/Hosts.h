@@ -36,6 +36,21 @@ public:
     virtual void SetProgressPosition(std::int64_t position) = 0;
 };
 
+// A progress view that shows nothing: for runs with no one to watch them.
+class SilentProgress : public ProgressView {
+public:
+    void SetStatusText(std::string_view) override {}
+    void SetPanelCaption(std::string_view) override {}
+    void SetPanelFont(FontStyle) override {}
+    void SetButtonCaption(std::string_view) override {}
+    void SetButtonFont(FontStyle) override {}
+    void SetLabelsVisible(bool) override {}
+    void SetFolderText(std::string_view) override {}
+    void SetFileText(std::string_view) override {}
+    void SetProgressMaximum(std::int64_t) override {}
+    void SetProgressPosition(std::int64_t) override {}
+};
+
 // The main window's text view with its two count labels. The list lines come
 // in the encoding of the run's options (code page 932 or UTF-8); every other
 // text is code page 932.

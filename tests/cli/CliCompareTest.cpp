@@ -193,6 +193,7 @@ TEST_F(CliCompareTest, TextReportGroupsByFolderAndSavesInTheOldListsEncoding)
 TEST_F(CliCompareTest, TroubleExitsWithTwoAndNamesTheFile)
 {
     WriteFile(*trees / "junk.txt", "not a list\n");
+    WriteFile(*trees / "empty.txt", "");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -202,6 +203,9 @@ TEST_F(CliCompareTest, TroubleExitsWithTwoAndNamesTheFile)
         {{"compare", old, *trees / "missing.txt", "--sep", "comma"},
          "missing.txt: No such file or directory"},
         {{"compare", old, *trees / "junk.txt", "--sep", "comma"}, "junk.txt: not a directory list"},
+        {{"compare", old, *trees / "empty.txt", "--sep", "comma"}, "empty.txt: the file is empty"},
+        // Both lists are read at once; the old one's error is the one told.
+        {{"compare", *trees / "missing.txt", *trees / "junk.txt"}, "missing.txt: No such file"},
         {{"compare", old, old}, "no file line fits"}, // made with comma, read as tab
         {{"compare", old, old, "--sep", "comma", "-o", old}, "is the list"},
         {{"compare", old}, "compare takes two"},

@@ -163,6 +163,44 @@ TEST(ListComparison, AFileAnAmbiguousLineMayStandForIsUnsure)
     EXPECT_EQ(result.Notes.size(), 1u);
 }
 
+TEST(ListComparison, ManyFoldersAreComparedInHalvesAndJoinedInOrder)
+{
+    // Enough folders for the comparison to split them between two threads;
+    // the old list names them in reverse, so the order comes from the merge.
+    std::string oldText = "検索指定ディレクトリ： /r\n";
+    std::string newText = "検索指定ディレクトリ： /r\n";
+    std::vector<std::string> expected;
+    const int folders = 600;
+    for (int f = folders - 1; f >= 0; --f) {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "d%03d", f);
+        oldText += "/r/" + std::string(folder) + "\n\ta\t1\n\tb\t2\n";
+    }
+    for (int f = 0; f < folders; ++f) {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "d%03d", f);
+        newText += "/r/" + std::string(folder) + "\n";
+        if (f % 7 != 0)
+            newText += "\ta\t1\n";
+        newText += f % 5 == 0 ? "\tb\t3\n" : "\tb\t2\n";
+        if (f % 7 == 0)
+            expected.push_back("removed " + std::string(folder) + "|a");
+        if (f % 5 == 0)
+            expected.push_back("changed " + std::string(folder) + "|b");
+    }
+    quillrow::listing::ListingOptions layout;
+    layout.Fields = quillrow::listing::ListFields::NameAndSize;
+    const auto result = CompareLists(Read(oldText, "old", layout), Read(newText, "new", layout));
+    std::vector<std::string> got;
+    for (const auto& d : result.Differences)
+        got.push_back((d.Kind == DifferenceKind::Removed ? "removed " : "changed ") + d.Folder +
+                      "|" + d.Name);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(result.Counts.Removed, 86u);
+    EXPECT_EQ(result.Counts.Changed, 120u);
+    EXPECT_EQ(result.Counts.Unchanged, 2u * folders - 86 - 120);
+}
+
 TEST(ComparisonReport, TextCsvAndJson)
 {
     const auto result =

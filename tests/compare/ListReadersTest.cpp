@@ -6,6 +6,7 @@
 #include "compare/JsonListReader.h"
 #include "compare/ListFile.h"
 #include "compare/TextListReader.h"
+#include "compare/Utf8Check.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,44 @@ TEST(TextListReader, ReadsShiftJisWithFoldersAndCrLf)
     EXPECT_EQ(list.Files[2].Folder, 2u);
     EXPECT_EQ(list.Files[2].Line, 6u);
     EXPECT_TRUE(list.Notes.empty());
+}
+
+TEST(TextListReader, LinesEndInLfCrLfOrCr)
+{
+    const auto list =
+        ReadTextList(kHeader + "\ta\t1\r\tb\t2\r\n\n\tc\t3\r\r\n\td\t4", "L", Layout(0, 2));
+    ASSERT_EQ(list.Files.size(), 4u);
+    const std::pair<std::string_view, std::uint32_t> expected[] = {
+        {"a", 2}, {"b", 3}, {"c", 5}, {"d", 7}};
+    for (std::size_t i = 0; i < list.Files.size(); ++i) {
+        EXPECT_EQ(list.Files[i].Name, expected[i].first);
+        EXPECT_EQ(list.Files[i].Line, expected[i].second);
+    }
+    EXPECT_TRUE(list.Notes.empty());
+}
+
+TEST(Utf8Check, AgreesWithTheFullCheck)
+{
+    // Multi-byte sequences across the eight-byte steps, cut short before an
+    // ASCII byte or at the end, overlong, and stray continuation bytes.
+    const std::string cases[] = {
+        "",
+        "plain ascii text, longer than a word",
+        "1234567表.txt",
+        "12345678\xE8\xA1\xA8",
+        "1234567\xE8\xA1x",
+        "1234567\xE8\xA1",
+        "abc\xC0\xAF"
+        "defghij",
+        "abcdefg\x80hij",
+        "\xEF\xBB\xBF検索指定ディレクトリ： /r\n",
+        std::string("\x8C\x9F\x8D\xF5\x8E\x77 sjis"),
+        "😀😀😀😀😀😀😀😀\xF0\x9F\x98",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(IsUtf8List(text), quillrow::platform::IsValidUtf8(text));
+    }
 }
 
 TEST(TextListReader, RefusesWhatIsNotAListOfTheGivenLayout)
