@@ -45,8 +45,14 @@ public:
     std::size_t MissingShown() const { return missingShown_; }
 
 private:
-    float CharAdvance(char32_t c, bool last);
-    float Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last) const;
+    // The canvas's spacing, read once per text rather than once a character.
+    struct Spacing {
+        float charSpace;
+        float wordSpace;
+    };
+    Spacing CurrentSpacing() const;
+    float Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last,
+                  Spacing spacing) const;
     void SelectEmbedded(PdfEmbeddedFont& font);
     void ShowLines(TPdfRectangle rect, std::string_view text);
     void Write(std::string_view bytes);
