@@ -119,13 +119,24 @@ PdfUtf8Text::Spacing PdfUtf8Text::CurrentSpacing() const
     return {state.CharSpace(), state.WordSpace()};
 }
 
+// Neighbouring characters mostly have the same width (a line of kana, of
+// digits): the last width is kept and only a new one costs a division.
+float PdfUtf8Text::WidthAtSize(std::uint16_t width) const
+{
+    if (width != lastWidth_) {
+        lastWidth_ = width;
+        lastWidthAtSize_ = static_cast<float>(width) * fontSize_ / 1000;
+    }
+    return lastWidthAtSize_;
+}
+
 // As the canvas counts a byte: the width at the size, the character spacing
 // after every character that has a width, the word spacing after a space
 // that is not the last character.
 float PdfUtf8Text::Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last,
                            Spacing spacing) const
 {
-    const float w = static_cast<float>(glyph.Width) * fontSize_ / 1000;
+    const float w = WidthAtSize(glyph.Width);
     float e = w > 0 ? w + spacing.charSpace : 0;
     if (c == U' ' && spacing.wordSpace > 0 && !last)
         e = e + spacing.wordSpace;

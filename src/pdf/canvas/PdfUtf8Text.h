@@ -13,6 +13,7 @@
 #include "pdf/fonts/PdfUnicodeFonts.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,7 @@ private:
     Spacing CurrentSpacing() const;
     float Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last,
                   Spacing spacing) const;
+    float WidthAtSize(std::uint16_t width) const;
     void SelectEmbedded(PdfEmbeddedFont& font);
     void ShowLines(TPdfRectangle rect, std::string_view text);
     void Write(std::string_view bytes);
@@ -64,6 +66,8 @@ private:
     PdfEmbeddedFont* font_ = nullptr;
     std::string run_; // the string operand being built, kept for its memory
     std::size_t missingShown_ = 0;
+    mutable std::uint16_t lastWidth_ = 0; // the glyph width last scaled, and the result
+    mutable float lastWidthAtSize_ = 0;
 };
 
 // Decodes the UTF-8 sequence at pos and advances pos past it; a byte that is
