@@ -10,7 +10,7 @@
 // own "Tf" again when one of its fonts is chosen next.
 
 #include "pdf/PdfRectangle.h"
-#include "pdf/fonts/PdfUnicodeFonts.h"
+#include "pdf/embedded/PdfUnicodeFonts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "pdf/canvas/PdfUtf8Text.h"
+#include "pdf/embedded/PdfUtf8Text.h"
 
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfText.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/canvas/WrapLines.h"
-#include "pdf/fonts/PdfEmbeddedFont.h"
-#include "pdf/fonts/PdfUnicodeFonts.h"
+#include "pdf/embedded/PdfEmbeddedFont.h"
+#include "pdf/embedded/PdfUnicodeFonts.h"
 
 #include <cstdint>
 #include <limits>
