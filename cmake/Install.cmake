@@ -1,7 +1,8 @@
 # What `cmake --install` places under the prefix:
 #   Runtime:     the two programs, the desktop entry, the icons, the manual pages;
 #   Development: the PDF writer and report component libraries with the
-#                platform library they build on, their headers under
+#                platform library they build on, their interface's headers
+#                (cmake/PublicHeaders.cmake) under
 #                include/quillrow/{platform,pdf,report}, the CMake package
 #                QuillrowPdf (target Quillrow::pdf_report) and the pkg-config
 #                file quillrow-pdf.pc.
@@ -54,10 +55,12 @@ if(TARGET quillrow_report)
   install(TARGETS quillrow_platform quillrow_pdf quillrow_report quillrow_pdf_report
           EXPORT QuillrowPdfTargets
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
-  foreach(layer platform pdf report)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${layer}
-            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quillrow COMPONENT Development
-            FILES_MATCHING PATTERN "*.h")
+  # Only the interface's headers, each in its layer's folder.
+  include(${CMAKE_CURRENT_LIST_DIR}/PublicHeaders.cmake)
+  foreach(header IN LISTS QUILLROW_PUBLIC_HEADERS)
+    get_filename_component(folder ${header} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/src/${header}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quillrow/${folder} COMPONENT Development)
   endforeach()
   install(EXPORT QuillrowPdfTargets NAMESPACE Quillrow:: DESTINATION ${QUILLROW_PDF_CMAKE_DIR}
           COMPONENT Development)

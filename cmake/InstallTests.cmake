@@ -46,3 +46,13 @@ add_test(NAME install.package_and_example
                  ${PROJECT_SOURCE_DIR}/tests/install/check_install.sh)
 set_tests_properties(install.package_and_example PROPERTIES TIMEOUT 600 LABELS install)
 set_tests_properties(install.man_pages PROPERTIES LABELS install)
+
+# Every header the installed interface includes is installed too.
+include(${CMAKE_CURRENT_LIST_DIR}/PublicHeaders.cmake)
+string(REPLACE ";" "|" quillrow_entry_text "${QUILLROW_ENTRY_HEADERS}")
+string(REPLACE ";" "|" quillrow_public_text "${QUILLROW_PUBLIC_HEADERS}")
+add_test(NAME install.public_headers
+         COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                 "-DENTRY=${quillrow_entry_text}" "-DPUBLIC=${quillrow_public_text}"
+                 -P ${CMAKE_CURRENT_LIST_DIR}/CheckPublicHeaders.cmake)
+set_tests_properties(install.public_headers PROPERTIES LABELS install)

@@ -1,11 +1,11 @@
 #include "export/EmbeddedPageWriter.h"
 
+#include "pdf/PdfDeflatedStream.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
-#include "pdf/canvas/PdfDeflatedStream.h"
-#include "pdf/canvas/PdfUtf8Text.h"
+#include "pdf/embedded/PdfUnicodeFonts.h"
+#include "pdf/embedded/PdfUtf8Text.h"
 #include "pdf/fonts/PdfFont.h"
-#include "pdf/fonts/PdfUnicodeFonts.h"
 #include "report/PRCanvas.h"
 #include "report/PRPage.h"
 

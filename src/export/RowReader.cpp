@@ -32,6 +32,7 @@ RowReader::RowReader(const LineSource& lines, PageWriter& writer, bool toUtf8, b
 {
     if (!wrap_)
         return;
+    fitsOneRow_.resize(lines_.Count());
     indent_ = writer_.FromUtf8(kIndent);
     indentWidth_ = writer_.Measure(indent_);
     for (const auto c : kNoStart)
@@ -133,7 +134,8 @@ std::size_t RowReader::Cut(std::string_view text, float room) const
 
 void RowReader::Split(std::string_view line)
 {
-    if (writer_.Measure(line) <= width_) {
+    if (fitsOneRow_[line_] || writer_.Measure(line) <= width_) {
+        fitsOneRow_[line_] = true;
         rows_[0].assign(line);
         return;
     }

@@ -20,7 +20,8 @@ public:
     // width: the room for a row; with wrapping only.
     RowReader(const LineSource& lines, PageWriter& writer, bool toUtf8, bool wrap, float width);
 
-    // Starts again at row `row` of line `line`.
+    // Starts again at row `row` of line `line`; what was learnt about the
+    // lines read so far is kept.
     void Seek(std::size_t line, std::size_t row);
     // The next row; false after the last.
     bool Next(std::string& row);
@@ -43,6 +44,9 @@ private:
     std::string indent_;
     float indentWidth_ = 0;
     std::vector<std::string> noStart_, noEnd_; // in the writer's encoding
+    // Lines measured once and found to fit in one row: read again (after
+    // the pages were counted) they are not measured a second time.
+    std::vector<bool> fitsOneRow_;
     std::size_t line_ = 0;
     std::vector<std::string> rows_; // of the current line
     std::size_t next_ = 0;          // into rows_

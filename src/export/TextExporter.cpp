@@ -60,14 +60,14 @@ std::unique_ptr<RowReader> TextExporter::Rows(const LineSource& lines)
                                        static_cast<float>(rect.Right - rect.Left));
 }
 
-// The pages the rows fill: counted from the lines alone unless lines wrap.
-std::size_t TextExporter::PageCount(const LineSource& lines)
+// The pages the rows fill: counted from the lines alone unless lines wrap,
+// when the reader reads every row once.
+std::size_t TextExporter::PageCount(const LineSource& lines, RowReader& rows)
 {
     const std::size_t perPage = geometry_.linesPerPage;
     if (!setup_.wrap)
         return std::max<std::size_t>(1, (lines.Count() + perPage - 1) / perPage);
-    const auto rows = Rows(lines);
-    return PageStarts(*rows, perPage).size();
+    return PageStarts(rows, perPage).size();
 }
 
 std::size_t TextExporter::FillPage(RowReader& rows, std::size_t page, std::size_t pages,
@@ -103,8 +103,12 @@ std::size_t TextExporter::Print(const LineSource& lines, const std::string& file
     // Nothing touches a printed page again: keep each one as its bytes.
     document.SetCompactFinishedPages(true);
     writer_->Open(document);
-    const std::size_t pages = setup_.header.empty() && setup_.footer.empty() ? 0 : PageCount(lines);
+    // One reader for counting and for printing: what it learnt about the
+    // lines while counting spares it work the second time.
     const auto rows = Rows(lines);
+    const std::size_t pages =
+        setup_.header.empty() && setup_.footer.empty() ? 0 : PageCount(lines, *rows);
+    rows->Seek(0, 0);
     for (std::size_t page = 0;; ++page) {
         const std::size_t count = FillPage(*rows, page, pages, &progress);
         // The page before was the last full one; an empty list has one empty page.
@@ -122,19 +126,19 @@ std::size_t TextExporter::Print(const LineSource& lines, const std::string& file
 
 std::size_t TextExporter::Paginate(const LineSource& lines)
 {
-    if (setup_.wrap) {
-        const auto rows = Rows(lines);
-        starts_ = PageStarts(*rows, geometry_.linesPerPage);
-    } else {
+    if (!setup_.wrap) {
         starts_.clear();
+        return PageCount(lines, *Rows(lines));
     }
-    return PageCount(lines);
+    const auto rows = Rows(lines);
+    starts_ = PageStarts(*rows, geometry_.linesPerPage);
+    return starts_.size();
 }
 
 void TextExporter::LayOutPage(const LineSource& lines, std::size_t page)
 {
-    const std::size_t pages = setup_.wrap ? starts_.size() : PageCount(lines);
     const auto rows = Rows(lines);
+    const std::size_t pages = setup_.wrap ? starts_.size() : PageCount(lines, *rows);
     if (setup_.wrap)
         rows->Seek(starts_.at(page).line, starts_.at(page).row);
     else

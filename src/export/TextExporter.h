@@ -51,7 +51,7 @@ private:
     std::size_t Print(const LineSource& lines, const std::string& fileName,
                       ExportProgress& progress);
     std::unique_ptr<RowReader> Rows(const LineSource& lines);
-    std::size_t PageCount(const LineSource& lines);
+    std::size_t PageCount(const LineSource& lines, RowReader& rows);
     // Reads the next page's rows into the writer; gives how many there were.
     std::size_t FillPage(RowReader& rows, std::size_t page, std::size_t pages,
                          ExportProgress* progress);

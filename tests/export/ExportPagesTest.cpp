@@ -2,16 +2,19 @@
 // pages a list makes, and a page laid out on its own prints exactly as the
 // whole export prints it, in both encodings.
 
+#include "export/RowReader.h"
 #include "export/TextExporter.h"
 #include "export/TextPdfExport.h"
 #include "export/Utf8TextPdfExport.h"
 #include "pdf/PdfDoc.h"
+#include "platform/CodePage.h"
 #include "report/PRText.h"
 #include "report/PReport.h"
 #include "support/Files.h"
 #include "support/PdfFiles.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -87,6 +90,52 @@ TEST(ExportPages, APageLaidOutAloneIsTheExportedPage)
         exporter.Paginate(VectorLines(lines));
         exporter.LayOutPage(VectorLines(lines), page);
         EXPECT_EQ(PrintedAlone(exporter, dir / "one.pdf"), exported[page]) << page;
+    }
+}
+
+// Every row of the lines, read on from where the reader stands.
+std::vector<std::string> AllRows(RowReader& reader)
+{
+    std::vector<std::string> rows;
+    for (std::string row; reader.Next(row);)
+        rows.push_back(row);
+    return rows;
+}
+
+// The export reads the rows twice with one reader, to count the pages and to
+// print them; the second reading skips the measuring of lines that fit. Both
+// readings, and a fresh reader's, must give the same rows, in each writer.
+TEST(ExportPages, RowsReadAgainAreTheSameRows)
+{
+    const std::vector<std::string> utf8 = {
+        "短い行", std::string(60, 'x') + "「括弧」" + std::string(40, 'y'),
+        "",       "あいうえお、かきくけこ。さしすせそ（たちつてと）なにぬねの",
+        "fits",   std::string(30, 'z')};
+    struct Case {
+        listing::ListEncoding encoding;
+        bool embed;
+    };
+    for (const Case c :
+         {Case{listing::ListEncoding::ShiftJis, false}, Case{listing::ListEncoding::ShiftJis, true},
+          Case{listing::ListEncoding::Utf8, false}}) {
+        std::vector<std::string> lines;
+        for (const auto& line : utf8)
+            lines.push_back(
+                c.encoding == listing::ListEncoding::Utf8 ? line : platform::Utf8ToCp932(line));
+        PageSetup setup;
+        setup.wrap = true;
+        setup.embedFonts = c.embed;
+        TextExporter exporter(c.encoding, setup);
+        const bool toUtf8 = c.encoding != listing::ListEncoding::Utf8 && c.embed;
+        const VectorLines source(lines);
+        RowReader reader(source, exporter.Writer(), toUtf8, true, 100);
+        const std::vector<std::string> first = AllRows(reader);
+        reader.Seek(0, 0);
+        EXPECT_EQ(AllRows(reader), first);
+        RowReader fresh(source, exporter.Writer(), toUtf8, true, 100);
+        EXPECT_EQ(AllRows(fresh), first);
+        EXPECT_GT(first.size(), lines.size() + 3) << "some lines must wrap";
+        EXPECT_EQ(std::count(first.begin(), first.end(), "fits"), 1);
     }
 }
 

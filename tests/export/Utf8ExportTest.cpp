@@ -3,7 +3,7 @@
 // no installed font has.
 
 #include "export/Utf8TextPdfExport.h"
-#include "pdf/fonts/FontCoverage.h"
+#include "pdf/embedded/FontCoverage.h"
 #include "support/Command.h"
 #include "support/Files.h"
 #include "support/PdfFiles.h"

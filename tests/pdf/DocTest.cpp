@@ -1,11 +1,11 @@
 #include "DocTestSupport.h"
 #include "PdfTestSupport.h"
 #include "pdf/PdfCatalog.h"
+#include "pdf/PdfDeflatedStream.h"
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfInfo.h"
 #include "pdf/PdfWrittenObject.h"
 #include "pdf/PdfXref.h"
-#include "pdf/canvas/PdfDeflatedStream.h"
 #include "pdf/fonts/PdfFont.h"
 
 #include <functional>

@@ -4,10 +4,10 @@
 // ToUnicode map.
 
 #include "DocTestSupport.h"
-#include "pdf/canvas/PdfUtf8Text.h"
-#include "pdf/fonts/FontCoverage.h"
-#include "pdf/fonts/PdfEmbeddedFont.h"
-#include "pdf/fonts/PdfUnicodeFonts.h"
+#include "pdf/embedded/FontCoverage.h"
+#include "pdf/embedded/PdfEmbeddedFont.h"
+#include "pdf/embedded/PdfUnicodeFonts.h"
+#include "pdf/embedded/PdfUtf8Text.h"
 
 #include <gtest/gtest.h>
 #include <string>

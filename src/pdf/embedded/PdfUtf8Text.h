@@ -10,9 +10,10 @@
 // own "Tf" again when one of its fonts is chosen next.
 
 #include "pdf/PdfRectangle.h"
-#include "pdf/fonts/PdfUnicodeFonts.h"
+#include "pdf/embedded/PdfUnicodeFonts.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,8 +46,15 @@ public:
     std::size_t MissingShown() const { return missingShown_; }
 
 private:
-    float CharAdvance(char32_t c, bool last);
-    float Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last) const;
+    // The canvas's spacing, read once per text rather than once a character.
+    struct Spacing {
+        float charSpace;
+        float wordSpace;
+    };
+    Spacing CurrentSpacing() const;
+    float Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last,
+                  Spacing spacing) const;
+    float WidthAtSize(std::uint16_t width) const;
     void SelectEmbedded(PdfEmbeddedFont& font);
     void ShowLines(TPdfRectangle rect, std::string_view text);
     void Write(std::string_view bytes);
@@ -58,6 +66,8 @@ private:
     PdfEmbeddedFont* font_ = nullptr;
     std::string run_; // the string operand being built, kept for its memory
     std::size_t missingShown_ = 0;
+    mutable std::uint16_t lastWidth_ = 0; // the glyph width last scaled, and the result
+    mutable float lastWidthAtSize_ = 0;
 };
 
 // Decodes the UTF-8 sequence at pos and advances pos past it; a byte that is

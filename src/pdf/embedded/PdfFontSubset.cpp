@@ -1,4 +1,4 @@
-#include "pdf/fonts/PdfFontSubset.h"
+#include "pdf/embedded/PdfFontSubset.h"
 
 #include "pdf/PdfExceptions.h"
 

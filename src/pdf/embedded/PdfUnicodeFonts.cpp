@@ -1,8 +1,8 @@
-#include "pdf/fonts/PdfUnicodeFonts.h"
+#include "pdf/embedded/PdfUnicodeFonts.h"
 
 #include "pdf/PdfExceptions.h"
-#include "pdf/fonts/PdfEmbeddedFont.h"
-#include "pdf/fonts/PdfFontSubset.h"
+#include "pdf/embedded/PdfEmbeddedFont.h"
+#include "pdf/embedded/PdfFontSubset.h"
 
 namespace quillrow::pdf {
 

@@ -1,7 +1,7 @@
-#include "pdf/fonts/PdfEmbeddedFont.h"
+#include "pdf/embedded/PdfEmbeddedFont.h"
 
-#include "pdf/canvas/PdfDeflatedStream.h"
-#include "pdf/fonts/PdfFontSubset.h"
+#include "pdf/PdfDeflatedStream.h"
+#include "pdf/embedded/PdfFontSubset.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "pdf/fonts/FontCoverage.h"
+#include "pdf/embedded/FontCoverage.h"
 
 #include <algorithm>
 #include <cstring>

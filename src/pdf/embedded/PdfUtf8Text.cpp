@@ -1,12 +1,13 @@
-#include "pdf/canvas/PdfUtf8Text.h"
+#include "pdf/embedded/PdfUtf8Text.h"
 
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfText.h"
 #include "pdf/canvas/PdfCanvas.h"
 #include "pdf/canvas/WrapLines.h"
-#include "pdf/fonts/PdfEmbeddedFont.h"
-#include "pdf/fonts/PdfUnicodeFonts.h"
+#include "pdf/embedded/PdfEmbeddedFont.h"
+#include "pdf/embedded/PdfUnicodeFonts.h"
 
+#include <cstdint>
 #include <limits>
 
 namespace quillrow::pdf {
@@ -14,23 +15,53 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// One byte of a literal string: the delimiters and the backslash escaped,
-// and CR and LF too, which a reader would otherwise take as a line end.
-void AppendStringByte(std::string& out, unsigned char b)
+// Whether a byte of a literal string needs a backslash: the delimiters and
+// the backslash itself, and CR and LF, which a reader would otherwise take as
+// a line end.
+constexpr bool NeedsEscape(unsigned char b)
 {
-    if (b > '\\' || (b > ')' && b != '\\') || (b > '\r' && b < '(')) {
-        out.push_back(static_cast<char>(b));
-        return;
-    }
+    return b == '(' || b == ')' || b == '\\' || b == '\r' || b == '\n';
+}
+
+void AppendEscapedByte(std::string& out, unsigned char b)
+{
     switch (b) {
-    case '(':
-    case ')':
-    case '\\': out.push_back('\\'); break;
     case '\r': out += "\\r"; return;
     case '\n': out += "\\n"; return;
     default: break;
     }
+    out.push_back('\\');
     out.push_back(static_cast<char>(b));
+}
+
+// The two bytes of a CID as a literal string's bytes; most need no escape,
+// so both go in with one append.
+void AppendCid(std::string& out, std::uint16_t cid)
+{
+    const auto hi = static_cast<unsigned char>(cid >> 8);
+    const auto lo = static_cast<unsigned char>(cid & 0xFF);
+    if (!NeedsEscape(hi) && !NeedsEscape(lo)) {
+        const char pair[2] = {static_cast<char>(hi), static_cast<char>(lo)};
+        out.append(pair, 2);
+        return;
+    }
+    for (const unsigned char b : {hi, lo}) {
+        if (NeedsEscape(b))
+            AppendEscapedByte(out, b);
+        else
+            out.push_back(static_cast<char>(b));
+    }
+}
+
+// The next character of the text, with ASCII decoded in line.
+char32_t NextChar(std::string_view text, std::size_t& pos)
+{
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (b < 0x80) {
+        ++pos;
+        return b;
+    }
+    return NextUtf8Char(text, pos);
 }
 
 } // namespace
@@ -82,41 +113,55 @@ PdfUtf8Text::PdfUtf8Text(TPdfCanvas& canvas, PdfUnicodeFonts& fonts, float fontS
 {
 }
 
+PdfUtf8Text::Spacing PdfUtf8Text::CurrentSpacing() const
+{
+    const TPdfCanvasAttribute& state = canvas_.TextState();
+    return {state.CharSpace(), state.WordSpace()};
+}
+
+// Neighbouring characters mostly have the same width (a line of kana, of
+// digits): the last width is kept and only a new one costs a division.
+float PdfUtf8Text::WidthAtSize(std::uint16_t width) const
+{
+    if (width != lastWidth_) {
+        lastWidth_ = width;
+        lastWidthAtSize_ = static_cast<float>(width) * fontSize_ / 1000;
+    }
+    return lastWidthAtSize_;
+}
+
 // As the canvas counts a byte: the width at the size, the character spacing
 // after every character that has a width, the word spacing after a space
 // that is not the last character.
-float PdfUtf8Text::Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last) const
+float PdfUtf8Text::Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last,
+                           Spacing spacing) const
 {
-    const TPdfCanvasAttribute& state = canvas_.TextState();
-    const float w = static_cast<float>(glyph.Width) * fontSize_ / 1000;
-    float e = w > 0 ? w + state.CharSpace() : 0;
-    if (c == U' ' && state.WordSpace() > 0 && !last)
-        e = e + state.WordSpace();
+    const float w = WidthAtSize(glyph.Width);
+    float e = w > 0 ? w + spacing.charSpace : 0;
+    if (c == U' ' && spacing.wordSpace > 0 && !last)
+        e = e + spacing.wordSpace;
     return e;
-}
-
-float PdfUtf8Text::CharAdvance(char32_t c, bool last)
-{
-    return Advance(fonts_.GlyphOf(c), c, last);
 }
 
 float PdfUtf8Text::MeasureWidth(std::string_view text)
 {
+    const Spacing spacing = CurrentSpacing();
     float sum = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = NextUtf8Char(text, pos);
-        sum = sum + CharAdvance(c, pos == text.size());
+        const char32_t c = NextChar(text, pos);
+        sum = sum + Advance(fonts_.GlyphOf(c), c, pos == text.size(), spacing);
     }
-    return sum - canvas_.TextState().CharSpace();
+    return sum - spacing.charSpace;
 }
 
 std::size_t PdfUtf8Text::CountFittingBytes(std::string_view text, float width)
 {
+    const Spacing spacing = CurrentSpacing();
     float sum = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t start = pos;
-        const char32_t c = NextUtf8Char(text, pos);
-        sum = sum + CharAdvance(c, pos == text.size());
+        const char32_t c = NextChar(text, pos);
+        sum = sum + Advance(fonts_.GlyphOf(c), c, pos == text.size(), spacing);
         if (sum > width)
             return start;
     }
@@ -165,17 +210,13 @@ void PdfUtf8Text::ShowFittingText(std::string_view text, float width)
         Write(run);
         run.assign(1, '(');
     };
+    const Spacing spacing = CurrentSpacing();
     float sum = 0;
     bool shown = false;
     for (std::size_t pos = 0; pos < text.size();) {
-        const auto b = static_cast<unsigned char>(text[pos]);
-        char32_t c = b;
-        if (b < 0x80)
-            ++pos;
-        else
-            c = NextUtf8Char(text, pos);
+        const char32_t c = NextChar(text, pos);
         PdfUnicodeFonts::Glyph& glyph = fonts_.GlyphOf(c);
-        sum = sum + Advance(glyph, c, pos == text.size());
+        sum = sum + Advance(glyph, c, pos == text.size(), spacing);
         if (sum > width)
             break;
         if (glyph.Pdf == nullptr)
@@ -184,8 +225,7 @@ void PdfUtf8Text::ShowFittingText(std::string_view text, float width)
             flush();
             SelectEmbedded(*glyph.Pdf);
         }
-        AppendStringByte(run, static_cast<unsigned char>(glyph.Cid >> 8));
-        AppendStringByte(run, static_cast<unsigned char>(glyph.Cid & 0xFF));
+        AppendCid(run, glyph.Cid);
         shown = true;
         if (glyph.Missing)
             ++missingShown_;

@@ -1,4 +1,4 @@
-#include "pdf/canvas/PdfDeflatedStream.h"
+#include "pdf/PdfDeflatedStream.h"
 
 #include "pdf/PdfExceptions.h"
 #include "pdf/PdfText.h"

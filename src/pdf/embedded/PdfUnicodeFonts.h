@@ -6,7 +6,7 @@
 // character that no installed font has draws as a box (U+25A1) that still
 // copies out as the character itself.
 
-#include "pdf/fonts/FontCoverage.h"
+#include "pdf/embedded/FontCoverage.h"
 
 #include <cstdint>
 #include <memory>
