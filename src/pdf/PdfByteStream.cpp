@@ -8,7 +8,7 @@
 namespace quillrow::pdf {
 namespace {
 
-[[noreturn]] void Fail(const platform::OutputFileError& error)
+[[noreturn]] void RaisePdfError(const platform::OutputFileError& error)
 {
     const char* what = error.During() == platform::OutputFileError::Stage::Create ? "cannot create"
                                                                                   : "cannot write";
@@ -17,7 +17,9 @@ namespace {
 
 } // namespace
 
-PdfFileStream::PdfFileStream(std::filesystem::path path) : path_(std::move(path))
+PdfFileStream::PdfFileStream(std::filesystem::path path, FailureHandler onFailure)
+    : path_(std::move(path)),
+      onFailure_(onFailure)
 {
     try {
         file_ = std::make_unique<platform::OutputFile>(path_.string());
@@ -28,11 +30,25 @@ PdfFileStream::PdfFileStream(std::filesystem::path path) : path_(std::move(path)
 
 PdfFileStream::~PdfFileStream() = default;
 
+void PdfFileStream::Fail(const platform::OutputFileError& error) const
+{
+    if (onFailure_ != nullptr)
+        onFailure_(error);
+    RaisePdfError(error);
+}
+
+void PdfFileStream::FailClosed() const
+{
+    if (onFailure_ != nullptr)
+        onFailure_(platform::OutputFileError(path_.string(), EBADF,
+                                             platform::OutputFileError::Stage::Write));
+    throw EPdfError("cannot write after closing " + path_.string() + ": " + std::strerror(EBADF));
+}
+
 void PdfFileStream::Write(std::string_view bytes)
 {
     if (!file_)
-        throw EPdfError("cannot write after closing " + path_.string() + ": " +
-                        std::strerror(EBADF));
+        FailClosed();
     try {
         file_->Write(bytes);
     } catch (const platform::OutputFileError& error) {
@@ -44,8 +60,7 @@ void PdfFileStream::Write(std::string_view bytes)
 void PdfFileStream::Commit()
 {
     if (!file_)
-        throw EPdfError("cannot write after closing " + path_.string() + ": " +
-                        std::strerror(EBADF));
+        FailClosed();
     try {
         file_->Commit();
     } catch (const platform::OutputFileError& error) {

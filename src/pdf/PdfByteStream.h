@@ -42,23 +42,31 @@ private:
 
 // Output file, written through the platform's output file: a failed or
 // abandoned write never leaves a half-written file where a complete one stood
-// before, and nothing is created before the first byte is written.
+// before, and nothing is created before the first byte is written. The one
+// adapter of both the document's and the report's saves; each raises its own
+// exception for a failure.
 class PdfFileStream : public PdfByteStream {
 public:
-    // Fails with EPdfError naming the file and the cause.
-    explicit PdfFileStream(std::filesystem::path path);
+    // Turns a failure of the output file into the caller's exception. It must
+    // throw; the default raises EPdfError naming the file and the cause.
+    using FailureHandler = void (*)(const platform::OutputFileError& error);
+
+    explicit PdfFileStream(std::filesystem::path path, FailureHandler onFailure = nullptr);
     ~PdfFileStream() override;
 
     void Write(std::string_view bytes) override;
     std::int64_t Position() const override { return position_; }
 
-    // Moves the complete file into place; fails with EPdfError naming the
-    // file and the cause. Writing after Commit() is refused.
+    // Moves the complete file into place. Writing after Commit() is refused.
     void Commit();
     const std::filesystem::path& Path() const { return path_; }
 
 private:
+    [[noreturn]] void Fail(const platform::OutputFileError& error) const;
+    [[noreturn]] void FailClosed() const;
+
     std::filesystem::path path_;
+    FailureHandler onFailure_;
     std::unique_ptr<platform::OutputFile> file_;
     std::int64_t position_ = 0;
 };

@@ -1,10 +1,10 @@
 #include "report/PReport.h"
 
+#include "pdf/PdfByteStream.h"
 #include "pdf/PdfClock.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfInfo.h"
 #include "pdf/canvas/PdfCanvas.h"
-#include "report/ReportFile.h"
 
 #include <chrono>
 
@@ -185,7 +185,7 @@ void TPReport::FinishDocument()
     if (document_->GetCanvas().CurrentPage() == nullptr) {
         throw EInvalidOperation("FinishDocument --the document has no page; print one first.");
     }
-    ReportFile file(fileName_);
+    pdf::PdfFileStream file(fileName_, RaiseCreateError);
     document_->SaveToStream(file);
     file.Commit();
     DiscardDocument();

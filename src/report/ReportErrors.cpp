@@ -1,6 +1,8 @@
 #include "report/ReportErrors.h"
 
 #include "platform/CodePage.h"
+#include "platform/Cp932Literal.h"
+#include "platform/OutputFile.h"
 
 #include <cstring>
 
@@ -8,15 +10,15 @@ namespace quillrow::report {
 
 namespace {
 
-// "ファイル %s を作成できません" in code page 932, split at the file name.
-constexpr char kCreateErrorHead[] = "\x83\x74\x83\x40\x83\x43\x83\x8B ";
-constexpr char kCreateErrorTail[] =
-    " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+// "ファイル %s を作成できません", split at the file name.
+constexpr std::string_view kCreateErrorHead = platform::Cp932<u8"ファイル ">;
+constexpr std::string_view kCreateErrorTail = platform::Cp932<u8" を作成できません">;
 
 } // namespace
 
 EFCreateError::EFCreateError(const std::string& fileName, int errorNumber, std::string cause)
-    : EReportError(kCreateErrorHead + platform::NameToCp932(fileName) + kCreateErrorTail),
+    : EReportError(std::string(kCreateErrorHead) + platform::NameToCp932(fileName) +
+                   std::string(kCreateErrorTail)),
       errorNumber_(errorNumber),
       cause_(cause.empty() ? std::strerror(errorNumber) : std::move(cause))
 {
@@ -25,6 +27,11 @@ EFCreateError::EFCreateError(const std::string& fileName, int errorNumber, std::
 std::string EFCreateError::Utf8Message() const
 {
     return EReportError::Utf8Message() + ": " + cause_;
+}
+
+void RaiseCreateError(const platform::OutputFileError& error)
+{
+    throw EFCreateError(error.Path(), error.Error(), error.Cause());
 }
 
 } // namespace quillrow::report

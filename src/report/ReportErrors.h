@@ -6,6 +6,7 @@
 // exception class, re-exported here as EReportError.
 
 #include "pdf/PdfExceptions.h"
+#include "platform/OutputFile.h"
 
 #include <string>
 
@@ -34,5 +35,8 @@ private:
     int errorNumber_;
     std::string cause_;
 };
+
+// Raises EFCreateError for a failure of the report's output file.
+[[noreturn]] void RaiseCreateError(const platform::OutputFileError& error);
 
 } // namespace quillrow::report
