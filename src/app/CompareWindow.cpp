@@ -5,7 +5,7 @@
 #include "compare/FolderSnapshot.h"
 #include "compare/ListFile.h"
 #include "export/TextPdfExport.h"
-#include "listing/Cancel.h"
+#include "listing/RunControl.h"
 #include "platform/OutputFile.h"
 
 #include <QApplication>
@@ -260,8 +260,8 @@ void RunCompareCommand(Dialogs& dialogs, QWidget* owner, const listing::ListingO
         } else {
             NoProgress progress;
             QtEvents events;
-            listing::CancelRequested.store(false);
-            newList = compare::ListFolder(currentFolder, {options, {}}, progress, events);
+            listing::RunControl control;
+            newList = compare::ListFolder(currentFolder, {options, {}}, progress, events, control);
         }
         auto result = compare::CompareLists(oldList, newList, {.DetectMoves = true});
         QApplication::restoreOverrideCursor();

@@ -5,7 +5,6 @@
 #include "app/Dialogs.h"
 #include "app/FolderSelectionDialog.h"
 #include "app/UiTexts.h"
-#include "listing/Cancel.h"
 #include "listing/FolderSelection.h"
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
@@ -220,7 +219,7 @@ void ListingProgressDialog::RunJob()
     SelectionChooser chooser(dialogs_, this);
     QtEventPump events(*this);
     listing::ListingJob job(startFolder_, options_,
-                            {*this, text_, prompter, chooser, events, entries_});
+                            {*this, text_, prompter, chooser, events, entries_}, control_);
     try {
         complete_ = job.Run();
     } catch (const std::exception& error) {
@@ -235,7 +234,7 @@ void ListingProgressDialog::RunJob()
 
 void ListingProgressDialog::StopOrClose()
 {
-    listing::CancelRequested.store(true);
+    control_.RequestStop();
     if (button_->text() == FromCp932(listing::texts::kButtonDone))
         accept();
 }

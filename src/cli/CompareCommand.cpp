@@ -6,7 +6,7 @@
 #include "compare/FolderSnapshot.h"
 #include "compare/ListComparison.h"
 #include "compare/ListFile.h"
-#include "listing/Cancel.h"
+#include "listing/RunControl.h"
 #include "platform/CodePage.h"
 #include "platform/OutputFile.h"
 #include "platform/Path.h"
@@ -44,9 +44,10 @@ compare::ListSnapshot Load(const std::string& given, const CliOptions& options)
     else
         progress = std::make_unique<SilentProgress>();
     NoEvents events;
-    const StopOnInterrupt stop;
-    listing::CancelRequested.store(false);
-    return compare::ListFolder(folder, {options.Listing, options.Excluded}, *progress, events);
+    listing::RunControl control;
+    const StopOnInterrupt stop(control);
+    return compare::ListFolder(folder, {options.Listing, options.Excluded}, *progress, events,
+                               control);
 }
 
 // The report file's bytes: text and CSV in the encoding --encoding names, or

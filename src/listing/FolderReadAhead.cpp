@@ -11,12 +11,15 @@ namespace {
 using platform::EntryKind;
 using platform::EntryType;
 using platform::Folder;
+using Clock = std::chrono::steady_clock;
 
 // Asked-for folders kept at most: each holds its folder open until the walk
 // takes it, so this bounds the descriptors the read-ahead uses.
 constexpr std::size_t kMaxAsked = 3 * FolderReadAhead::kFoldersAhead;
 // Steps a worker takes from one folder before it looks for a more urgent one.
 constexpr int kBurst = 8;
+// How often the walk looks at its wait check while it waits for a folder.
+constexpr auto kWaitCheckEvery = std::chrono::milliseconds(10);
 
 Folder OpenPending(const PendingFolder& folder)
 {
@@ -29,6 +32,57 @@ Folder OpenPending(const PendingFolder& folder)
 
 } // namespace
 
+// What the walk and the workers share. The workers own it with the walk, so
+// that one still inside a request when the walk has gone finds it intact.
+class ReadAheadPool {
+public:
+    using ReadPtr = std::shared_ptr<FolderRead>;
+
+    ReadAheadPool(FolderReadAhead::FileFilter wantsFacts, std::size_t workers)
+        : wantsFacts_(std::move(wantsFacts)),
+          workerCount_(workers)
+    {
+    }
+
+    std::size_t WorkerCount() const { return workerCount_; }
+    void SetWorkerCount(std::size_t count) { workerCount_ = count; }
+
+    // One step of a folder's reading: its listing or one entry. False when the
+    // folder has nothing left to hand out.
+    bool Step(FolderRead& read);
+    // Puts the folders first in the queue (most urgent first); those queued
+    // before keep their place behind them. Wakes a worker per new folder.
+    void Queue(std::vector<ReadPtr> urgent, std::size_t added);
+    void Work();
+    // Drops what is queued and sends the workers home. True when none of them
+    // is inside a request.
+    bool Stop();
+
+    // Waits until the folder is read or `wait` has passed; true when read.
+    bool WaitUntilDone(FolderRead& read, Clock::duration wait);
+
+private:
+    void List(FolderRead& read);
+    void Examine(FolderRead& read, std::size_t index);
+    void Finished(FolderRead& read, std::size_t steps);
+    ReadPtr NextWithWork();
+
+    FolderReadAhead::FileFilter wantsFacts_;
+    std::size_t workerCount_;
+
+    // Under mutex_: the folders with work still to hand out, most urgent first.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<ReadPtr> queue_;
+    bool stop_ = false;
+    std::size_t busy_ = 0; // workers away from the queue, working
+    std::atomic<bool> stopping_{false};
+
+    // Signalled whenever a folder is read whole.
+    std::mutex doneMutex_;
+    std::condition_variable done_;
+};
+
 FolderRead::FolderRead(const PendingFolder& folder) : folder_(folder) {}
 
 bool FolderRead::HasWorkToHandOut() const
@@ -37,161 +91,7 @@ bool FolderRead::HasWorkToHandOut() const
     return stage != Stage::Listed || nextWork_.load() < work_.size();
 }
 
-FolderReadAhead::FolderReadAhead(FileFilter wantsFacts, Start start, std::size_t workers)
-    : wantsFacts_(std::move(wantsFacts)),
-      workerCount_(workers),
-      readingAhead_(start == Start::Now && workers != 0)
-{
-}
-
-FolderReadAhead::~FolderReadAhead()
-{
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-        stopping_.store(true);
-        queue_.clear();
-    }
-    wake_.notify_all();
-    for (auto& worker : workers_)
-        worker.join();
-}
-
-void FolderReadAhead::StartWorkers()
-{
-    workers_.reserve(workerCount_);
-    // Signals stay with the program's own threads: the workers start with
-    // every signal blocked.
-    sigset_t all;
-    sigset_t old;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    try {
-        for (std::size_t i = 0; i < workerCount_; ++i)
-            workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-        // Fewer workers, or none: the walk then reads more of it itself.
-    }
-    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    workerCount_ = workers_.size();
-}
-
-void FolderReadAhead::Ask(const std::vector<const PendingFolder*>& next)
-{
-    if (!readingAhead_)
-        return;
-    if (workers_.empty()) {
-        StartWorkers();
-        if (workers_.empty()) {
-            readingAhead_ = false; // no thread to be had: read in turn
-            return;
-        }
-    }
-    std::vector<ReadPtr> urgent;
-    urgent.reserve(next.size());
-    std::size_t added = 0;
-    for (const PendingFolder* folder : next) {
-        auto [it, inserted] = asked_.try_emplace(folder->NativePath);
-        if (inserted) {
-            if (asked_.size() > kMaxAsked) {
-                asked_.erase(it);
-                break;
-            }
-            it->second.reset(new FolderRead(*folder));
-            ++added;
-        }
-        urgent.push_back(it->second);
-    }
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& read : queue_) {
-            if (std::find(urgent.begin(), urgent.end(), read) == urgent.end())
-                urgent.push_back(std::move(read));
-        }
-        std::erase_if(urgent, [](const ReadPtr& read) { return !read->HasWorkToHandOut(); });
-        queue_ = std::move(urgent);
-    }
-    for (std::size_t i = 0; i < std::min(added, workerCount_); ++i)
-        wake_.notify_one();
-}
-
-namespace {
-
-// Times the calling thread has gone to sleep, waiting for something.
-long VoluntarySwitches()
-{
-    struct rusage usage {};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
-}
-
-// Requests judged together; what they must take on average, and the share
-// of them that must have made the walk wait, before it starts reading ahead.
-constexpr std::size_t kJudgedRequests = 32;
-constexpr std::chrono::microseconds kSlowRequest{20};
-constexpr std::size_t kWaitingShare = 4; // one in four
-
-} // namespace
-
-// Reads the folder on the calling thread alone and watches whether its
-// requests make it wait. A file system that answers from memory is fast and
-// never does; one that goes over a network, or to a disk, is slow and sleeps
-// at nearly every request. Slowness alone could be a busy machine, sleeping
-// alone could be something else the thread did between the folders.
-FolderReadAhead::ReadPtr FolderReadAhead::ReadInTurn(const PendingFolder& folder)
-{
-    using Clock = std::chrono::steady_clock;
-    if (requestsInTurn_ == 0) {
-        switchesAtStart_ = VoluntarySwitches();
-        timeInTurn_ = Clock::duration::zero();
-    }
-    ReadPtr read(new FolderRead(folder));
-    const auto start = Clock::now();
-    while (Step(*read))
-        ++requestsInTurn_;
-    timeInTurn_ += Clock::now() - start;
-    if (requestsInTurn_ >= kJudgedRequests) {
-        readingAhead_ =
-            workerCount_ != 0 && timeInTurn_ >= kSlowRequest * requestsInTurn_ &&
-            static_cast<std::size_t>(VoluntarySwitches() - switchesAtStart_) * kWaitingShare >=
-                requestsInTurn_;
-        requestsInTurn_ = 0;
-    }
-    if (read->error_)
-        std::rethrow_exception(read->error_);
-    return read;
-}
-
-std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)
-{
-    if (!readingAhead_)
-        return ReadInTurn(folder);
-    auto it = asked_.find(folder.NativePath);
-    if (it == asked_.end()) {
-        Ask({&folder});
-        it = asked_.find(folder.NativePath);
-    }
-    ReadPtr read = it != asked_.end() ? std::move(it->second) : ReadPtr(new FolderRead(folder));
-    if (it != asked_.end())
-        asked_.erase(it);
-
-    // Help with it, wait until whoever lists it is done, help with its
-    // entries, then wait for the entries still being examined.
-    while (Step(*read)) {
-    }
-    for (FolderRead::Stage stage = read->stage_.load(); stage != FolderRead::Stage::Listed;
-         stage = read->stage_.load())
-        read->stage_.wait(stage);
-    while (Step(*read)) {
-    }
-    while (!read->done_.load())
-        read->done_.wait(false);
-    if (read->error_)
-        std::rethrow_exception(read->error_);
-    return read;
-}
-
-bool FolderReadAhead::Step(FolderRead& read)
+bool ReadAheadPool::Step(FolderRead& read)
 {
     FolderRead::Stage stage = read.stage_.load();
     if (stage == FolderRead::Stage::Waiting) {
@@ -210,7 +110,7 @@ bool FolderReadAhead::Step(FolderRead& read)
     return true;
 }
 
-void FolderReadAhead::List(FolderRead& read)
+void ReadAheadPool::List(FolderRead& read)
 {
     try {
         read.Opened = OpenPending(read.folder_);
@@ -237,6 +137,7 @@ void FolderReadAhead::List(FolderRead& read)
                 entry.Examined = !needsWork;
                 read.Entries.push_back(entry);
             }
+            read.ReadError = reader.Error();
         }
     } catch (...) {
         read.error_ = std::current_exception();
@@ -256,7 +157,7 @@ void FolderReadAhead::List(FolderRead& read)
     Finished(read, 1);
 }
 
-void FolderReadAhead::Examine(FolderRead& read, std::size_t index)
+void ReadAheadPool::Examine(FolderRead& read, std::size_t index)
 {
     FolderRead::Entry& entry = read.Entries[index];
     const int fd = read.Opened.Fd();
@@ -274,15 +175,41 @@ void FolderReadAhead::Examine(FolderRead& read, std::size_t index)
     }
 }
 
-void FolderReadAhead::Finished(FolderRead& read, std::size_t steps)
+void ReadAheadPool::Finished(FolderRead& read, std::size_t steps)
 {
-    if (read.unfinished_.fetch_sub(steps) == steps) {
-        read.done_.store(true);
-        read.done_.notify_all();
+    if (read.unfinished_.fetch_sub(steps) != steps)
+        return;
+    read.done_.store(true);
+    // Taking the lock orders this against a waiter between its look at
+    // done_ and its sleep, so that the wake-up cannot be lost.
+    {
+        std::lock_guard lock(doneMutex_);
     }
+    done_.notify_all();
 }
 
-FolderReadAhead::ReadPtr FolderReadAhead::NextWithWork()
+bool ReadAheadPool::WaitUntilDone(FolderRead& read, Clock::duration wait)
+{
+    std::unique_lock lock(doneMutex_);
+    return done_.wait_for(lock, wait, [&read] { return read.done_.load(); });
+}
+
+void ReadAheadPool::Queue(std::vector<ReadPtr> urgent, std::size_t added)
+{
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& read : queue_) {
+            if (std::find(urgent.begin(), urgent.end(), read) == urgent.end())
+                urgent.push_back(std::move(read));
+        }
+        std::erase_if(urgent, [](const ReadPtr& read) { return !read->HasWorkToHandOut(); });
+        queue_ = std::move(urgent);
+    }
+    for (std::size_t i = 0; i < std::min(added, workerCount_); ++i)
+        wake_.notify_one();
+}
+
+ReadAheadPool::ReadPtr ReadAheadPool::NextWithWork()
 {
     auto it = queue_.begin();
     while (it != queue_.end()) {
@@ -297,7 +224,7 @@ FolderReadAhead::ReadPtr FolderReadAhead::NextWithWork()
     return nullptr;
 }
 
-void FolderReadAhead::Work()
+void ReadAheadPool::Work()
 {
     for (;;) {
         ReadPtr read;
@@ -311,10 +238,210 @@ void FolderReadAhead::Work()
                     break;
                 wake_.wait(lock);
             }
+            ++busy_;
         }
         for (int step = 0; step < kBurst && !stopping_.load() && Step(*read); ++step) {
         }
+        std::lock_guard lock(mutex_);
+        --busy_;
     }
+}
+
+bool ReadAheadPool::Stop()
+{
+    bool idle = false;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        stopping_.store(true);
+        queue_.clear();
+        idle = busy_ == 0;
+    }
+    wake_.notify_all();
+    return idle;
+}
+
+FolderReadAhead::FolderReadAhead(FileFilter wantsFacts, Start start, std::size_t workers)
+    : pool_(std::make_shared<ReadAheadPool>(std::move(wantsFacts), workers)),
+      readingAhead_(start == Start::Now && workers != 0)
+{
+}
+
+FolderReadAhead::~FolderReadAhead()
+{
+    const bool idle = pool_->Stop();
+    for (auto& worker : workers_) {
+        // A worker inside a request may wait there for as long as the file
+        // system likes; it owns what it works on and ends by itself.
+        if (idle)
+            worker.join();
+        else
+            worker.detach();
+    }
+}
+
+bool FolderReadAhead::StartWorkers()
+{
+    if (!workers_.empty())
+        return true;
+    const std::size_t wanted = pool_->WorkerCount();
+    workers_.reserve(wanted);
+    // Signals stay with the program's own threads: the workers start with
+    // every signal blocked.
+    sigset_t all;
+    sigset_t old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    try {
+        for (std::size_t i = 0; i < wanted; ++i)
+            workers_.emplace_back([pool = pool_] { pool->Work(); });
+    } catch (const std::system_error&) {
+        // Fewer workers, or none: the walk then reads more of it itself.
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    pool_->SetWorkerCount(workers_.size());
+    return !workers_.empty();
+}
+
+void FolderReadAhead::Ask(const std::vector<const PendingFolder*>& next)
+{
+    if (!readingAhead_)
+        return;
+    if (!StartWorkers()) {
+        readingAhead_ = false; // no thread to be had: read in turn
+        return;
+    }
+    std::vector<ReadPtr> urgent;
+    urgent.reserve(next.size());
+    std::size_t added = 0;
+    for (const PendingFolder* folder : next) {
+        auto [it, inserted] = asked_.try_emplace(folder->NativePath);
+        if (inserted) {
+            if (asked_.size() > kMaxAsked) {
+                asked_.erase(it);
+                break;
+            }
+            it->second.reset(new FolderRead(*folder));
+            ++added;
+        }
+        urgent.push_back(it->second);
+    }
+    pool_->Queue(std::move(urgent), added);
+}
+
+namespace {
+
+// Times the calling thread has gone to sleep, waiting for something.
+long VoluntarySwitches()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// Requests judged together; what they must take on average, and the share
+// of them that must have made the walk wait, before it starts reading ahead.
+constexpr std::size_t kJudgedRequests = 32;
+constexpr std::chrono::microseconds kSlowRequest{20};
+constexpr std::size_t kWaitingShare = 4; // one in four
+// A single request this slow is enough: from then on the walk waits for
+// requests only where it can still answer a stop. A listing step reads all of
+// a folder's entries, and a big folder takes its time even on a fast disk.
+constexpr std::chrono::milliseconds kSlowStep{50};
+constexpr std::chrono::microseconds kStepTimePerEntry{2};
+
+} // namespace
+
+bool FolderReadAhead::RequestsTurnedSlow(Clock::duration lastStep, std::size_t entries)
+{
+    ++requestsInTurn_;
+    timeInTurn_ += lastStep;
+    if (lastStep >= kSlowStep + kStepTimePerEntry * entries) {
+        requestsInTurn_ = 0;
+        return true;
+    }
+    if (requestsInTurn_ < kJudgedRequests)
+        return false;
+    const bool slow =
+        timeInTurn_ >= kSlowRequest * requestsInTurn_ &&
+        static_cast<std::size_t>(VoluntarySwitches() - switchesAtStart_) * kWaitingShare >=
+            requestsInTurn_;
+    requestsInTurn_ = 0;
+    return slow;
+}
+
+// Reads the folder on the calling thread alone and watches whether its
+// requests make it wait. A file system that answers from memory is fast and
+// never does; one that goes over a network, or to a disk, is slow and sleeps
+// at nearly every request. Slowness alone could be a busy machine, sleeping
+// alone could be something else the thread did between the folders. Once
+// they turn slow, the rest of the folder goes to the workers.
+FolderReadAhead::ReadPtr FolderReadAhead::ReadInTurn(const PendingFolder& folder)
+{
+    if (requestsInTurn_ == 0) {
+        switchesAtStart_ = VoluntarySwitches();
+        timeInTurn_ = Clock::duration::zero();
+    }
+    ReadPtr read(new FolderRead(folder));
+    for (;;) {
+        const auto start = Clock::now();
+        const bool stepped = pool_->Step(*read);
+        if (!stepped)
+            break;
+        if (checkBetweenRequests_)
+            waitCheck_();
+        const std::size_t listed = read->Entries.size();
+        if (!RequestsTurnedSlow(Clock::now() - start, listed) || pool_->WorkerCount() == 0 ||
+            !StartWorkers())
+            continue;
+        readingAhead_ = true;
+        pool_->Queue({read}, 1);
+        WaitFor(*read);
+        break;
+    }
+    if (read->error_)
+        std::rethrow_exception(read->error_);
+    return read;
+}
+
+void FolderReadAhead::WaitFor(FolderRead& read)
+{
+    while (!pool_->WaitUntilDone(read, kWaitCheckEvery)) {
+        if (waitCheck_)
+            waitCheck_();
+    }
+}
+
+std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)
+{
+    if (checkBetweenRequests_)
+        waitCheck_();
+    if (!readingAhead_)
+        return ReadInTurn(folder);
+    auto it = asked_.find(folder.NativePath);
+    if (it != asked_.end()) {
+        ++foldersTakenAhead_;
+    } else {
+        Ask({&folder});
+        it = asked_.find(folder.NativePath);
+    }
+    ReadPtr read;
+    if (it != asked_.end()) {
+        read = std::move(it->second);
+        asked_.erase(it);
+    } else { // no room among the asked folders
+        read.reset(new FolderRead(folder));
+        pool_->Queue({read}, 1);
+    }
+    if (!workers_.empty()) {
+        WaitFor(*read);
+    } else {
+        while (pool_->Step(*read)) {
+        }
+    }
+    if (read->error_)
+        std::rethrow_exception(read->error_);
+    return read;
 }
 
 } // namespace quillrow::listing

@@ -26,13 +26,14 @@ std::vector<std::string> WalkLines(const std::string& root, const ListingOptions
                                    std::shared_ptr<FolderReadAhead> readAhead)
 {
     ListingState state;
+    RunControl control;
     state.ReadAhead = std::move(readAhead);
     const LineLayout layout(options);
     const FolderPredicate everyFolder = [](std::string_view) { return true; };
     std::vector<std::string> lines;
     auto take = [&](const PendingFolder& folder, bool withFolderLine) {
         state.FolderLines.clear();
-        ScanFolder(folder, state, options, layout, everyFolder, nullptr);
+        ScanFolder(folder, state, control, options, layout, everyFolder, nullptr);
         if (withFolderLine && !state.FolderLines.empty())
             lines.push_back(folder.Path);
         for (std::size_t i = 0; i < state.FolderLines.size(); ++i)
@@ -96,14 +97,26 @@ TEST_F(ReadAheadTest, WalkGivesTheSameLinesAsReadingInTurn)
 
 TEST_F(ReadAheadTest, CensusCountsTheSameWithTheReadAhead)
 {
-    ListingState state;
-    ASSERT_TRUE(CountTree(tree / "R", state));
-    EXPECT_EQ(state.FolderCount, 1 + 12 + 144);
-    EXPECT_EQ(state.CensusFileCount, 12 + 132 * 9);
-    ASSERT_EQ(state.SubfolderNames.size(), 156u);
-    // Breadth first: the top folders come first, the lowest level last.
-    EXPECT_EQ(state.SubfolderNames.front().substr(0, 3), "top");
-    EXPECT_EQ(state.SubfolderNames.back().substr(1, 2), "ub");
+    RunControl control;
+    ListingState inTurn;
+    FolderReadAhead alone(nullptr, kNow, 0);
+    ASSERT_TRUE(CountTree(tree / "R", inTurn, control, alone));
+    EXPECT_EQ(alone.FoldersTakenAhead(), 0u);
+
+    ListingState ahead;
+    FolderReadAhead workers(nullptr, kNow);
+    ASSERT_TRUE(CountTree(tree / "R", ahead, control, workers));
+    // Every folder but the start folder was asked for before it was taken.
+    EXPECT_EQ(workers.FoldersTakenAhead(), 12u + 144u);
+    for (const ListingState* state : {&inTurn, &ahead}) {
+        EXPECT_EQ(state->FolderCount, 1 + 12 + 144);
+        EXPECT_EQ(state->CensusFileCount, 12 + 132 * 9);
+        ASSERT_EQ(state->SubfolderNames.size(), 156u);
+        // Breadth first: the top folders come first, the lowest level last.
+        EXPECT_EQ(state->SubfolderNames.front().substr(0, 3), "top");
+        EXPECT_EQ(state->SubfolderNames.back().substr(1, 2), "ub");
+    }
+    EXPECT_EQ(ahead.SubfolderNames, inTurn.SubfolderNames);
 }
 
 TEST_F(ReadAheadTest, FoldersAskedForAndNeverTakenAreDroppedOnStop)
