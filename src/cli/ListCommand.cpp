@@ -107,7 +107,8 @@ JobResult RunJob(const std::string& folder, const CliOptions& options, listing::
     JobResult result;
     result.Complete = job.Run();
     result.Shortage = job.ResourceFailure();
-    ReportUnreadable(control.Unreadable());
+    if (result.Complete)
+        ReportUnreadable(control.Unreadable());
     return result;
 }
 

@@ -11,8 +11,10 @@
 #include "listing/TreeWalk.h"
 #include "platform/CodePage.h"
 
+#include <cerrno>
 #include <ctime>
 #include <string_view>
+#include <system_error>
 
 namespace quillrow::listing {
 namespace {
@@ -52,6 +54,12 @@ bool ListingJob::Run()
         }
     } catch (const RunStopped&) {
         // The stop was asked and confirmed inside a request: finished below.
+    } catch (const std::system_error& error) {
+        // Ctrl+C may also cut short the request the job's thread was in.
+        if (error.code().value() != EINTR || !control_.StopRequested()) {
+            Finish();
+            throw;
+        }
     } catch (...) {
         Finish();
         throw;
