@@ -356,7 +356,10 @@ bool FolderReadAhead::RequestsTurnedSlow(Clock::duration lastStep, std::size_t e
 {
     ++requestsInTurn_;
     timeInTurn_ += lastStep;
-    if (lastStep >= kSlowStep + kStepTimePerEntry * entries) {
+    // A thread that merely lost the processor to others for that long did
+    // not sleep: only one that waited for the file system did.
+    if (lastStep >= kSlowStep + kStepTimePerEntry * entries &&
+        VoluntarySwitches() != switchesAtFolder_) {
         requestsInTurn_ = 0;
         return true;
     }
@@ -382,6 +385,7 @@ FolderReadAhead::ReadPtr FolderReadAhead::ReadInTurn(const PendingFolder& folder
         switchesAtStart_ = VoluntarySwitches();
         timeInTurn_ = Clock::duration::zero();
     }
+    switchesAtFolder_ = VoluntarySwitches();
     ReadPtr read(new FolderRead(folder));
     for (;;) {
         const auto start = Clock::now();

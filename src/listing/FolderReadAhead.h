@@ -163,6 +163,7 @@ private:
     std::size_t requestsInTurn_ = 0;
     std::chrono::steady_clock::duration timeInTurn_{};
     long switchesAtStart_ = 0;
+    long switchesAtFolder_ = 0;
 };
 
 } // namespace quillrow::listing
