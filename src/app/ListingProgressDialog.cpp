@@ -5,6 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/FolderSelectionDialog.h"
 #include "app/UiTexts.h"
+#include "app/UnreadableNoticeDialog.h"
 #include "listing/FolderSelection.h"
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
@@ -230,6 +231,10 @@ void ListingProgressDialog::RunJob()
     if (const int shortage = job.ResourceFailure(); shortage != 0)
         dialogs_.ShowError(
             this, texts::kListIncomplete.arg(QString::fromLocal8Bit(std::strerror(shortage))));
+    if (const auto unreadable = control_.Unreadable(); complete_ && !unreadable.empty()) {
+        UnreadableNoticeDialog notice(unreadable, this);
+        dialogs_.ExecModal(notice);
+    }
 }
 
 void ListingProgressDialog::StopOrClose()
