@@ -1,6 +1,7 @@
 #include "listing/FolderReadAhead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <sys/resource.h>
@@ -20,6 +21,11 @@ constexpr std::size_t kMaxAsked = 3 * FolderReadAhead::kFoldersAhead;
 constexpr int kBurst = 8;
 // How often the walk looks at its wait check while it waits for a folder.
 constexpr auto kWaitCheckEvery = std::chrono::milliseconds(10);
+
+bool IsShortage(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM;
+}
 
 Folder OpenPending(const PendingFolder& folder)
 {
@@ -44,8 +50,8 @@ public:
     {
     }
 
-    std::size_t WorkerCount() const { return workerCount_; }
-    void SetWorkerCount(std::size_t count) { workerCount_ = count; }
+    std::size_t WorkerCount() const { return workerCount_.load(); }
+    void SetWorkerCount(std::size_t count) { workerCount_.store(count); }
 
     // One step of a folder's reading: its listing or one entry. False when the
     // folder has nothing left to hand out.
@@ -61,6 +67,9 @@ public:
     // Waits until the folder is read or `wait` has passed; true when read.
     bool WaitUntilDone(FolderRead& read, Clock::duration wait);
 
+    // Whether a worker ran short of descriptors or memory since the last call.
+    bool TakeShortage() { return shortage_.exchange(false); }
+
 private:
     void List(FolderRead& read);
     void Examine(FolderRead& read, std::size_t index);
@@ -68,7 +77,7 @@ private:
     ReadPtr NextWithWork();
 
     FolderReadAhead::FileFilter wantsFacts_;
-    std::size_t workerCount_;
+    std::atomic<std::size_t> workerCount_;
 
     // Under mutex_: the folders with work still to hand out, most urgent first.
     std::mutex mutex_;
@@ -77,6 +86,7 @@ private:
     bool stop_ = false;
     std::size_t busy_ = 0; // workers away from the queue, working
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> shortage_{false};
 
     // Signalled whenever a folder is read whole.
     std::mutex doneMutex_;
@@ -139,6 +149,8 @@ void ReadAheadPool::List(FolderRead& read)
             }
             read.ReadError = reader.Error();
         }
+        if (IsShortage(read.Opened.IsOpen() ? read.ReadError : read.Opened.Error()))
+            shortage_.store(true);
     } catch (...) {
         read.error_ = std::current_exception();
         read.work_.clear();
@@ -148,7 +160,7 @@ void ReadAheadPool::List(FolderRead& read)
     read.stage_.notify_all();
     // Its entries can now be shared out among the workers.
     const std::size_t helpers =
-        read.work_.size() > 1 ? std::min(read.work_.size() - 1, workerCount_) : 0;
+        read.work_.size() > 1 ? std::min(read.work_.size() - 1, workerCount_.load()) : 0;
     if (helpers != 0) {
         std::lock_guard lock(mutex_);
         for (std::size_t i = 0; i < helpers; ++i)
@@ -167,6 +179,12 @@ void ReadAheadPool::Examine(FolderRead& read, std::size_t index)
             entry.Kind = platform::ClassifyEntry(fd, name, entry.Type);
         if (entry.Kind == EntryKind::File && wantsFacts_ && wantsFacts_(read.Name(entry))) {
             entry.Facts = platform::ReadFileFacts(fd, name, entry.Type);
+            // Short of descriptors or memory: left to the walk, which reads
+            // it in turn once the workers have stopped.
+            if (IsShortage(entry.Facts.Error)) {
+                shortage_.store(true);
+                return;
+            }
             entry.FactsRead = true;
         }
         entry.Examined = true;
@@ -205,7 +223,7 @@ void ReadAheadPool::Queue(std::vector<ReadPtr> urgent, std::size_t added)
         std::erase_if(urgent, [](const ReadPtr& read) { return !read->HasWorkToHandOut(); });
         queue_ = std::move(urgent);
     }
-    for (std::size_t i = 0; i < std::min(added, workerCount_); ++i)
+    for (std::size_t i = 0; i < std::min(added, workerCount_.load()); ++i)
         wake_.notify_one();
 }
 
@@ -261,22 +279,56 @@ bool ReadAheadPool::Stop()
     return idle;
 }
 
+namespace {
+
+// A worker's stack: its deepest call is a file system request with a few
+// names, far below this; the default (the stack limit, often 8 MiB) would
+// reserve address space a limit on it may not allow.
+constexpr std::size_t kWorkerStack = 256 * 1024;
+// Descriptors a worker may hold at once, with the folders asked for and held
+// open shared out among them; below the program's own needs.
+constexpr rlim_t kDescriptorsPerWorker = 16;
+constexpr rlim_t kDescriptorsKept = 64;
+
+// The workers the descriptor limit allows, at most `wanted`: none where the
+// walk needs every descriptor for itself.
+std::size_t WorkersTheLimitAllows(std::size_t wanted)
+{
+    struct rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return wanted;
+    if (files.rlim_cur <= kDescriptorsKept)
+        return 0;
+    return std::min<std::size_t>(wanted,
+                                 (files.rlim_cur - kDescriptorsKept) / kDescriptorsPerWorker);
+}
+
+void* RunWorker(void* pool)
+{
+    const std::unique_ptr<std::shared_ptr<ReadAheadPool>> owned(
+        static_cast<std::shared_ptr<ReadAheadPool>*>(pool));
+    (*owned)->Work();
+    return nullptr;
+}
+
+} // namespace
+
 FolderReadAhead::FolderReadAhead(FileFilter wantsFacts, Start start, std::size_t workers)
-    : pool_(std::make_shared<ReadAheadPool>(std::move(wantsFacts), workers)),
-      readingAhead_(start == Start::Now && workers != 0)
+    : pool_(std::make_shared<ReadAheadPool>(std::move(wantsFacts), WorkersTheLimitAllows(workers))),
+      readingAhead_(start == Start::Now && pool_->WorkerCount() != 0)
 {
 }
 
 FolderReadAhead::~FolderReadAhead()
 {
     const bool idle = pool_->Stop();
-    for (auto& worker : workers_) {
+    for (const pthread_t worker : workers_) {
         // A worker inside a request may wait there for as long as the file
         // system likes; it owns what it works on and ends by itself.
         if (idle)
-            worker.join();
+            ::pthread_join(worker, nullptr);
         else
-            worker.detach();
+            ::pthread_detach(worker);
     }
 }
 
@@ -292,12 +344,20 @@ bool FolderReadAhead::StartWorkers()
     sigset_t old;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    try {
-        for (std::size_t i = 0; i < wanted; ++i)
-            workers_.emplace_back([pool = pool_] { pool->Work(); });
-    } catch (const std::system_error&) {
-        // Fewer workers, or none: the walk then reads more of it itself.
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    ::pthread_attr_setstacksize(&attributes, kWorkerStack);
+    for (std::size_t i = 0; i < wanted; ++i) {
+        // Fewer workers, or none, when no more threads can be had: the walk
+        // then reads more of it itself.
+        auto pool = std::make_unique<std::shared_ptr<ReadAheadPool>>(pool_);
+        pthread_t worker{};
+        if (::pthread_create(&worker, &attributes, RunWorker, pool.get()) != 0)
+            break;
+        pool.release(); // the worker's now
+        workers_.push_back(worker);
     }
+    ::pthread_attr_destroy(&attributes);
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     pool_->SetWorkerCount(workers_.size());
     return !workers_.empty();
@@ -401,7 +461,9 @@ FolderReadAhead::ReadPtr FolderReadAhead::ReadInTurn(const PendingFolder& folder
         readingAhead_ = true;
         pool_->Queue({read}, 1);
         WaitFor(*read);
-        break;
+        if (read->error_)
+            std::rethrow_exception(read->error_);
+        return pool_->TakeShortage() ? AfterShortage(folder, std::move(read)) : read;
     }
     if (read->error_)
         std::rethrow_exception(read->error_);
@@ -445,6 +507,21 @@ std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)
     }
     if (read->error_)
         std::rethrow_exception(read->error_);
+    if (pool_->TakeShortage())
+        return AfterShortage(folder, std::move(read));
+    return read;
+}
+
+// The workers ran short of descriptors or memory, which reading in turn may
+// well not: the walk reads in turn from now on, with the folders asked for
+// let go, and reads this folder again when it could not be read.
+FolderReadAhead::ReadPtr FolderReadAhead::AfterShortage(const PendingFolder& folder, ReadPtr read)
+{
+    readingAhead_ = false;
+    pool_->SetWorkerCount(0);
+    asked_.clear();
+    if (IsShortage(read->Opened.IsOpen() ? read->ReadError : read->Opened.Error()))
+        return ReadInTurn(folder);
     return read;
 }
 

@@ -29,9 +29,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -148,9 +148,10 @@ private:
     bool RequestsTurnedSlow(std::chrono::steady_clock::duration lastStep, std::size_t entries);
     // Waits until the workers have read the folder, or the wait check throws.
     void WaitFor(FolderRead& read);
+    ReadPtr AfterShortage(const PendingFolder& folder, ReadPtr read);
 
     std::shared_ptr<ReadAheadPool> pool_;
-    std::vector<std::thread> workers_;
+    std::vector<pthread_t> workers_;
     WaitCheck waitCheck_;
     bool checkBetweenRequests_ = false;
 

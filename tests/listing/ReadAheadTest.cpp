@@ -5,7 +5,9 @@
 #include "listing/TreeWalk.h"
 #include "support/TempTree.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace quillrow::listing;
@@ -23,7 +25,8 @@ bool AllFiles(std::string_view)
 // The listing walk as the job runs it, without windows: the header aside,
 // every line of the list.
 std::vector<std::string> WalkLines(const std::string& root, const ListingOptions& options,
-                                   std::shared_ptr<FolderReadAhead> readAhead)
+                                   std::shared_ptr<FolderReadAhead> readAhead,
+                                   int* shortage = nullptr)
 {
     ListingState state;
     RunControl control;
@@ -42,6 +45,8 @@ std::vector<std::string> WalkLines(const std::string& root, const ListingOptions
     take(StartFolder(root), false);
     while (!state.PendingFolders.empty())
         take(state.PendingFolders.TakeFront(), true);
+    if (shortage)
+        *shortage = control.ResourceFailure();
     return lines;
 }
 
@@ -93,6 +98,31 @@ TEST_F(ReadAheadTest, WalkGivesTheSameLinesAsReadingInTurn)
         EXPECT_EQ(inTurn.size(), 12u * 2u + 132u * (filtered ? 4u : 10u));
         EXPECT_EQ(ahead, inTurn) << "filtered " << filtered;
     }
+}
+
+// Workers that run short of descriptors leave their folders and files to the
+// walk, which reads them in turn: nothing is lost that reading in turn gets.
+TEST_F(ReadAheadTest, WorkersShortOfDescriptorsLoseNothing)
+{
+    ListingOptions options;
+    const auto inTurn =
+        WalkLines(tree / "R", options, std::make_shared<FolderReadAhead>(AllFiles, kNow, 0));
+    auto readAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options), kNow);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const auto open =
+        static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+    // Room for the walk's own folders held open, far from enough for 16
+    // workers with 32 folders asked for ahead.
+    struct rlimit tight = saved;
+    tight.rlim_cur = open + 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    int shortage = 0;
+    const auto ahead = WalkLines(tree / "R", options, readAhead, &shortage);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(ahead, inTurn);
+    EXPECT_EQ(shortage, 0);
 }
 
 TEST_F(ReadAheadTest, CensusCountsTheSameWithTheReadAhead)
