@@ -452,8 +452,6 @@ FolderReadAhead::ReadPtr FolderReadAhead::ReadInTurn(const PendingFolder& folder
         const bool stepped = pool_->Step(*read);
         if (!stepped)
             break;
-        if (checkBetweenRequests_)
-            waitCheck_();
         const std::size_t listed = read->Entries.size();
         if (!RequestsTurnedSlow(Clock::now() - start, listed) || pool_->WorkerCount() == 0 ||
             !StartWorkers())
@@ -480,8 +478,6 @@ void FolderReadAhead::WaitFor(FolderRead& read)
 
 std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)
 {
-    if (checkBetweenRequests_)
-        waitCheck_();
     if (!readingAhead_)
         return ReadInTurn(folder);
     auto it = asked_.find(folder.NativePath);

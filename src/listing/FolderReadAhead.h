@@ -93,11 +93,11 @@ public:
     // Tells the files whose facts a line needs (by native name); empty when
     // no facts are wanted at all (the census).
     using FileFilter = std::function<bool(std::string_view nativeName)>;
-    // Called every few milliseconds while the walk waits for the workers,
-    // and, when asked for, between the requests the walk makes itself; it
-    // gives up the reading by throwing (a stop of the run).
+    // Called every few milliseconds while the walk waits for the workers;
+    // it gives up the wait by throwing (a stop of the run). Requests that
+    // answer at once are not waited for: the walk's own check points come
+    // soon enough after them.
     using WaitCheck = std::function<void()>;
-    enum class CheckAlso { Never, BetweenRequests };
 
     // Folders asked for ahead of the walk at most; enough to keep a few dozen
     // requests in flight while each folder costs two or three round trips.
@@ -118,11 +118,7 @@ public:
     FolderReadAhead(const FolderReadAhead&) = delete;
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;
 
-    void SetWaitCheck(WaitCheck check, CheckAlso also = CheckAlso::Never)
-    {
-        waitCheck_ = std::move(check);
-        checkBetweenRequests_ = also == CheckAlso::BetweenRequests;
-    }
+    void SetWaitCheck(WaitCheck check) { waitCheck_ = std::move(check); }
 
     // Whether folders asked for are read ahead (else Ask does nothing).
     bool ReadingAhead() const { return readingAhead_; }
@@ -153,7 +149,6 @@ private:
     std::shared_ptr<ReadAheadPool> pool_;
     std::vector<pthread_t> workers_;
     WaitCheck waitCheck_;
-    bool checkBetweenRequests_ = false;
 
     // Walk side only.
     bool readingAhead_;

@@ -112,8 +112,9 @@ bool ListingJob::Census()
     Events();
     FolderReadAhead readAhead(nullptr);
     // The census has no check points of its own: a stop (Ctrl+C; the window
-    // lets no events through here) is looked at between its requests.
-    readAhead.SetWaitCheck([this] { WhileReading(); }, FolderReadAhead::CheckAlso::BetweenRequests);
+    // lets no events through here) is looked at while it waits for slow
+    // requests.
+    readAhead.SetWaitCheck([this] { WhileReading(); });
     if (CountTree(startNative_, *state_, control_, readAhead))
         return true;
     hosts_.Prompts.ShowNotice(texts::kEmptyStartFolder);
