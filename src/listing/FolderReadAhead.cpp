@@ -69,6 +69,12 @@ public:
 
     // Whether a worker ran short of descriptors or memory since the last call.
     bool TakeShortage() { return shortage_.exchange(false); }
+    // Drops what is queued: the workers take no more work.
+    void DropQueue()
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+    }
 
 private:
     void List(FolderRead& read);
@@ -515,6 +521,7 @@ FolderReadAhead::ReadPtr FolderReadAhead::AfterShortage(const PendingFolder& fol
 {
     readingAhead_ = false;
     pool_->SetWorkerCount(0);
+    pool_->DropQueue();
     asked_.clear();
     if (IsShortage(read->Opened.IsOpen() ? read->ReadError : read->Opened.Error()))
         return ReadInTurn(folder);
