@@ -12,6 +12,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -166,6 +167,39 @@ TEST_F(SlowFileSystemTest, InterruptDuringTheWalkIsAnsweredWithinASecond)
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_LT(Clock::now() - interrupted, std::chrono::seconds(1));
     EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
+}
+
+// Few descriptors or little address space: the workers that read ahead
+// adapt or give way, and the list is what reading in turn makes of it.
+TEST_F(SlowFileSystemTest, ResourceLimitsLoseNothing)
+{
+    for (int folder = 0; folder < 300; ++folder)
+        tree.File("src/W/d" + std::to_string(folder) + "/f");
+    const FaultMount mount(Source(), Mounted(), std::chrono::milliseconds(1));
+    if (!mount.WhyNot().empty())
+        GTEST_SKIP() << mount.WhyNot();
+    const CliResult unlimited = RunCli({.args = {"list", Mounted("W"), "--encoding", "utf-8"}});
+    ASSERT_EQ(unlimited.status, 0) << unlimited.err;
+    struct Limit {
+        int resource;
+        rlim_t value;
+    };
+    std::vector<Limit> limits{{RLIMIT_NOFILE, 20}, {RLIMIT_NOFILE, 40}};
+#ifndef __SANITIZE_ADDRESS__ // the sanitizers reserve far more address space
+    limits.push_back({RLIMIT_AS, 60000 * 1024});
+#endif
+    for (const Limit& limit : limits) {
+        const CliResult limited =
+            RunCli({.args = {"list", Mounted("W"), "--encoding", "utf-8"}, .beforeExec = [limit] {
+                        const struct rlimit value {
+                            limit.value, limit.value
+                        };
+                        ::setrlimit(limit.resource, &value);
+                    }});
+        EXPECT_EQ(limited.status, 0) << limit.value << "\n" << limited.err;
+        EXPECT_EQ(limited.out, unlimited.out) << limit.value;
+        EXPECT_EQ(limited.out.find("使用中"), std::string::npos) << limit.value;
+    }
 }
 
 // A start folder whose entries cannot be read is an error that names it and
