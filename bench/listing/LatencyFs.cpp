@@ -7,11 +7,21 @@
 //
 // The kernel keeps no entry or attribute cache, so every request of the
 // program under test travels to this process, as it would to a server.
+//
+// For the tests of failing and hanging servers, names in the source tree
+// choose faults: a folder whose name ends in "@eio" cannot be read (EIO from
+// reading its entries), one ending in "@eio-open" cannot be opened, a file
+// ending in "@eio" cannot be opened, and reading the entries of a folder
+// ending in "@hang" takes 30 s. A request the kernel interrupts (its caller
+// got a fatal signal) ends at once with EINTR, as a network file system's
+// does; without that, the kernel could not end the caller before the server
+// answers.
 
 #define FUSE_USE_VERSION 312
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -29,10 +39,22 @@ namespace {
 int gSourceFd = -1;
 timespec gDelay{};
 
-void Wait()
+// Sleeps until the time is up or the request is interrupted (libfuse then
+// interrupts the sleep with a signal); false when interrupted.
+bool Sleep(timespec delay)
 {
-    if (gDelay.tv_sec != 0 || gDelay.tv_nsec != 0)
-        ::nanosleep(&gDelay, nullptr);
+    while (delay.tv_sec != 0 || delay.tv_nsec != 0) {
+        if (fuse_interrupted())
+            return false;
+        if (::nanosleep(&delay, &delay) == 0)
+            break;
+    }
+    return !fuse_interrupted();
+}
+
+bool Wait()
+{
+    return Sleep(gDelay);
 }
 
 // FUSE paths begin with '/'; below the source folder they are relative.
@@ -40,6 +62,15 @@ const char* Relative(const char* path)
 {
     return path[1] == '\0' ? "." : path + 1;
 }
+
+bool EndsWith(const char* path, const char* fault)
+{
+    const std::size_t length = std::strlen(path);
+    const std::size_t faultLength = std::strlen(fault);
+    return length >= faultLength && std::strcmp(path + length - faultLength, fault) == 0;
+}
+
+constexpr timespec kHang{30, 0};
 
 void* Init(fuse_conn_info* connection, fuse_config* config)
 {
@@ -50,12 +81,17 @@ void* Init(fuse_conn_info* connection, fuse_config* config)
     config->entry_timeout = 0;
     config->attr_timeout = 0;
     config->negative_timeout = 0;
+    // An interrupted request's thread gets SIGUSR1, which ends its sleep
+    // (the handler is set in main).
+    config->intr = 1;
+    config->intr_signal = SIGUSR1;
     return nullptr;
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info* file)
 {
-    Wait();
+    if (!Wait())
+        return -EINTR;
     const int result = file != nullptr
                            ? ::fstat(static_cast<int>(file->fh), st)
                            : ::fstatat(gSourceFd, Relative(path), st, AT_SYMLINK_NOFOLLOW);
@@ -73,6 +109,8 @@ int ReadLink(const char* path, char* buffer, size_t size)
 
 int OpenDir(const char* path, fuse_file_info* file)
 {
+    if (EndsWith(path, "@eio-open"))
+        return -EIO;
     const int fd = ::openat(gSourceFd, Relative(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -errno;
@@ -87,10 +125,13 @@ int OpenDir(const char* path, fuse_file_info* file)
 }
 
 // The whole folder in one request: every entry is handed over with offset 0.
-int ReadDir(const char*, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info* file,
+int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info* file,
             fuse_readdir_flags)
 {
-    Wait();
+    if (!Wait() || (EndsWith(path, "@hang") && !Sleep(kHang)))
+        return -EINTR;
+    if (EndsWith(path, "@eio"))
+        return -EIO;
     DIR* dir = reinterpret_cast<DIR*>(file->fh);
     ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
@@ -111,9 +152,12 @@ int ReleaseDir(const char*, fuse_file_info* file)
 
 int Open(const char* path, fuse_file_info* file)
 {
-    Wait();
+    if (!Wait())
+        return -EINTR;
     if ((file->flags & O_ACCMODE) != O_RDONLY)
         return -EROFS;
+    if (EndsWith(path, "@eio"))
+        return -EIO;
     const int fd = ::openat(gSourceFd, Relative(path), file->flags & ~O_CREAT);
     if (fd < 0)
         return -errno;
@@ -129,7 +173,7 @@ int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* f
 
 int Release(const char*, fuse_file_info* file)
 {
-    Wait();
+    Wait(); // the file is closed all the same
     ::close(static_cast<int>(file->fh));
     return 0;
 }
@@ -202,6 +246,9 @@ int main(int argc, char** argv)
     // Sleeps as short as a tenth of a millisecond must not be stretched by
     // the default timer slack (inherited by the threads that serve requests).
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    struct sigaction interrupt {};
+    interrupt.sa_handler = [](int) {};
+    ::sigaction(SIGUSR1, &interrupt, nullptr);
 
     return Serve(argv[0], argv[2], argc - 4, argv + 4);
 }

@@ -5,7 +5,7 @@
 #include "compare/FolderSnapshot.h"
 #include "compare/ListFile.h"
 #include "export/TextPdfExport.h"
-#include "listing/Cancel.h"
+#include "listing/RunControl.h"
 #include "platform/OutputFile.h"
 
 #include <QApplication>
@@ -247,8 +247,8 @@ void RunCompareCommand(Dialogs& dialogs, QWidget* owner, const listing::ListingO
             lists.Old = compare::ReadListFile(oldFile, options);
             listing::SilentProgress progress;
             QtEvents events;
-            listing::CancelRequested.store(false);
-            lists.New = compare::ListFolder(currentFolder, {options, {}}, progress, events);
+            listing::RunControl control;
+            lists.New = compare::ListFolder(currentFolder, {options, {}}, progress, events, control);
         }
         auto result = compare::CompareLists(lists.Old, lists.New, {.DetectMoves = true});
         QApplication::restoreOverrideCursor();

@@ -5,7 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/FolderSelectionDialog.h"
 #include "app/UiTexts.h"
-#include "listing/Cancel.h"
+#include "app/UnreadableNoticeDialog.h"
 #include "listing/FolderSelection.h"
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
@@ -220,7 +220,7 @@ void ListingProgressDialog::RunJob()
     SelectionChooser chooser(dialogs_, this);
     QtEventPump events(*this);
     listing::ListingJob job(startFolder_, options_,
-                            {*this, text_, prompter, chooser, events, entries_});
+                            {*this, text_, prompter, chooser, events, entries_}, control_);
     try {
         complete_ = job.Run();
     } catch (const std::exception& error) {
@@ -231,11 +231,15 @@ void ListingProgressDialog::RunJob()
     if (const int shortage = job.ResourceFailure(); shortage != 0)
         dialogs_.ShowError(
             this, texts::kListIncomplete.arg(QString::fromLocal8Bit(std::strerror(shortage))));
+    if (const auto unreadable = control_.Unreadable(); complete_ && !unreadable.empty()) {
+        UnreadableNoticeDialog notice(unreadable, this);
+        dialogs_.ExecModal(notice);
+    }
 }
 
 void ListingProgressDialog::StopOrClose()
 {
-    listing::CancelRequested.store(true);
+    control_.RequestStop();
     if (button_->text() == FromCp932(listing::texts::kButtonDone))
         accept();
 }

@@ -5,6 +5,7 @@
 
 #include "listing/Hosts.h"
 #include "listing/ListingOptions.h"
+#include "listing/RunControl.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -78,6 +79,8 @@ private:
     bool FrameDue();
 
     Dialogs& dialogs_;
+    // The run's stop request (the button) and account of what it could not read.
+    listing::RunControl control_;
     listing::TextView& text_;
     listing::EntrySink* entries_ = nullptr;
     listing::ListingOptions options_;

@@ -18,7 +18,6 @@
 #include "app/TextFileReader.h"
 #include "app/UiTexts.h"
 #include "export/TextLines.h"
-#include "listing/Cancel.h"
 #include "listing/ListingTexts.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
@@ -372,7 +371,6 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::ListCurrentFolder()
 {
-    listing::CancelRequested.store(false);
     const std::string folder = folderTree_->Folder();
     const QString question = NativeToDisplay(folder) + QLatin1Char('\r') + texts::kAskListFolder;
     if (dialogs_.MessageDlg(this, question, QMessageBox::Information,

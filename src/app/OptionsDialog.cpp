@@ -115,7 +115,9 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
     filterByExtension_ = new QCheckBox(texts::kFilterByExtension);
     filterByExtension_->setObjectName(QStringLiteral("ckbKaku"));
     filterByExtension_->setChecked(defaults.FilterByExtension);
-    extension_ = new QLineEdit(FromCp932(defaults.Extension));
+    extension_ = new QLineEdit(defaults.ExtensionText.empty()
+                                   ? FromCp932(defaults.Extension)
+                                   : QString::fromStdString(defaults.ExtensionText));
     extension_->setObjectName(QStringLiteral("edKaku"));
     extension_->setFixedWidth(80);
     AddPage(texts::kTabExtension, {texts::kNoteExtension1, texts::kNoteExtension2}, QString(),
@@ -180,6 +182,10 @@ listing::ListingOptions OptionsDialog::Options() const
     options.PdfAfterList = pdfAfterList_->isChecked();
     options.FilterByExtension = filterByExtension_->isChecked();
     options.Extension = ToCp932(extension_->text());
+    // A character without a Shift-JIS form would be '?', a wildcard.
+    options.ExtensionText = FromCp932(options.Extension) != extension_->text()
+                                ? extension_->text().toStdString()
+                                : std::string();
     options.Encoding = static_cast<listing::ListEncoding>(encodingGroup_->ItemIndex());
     options.SortFiles = sortFiles_->isChecked();
     return options;

@@ -81,10 +81,20 @@ void SetExtension(CliOptions& cli, const std::string& option, const std::string&
                          value.substr(1));
     // Given again, each one more extension a file may have.
     const std::string extension = platform::Utf8ToCp932(value);
-    if (cli.Listing.FilterByExtension && cli.ExtensionGiven)
+    const bool again = cli.Listing.FilterByExtension && cli.ExtensionGiven;
+    // A character without a code page 932 form became '?', a wildcard: the
+    // extensions as typed are kept to match names by characters.
+    const bool lossy = platform::Cp932ToUtf8(extension) != value;
+    if (again) {
+        if (lossy && cli.Listing.ExtensionText.empty())
+            cli.Listing.ExtensionText = platform::Cp932ToUtf8(cli.Listing.Extension);
+        if (!cli.Listing.ExtensionText.empty())
+            cli.Listing.ExtensionText += ";" + value;
         cli.Listing.Extension += ";" + extension;
-    else
+    } else {
+        cli.Listing.ExtensionText = lossy ? value : std::string();
         cli.Listing.Extension = extension;
+    }
     cli.Listing.FilterByExtension = true;
     cli.ExtensionGiven = true;
 }

@@ -6,7 +6,7 @@
 #include "compare/FolderSnapshot.h"
 #include "compare/ListComparison.h"
 #include "compare/ListFile.h"
-#include "listing/Cancel.h"
+#include "listing/RunControl.h"
 #include "platform/CodePage.h"
 #include "platform/OutputFile.h"
 #include "platform/Path.h"
@@ -44,9 +44,10 @@ compare::ListSnapshot Load(const std::string& given, const CliOptions& options)
     else
         progress = std::make_unique<SilentProgress>();
     NoEvents events;
-    const StopOnInterrupt stop;
-    listing::CancelRequested.store(false);
-    return compare::ListFolder(folder, {options.Listing, options.Excluded}, *progress, events);
+    listing::RunControl control;
+    const StopOnInterrupt stop(control);
+    return compare::ListFolder(folder, {options.Listing, options.Excluded}, *progress, events,
+                               control);
 }
 
 // Two saved lists are read side by side; a folder is listed alone, as its

@@ -1,21 +1,25 @@
 #include "cli/Interrupts.h"
 
-#include "listing/Cancel.h"
+#include "listing/RunControl.h"
 #include "platform/TemporaryFiles.h"
 
+#include <atomic>
 #include <signal.h>
 
 namespace quillrow::cli {
 namespace {
 
-volatile sig_atomic_t gStopsLeft = 0;
+// The run a first Ctrl+C stops; none once it has been stopped.
+std::atomic<listing::RunControl*> gStopTarget{nullptr};
+static_assert(std::atomic<listing::RunControl*>::is_always_lock_free);
 
 extern "C" void OnEndingSignal(int signal)
 {
-    if (signal == SIGINT && gStopsLeft > 0) {
-        gStopsLeft = 0;
-        listing::CancelRequested.store(true);
-        return;
+    if (signal == SIGINT) {
+        if (listing::RunControl* run = gStopTarget.exchange(nullptr)) {
+            run->RequestStop();
+            return;
+        }
     }
     platform::RemoveTemporaryFiles();
     // End by the signal itself, so that the shell sees how the program ended;
@@ -43,14 +47,14 @@ void HandleEndingSignals()
     }
 }
 
-StopOnInterrupt::StopOnInterrupt()
+StopOnInterrupt::StopOnInterrupt(listing::RunControl& run)
 {
-    gStopsLeft = 1;
+    gStopTarget.store(&run);
 }
 
 StopOnInterrupt::~StopOnInterrupt()
 {
-    gStopsLeft = 0;
+    gStopTarget.store(nullptr);
 }
 
 } // namespace quillrow::cli

@@ -5,17 +5,21 @@
 // left behind, since every one that platform::OutputFile registered is
 // removed before the program ends by the signal.
 
+namespace quillrow::listing {
+class RunControl;
+}
+
 namespace quillrow::cli {
 
 // Installs the handler for the whole run of the program.
 void HandleEndingSignals();
 
-// While one exists (the listing), a first Ctrl+C is the stop button with the
-// stop question answered OK, noticed at the run's next check point; a second
-// one ends the program at once, as Ctrl+C does at any other time.
+// While one exists (the listing), a first Ctrl+C is the run's stop button
+// with the stop question answered OK; a second one ends the program at once,
+// as Ctrl+C does at any other time. The run must outlive this object.
 class StopOnInterrupt {
 public:
-    StopOnInterrupt();
+    explicit StopOnInterrupt(listing::RunControl& run);
     ~StopOnInterrupt();
     StopOnInterrupt(const StopOnInterrupt&) = delete;
     StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;

@@ -4,13 +4,14 @@
 #include "cli/ListWriter.h"
 #include "cli/PdfCommand.h"
 #include "cli/ProgressBar.h"
-#include "listing/Cancel.h"
 #include "listing/ExcludingChooser.h"
 #include "listing/FolderSelection.h"
 #include "listing/FolderTotals.h"
 #include "listing/ListEntry.h"
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
+#include "listing/RunControl.h"
+#include "listing/UnreadableNotice.h"
 #include "platform/CodePage.h"
 #include "platform/Directory.h"
 #include "platform/OutputFile.h"
@@ -70,6 +71,17 @@ bool PdfTargetUsable(const std::string& path, const platform::OutputFile* list)
     }
 }
 
+// What the run could not read, every entry: standard error is where the
+// user asks for the whole of it.
+void ReportUnreadable(const listing::UnreadableReport& report)
+{
+    if (report.empty())
+        return;
+    const std::string text = "quillrow-cli: " + listing::UnreadableSummary(report, 0) +
+                             listing::UnreadableDetails(report);
+    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, text.data(), text.size());
+}
+
 struct JobResult {
     bool Complete = false;
     int Shortage = 0; // errno of folders or files left out for want of resources
@@ -88,13 +100,15 @@ JobResult RunJob(const std::string& folder, const CliOptions& options, listing::
     NoEvents events;
     // Only while the listing runs: the export that may follow has no check
     // points, so there Ctrl+C ends the program at once.
-    const StopOnInterrupt stop;
-    listing::CancelRequested.store(false);
+    listing::RunControl control;
+    const StopOnInterrupt stop(control);
     listing::ListingJob job(folder, options.Listing,
-                            {*progress, view, prompter, chooser, events, entries});
+                            {*progress, view, prompter, chooser, events, entries}, control);
     JobResult result;
     result.Complete = job.Run();
     result.Shortage = job.ResourceFailure();
+    if (result.Complete)
+        ReportUnreadable(control.Unreadable());
     return result;
 }
 

@@ -1,6 +1,5 @@
 #include "compare/FolderSnapshot.h"
 
-#include "listing/Cancel.h"
 #include "listing/ExcludingChooser.h"
 #include "listing/FolderSelection.h"
 #include "listing/ListEntry.h"
@@ -78,7 +77,8 @@ private:
 } // namespace
 
 ListSnapshot ListFolder(const std::string& folder, const FolderListing& listing,
-                        listing::ProgressView& progress, listing::EventPump& events)
+                        listing::ProgressView& progress, listing::EventPump& events,
+                        listing::RunControl& control)
 {
     const platform::Folder opened = platform::Folder::Open(folder.c_str());
     if (!opened.IsOpen())
@@ -95,7 +95,8 @@ ListSnapshot ListFolder(const std::string& folder, const FolderListing& listing,
     SnapshotSink sink(snapshot);
     listing::ListingOptions options = listing.Options;
     options.Encoding = listing::ListEncoding::Utf8;
-    listing::ListingJob job(folder, options, {progress, text, prompter, chooser, events, &sink});
+    listing::ListingJob job(folder, options, {progress, text, prompter, chooser, events, &sink},
+                            control);
     if (!job.Run())
         throw ListReadError(folder + ": the listing was stopped");
     if (job.ResourceFailure() != 0)

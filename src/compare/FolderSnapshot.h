@@ -6,6 +6,7 @@
 #include "compare/ListSnapshot.h"
 #include "listing/Hosts.h"
 #include "listing/ListingOptions.h"
+#include "listing/RunControl.h"
 
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ struct FolderListing {
 };
 
 // folder: a native absolute path. Progress and events as the listing job
-// shows them (Ctrl+C or the stop button stop it). Throws ListReadError when
-// the folder cannot be read or the listing was stopped.
+// shows them; control: the run's (Ctrl+C or the stop button stop it).
+// Throws ListReadError when the folder cannot be read or the listing was
+// stopped.
 ListSnapshot ListFolder(const std::string& folder, const FolderListing& listing,
-                        listing::ProgressView& progress, listing::EventPump& events);
+                        listing::ProgressView& progress, listing::EventPump& events,
+                        listing::RunControl& control);
 
 } // namespace quillrow::compare

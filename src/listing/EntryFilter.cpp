@@ -45,11 +45,13 @@ EntryFilter::EntryFilter(const ListingOptions& options, std::string_view startFo
     : options_(options)
 {
     if (options.FilterByExtension) {
+        byCharacters_ = !options.ExtensionText.empty();
+        const std::string& extensions = byCharacters_ ? options.ExtensionText : options.Extension;
         std::size_t from = 0;
         for (;;) {
-            const std::size_t semicolon = options.Extension.find(';', from);
+            const std::size_t semicolon = extensions.find(';', from);
             // An empty extension, "*.", takes the names without a dot.
-            extensionPatterns_.push_back("*." + options.Extension.substr(from, semicolon - from));
+            extensionPatterns_.push_back("*." + extensions.substr(from, semicolon - from));
             if (semicolon == std::string::npos)
                 break;
             from = semicolon + 1;
@@ -64,7 +66,10 @@ bool EntryFilter::FileNamePasses(std::string_view nativeName, std::string_view c
 {
     if (!extensionPatterns_.empty() &&
         std::none_of(extensionPatterns_.begin(), extensionPatterns_.end(),
-                     [&](const std::string& p) { return platform::WildcardMatch(p, cp932Name); }))
+                     [&](const std::string& p) {
+                         return byCharacters_ ? platform::Utf8WildcardMatch(p, nativeName)
+                                              : platform::WildcardMatch(p, cp932Name);
+                     }))
         return false;
     if (!options_.ListHidden && nativeName.starts_with('.'))
         return false;

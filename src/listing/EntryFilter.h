@@ -38,6 +38,7 @@ public:
 private:
     const ListingOptions& options_;
     std::vector<std::string> extensionPatterns_;
+    bool byCharacters_ = false; // the patterns are UTF-8, matched with the native names
     dev_t startDevice_ = 0;
 };
 

@@ -10,6 +10,12 @@
 // order; it only takes what the workers fetched in place of asking the file
 // system itself. The workers fetch facts and nothing else: they make no line,
 // touch no list of the run and call nothing of the job.
+//
+// Once the file system turns out to be slow, the walk no longer makes any
+// request itself: it hands them all to the workers and waits for the answer,
+// looking at the run's stop request every few milliseconds, so that a stop is
+// answered at once even while a request hangs. Workers still inside a request
+// when the run ends are let go, not waited for.
 
 #include "listing/ListingState.h"
 #include "platform/Directory.h"
@@ -23,16 +29,18 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace quillrow::listing {
 
+class ReadAheadPool;
+
 // One folder as the workers read it. Filled by the pool; read by the walk
-// once Wait() has returned.
+// once Take() has given it.
 class FolderRead {
 public:
     struct Entry {
@@ -48,9 +56,12 @@ public:
     };
 
     // The folder, open when it could be opened (the walk opens its children
-    // relative to it).
+    // relative to it; Opened.Error() tells why it could not be opened).
     platform::Folder Opened;
     std::vector<Entry> Entries;
+    // The errno of a failed read of the folder's entries (those read before
+    // the failure are kept), or 0.
+    int ReadError = 0;
 
     std::string_view Name(const Entry& entry) const
     {
@@ -59,6 +70,7 @@ public:
 
 private:
     friend class FolderReadAhead;
+    friend class ReadAheadPool;
     enum class Stage { Waiting, Listing, Listed };
 
     explicit FolderRead(const PendingFolder& folder);
@@ -81,6 +93,11 @@ public:
     // Tells the files whose facts a line needs (by native name); empty when
     // no facts are wanted at all (the census).
     using FileFilter = std::function<bool(std::string_view nativeName)>;
+    // Called every few milliseconds while the walk waits for the workers;
+    // it gives up the wait by throwing (a stop of the run). Requests that
+    // answer at once are not waited for: the walk's own check points come
+    // soon enough after them.
+    using WaitCheck = std::function<void()>;
 
     // Folders asked for ahead of the walk at most; enough to keep a few dozen
     // requests in flight while each folder costs two or three round trips.
@@ -95,11 +112,13 @@ public:
 
     explicit FolderReadAhead(FileFilter wantsFacts, Start start = Start::WhenRequestsWait,
                              std::size_t workers = kDefaultWorkers);
-    // Stops the workers (what is queued is dropped; a request in flight is
-    // finished) and joins them.
+    // Stops the workers (what is queued is dropped) and joins those that are
+    // idle; one still inside a request is let go.
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;
+
+    void SetWaitCheck(WaitCheck check) { waitCheck_ = std::move(check); }
 
     // Whether folders asked for are read ahead (else Ask does nothing).
     bool ReadingAhead() const { return readingAhead_; }
@@ -109,44 +128,38 @@ public:
     void Ask(const std::vector<const PendingFolder*>& next);
 
     // The folder read whole: taken from the read-ahead when it was asked for,
-    // otherwise read now. The calling thread helps with its own folder. An
-    // error that a worker met while reading it is thrown here.
+    // otherwise read now. An error that a worker met while reading it is
+    // thrown here, and so is whatever the wait check throws.
     std::shared_ptr<FolderRead> Take(const PendingFolder& folder);
+
+    // Folders taken that had been asked for ahead.
+    std::size_t FoldersTakenAhead() const { return foldersTakenAhead_; }
 
 private:
     using ReadPtr = std::shared_ptr<FolderRead>;
 
-    void StartWorkers();
+    bool StartWorkers();
     ReadPtr ReadInTurn(const PendingFolder& folder);
-    void Work();
-    // One step of a folder's reading: its listing or one entry. False when the
-    // folder has nothing left to hand out.
-    bool Step(FolderRead& read);
-    void List(FolderRead& read);
-    void Examine(FolderRead& read, std::size_t index);
-    void Finished(FolderRead& read, std::size_t steps);
-    ReadPtr NextWithWork();
+    // Judges the requests made in turn so far; true when they were slow.
+    bool RequestsTurnedSlow(std::chrono::steady_clock::duration lastStep, std::size_t entries);
+    // Waits until the workers have read the folder, or the wait check throws.
+    void WaitFor(FolderRead& read);
+    ReadPtr AfterShortage(const PendingFolder& folder, ReadPtr read);
 
-    FileFilter wantsFacts_;
-    std::size_t workerCount_;
-    std::vector<std::thread> workers_;
+    std::shared_ptr<ReadAheadPool> pool_;
+    std::vector<pthread_t> workers_;
+    WaitCheck waitCheck_;
 
     // Walk side only.
     bool readingAhead_;
     std::unordered_map<std::string, ReadPtr> asked_;
+    std::size_t foldersTakenAhead_ = 0;
     // The requests made in turn since the last judgement, the time they took
     // and the thread's count of sleeps before them.
     std::size_t requestsInTurn_ = 0;
     std::chrono::steady_clock::duration timeInTurn_{};
     long switchesAtStart_ = 0;
-
-    // Shared with the workers, under mutex_: the folders with work still to
-    // hand out, most urgent first.
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<ReadPtr> queue_;
-    bool stop_ = false;
-    std::atomic<bool> stopping_{false};
+    long switchesAtFolder_ = 0;
 };
 
 } // namespace quillrow::listing

@@ -1,8 +1,8 @@
 #include "listing/ListingJob.h"
 
-#include "listing/Cancel.h"
 #include "listing/EntryFilter.h"
 #include "listing/FileLine.h"
+#include "listing/FolderReadAhead.h"
 #include "listing/FolderTotals.h"
 #include "listing/ListEntry.h"
 #include "listing/ListText.h"
@@ -10,24 +10,33 @@
 #include "listing/ShortenPath.h"
 #include "listing/TreeWalk.h"
 #include "platform/CodePage.h"
-#include "platform/ResourceFailures.h"
 
+#include <cerrno>
 #include <ctime>
 #include <string_view>
+#include <system_error>
 
 namespace quillrow::listing {
 namespace {
 
 constexpr FontStyle kRegular9{9, false};
 constexpr FontStyle kBold12{12, true};
+// While the walk waits for the file system, the window's events are let
+// through this often.
+constexpr auto kEventsWhileReading = std::chrono::milliseconds(50);
+
+// Thrown out of the file system requests when the run is to stop there.
+struct RunStopped {};
 
 } // namespace
 
-ListingJob::ListingJob(std::string startFolder, ListingOptions options, ListingHosts hosts)
+ListingJob::ListingJob(std::string startFolder, ListingOptions options, ListingHosts hosts,
+                       RunControl& control)
     : startNative_(std::move(startFolder)),
       startText_(platform::NameToCp932(startNative_)),
       options_(std::move(options)),
-      hosts_(hosts)
+      hosts_(hosts),
+      control_(control)
 {
 }
 
@@ -43,12 +52,20 @@ bool ListingJob::Run()
             if (WalkStartFolder() && WalkSubfolders())
                 Output();
         }
+    } catch (const RunStopped&) {
+        // The stop was asked and confirmed inside a request: finished below.
+    } catch (const std::system_error& error) {
+        // Ctrl+C may also cut short the request the job's thread was in.
+        if (error.code().value() != EINTR || !control_.StopRequested()) {
+            Finish();
+            throw;
+        }
     } catch (...) {
         Finish();
         throw;
     }
     Finish();
-    return !CancelRequested.load();
+    return !control_.StopRequested();
 }
 
 void ListingJob::Events()
@@ -56,10 +73,24 @@ void ListingJob::Events()
     hosts_.Events.ProcessEvents();
 }
 
+void ListingJob::WhileReading()
+{
+    if (walking_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastEvents_ >= kEventsWhileReading) {
+            lastEvents_ = now;
+            Events();
+        }
+    }
+    if (CheckCancel(control_, hosts_.Prompts))
+        throw RunStopped{};
+}
+
 void ListingJob::Start()
 {
-    platform::TakeResourceFailure(); // only this run's shortages count
+    control_.StartRun(); // only this run's failures count
     resourceFailure_ = 0;
+    walking_ = false;
     hosts_.Text.Clear();
     state_ = std::make_unique<ListingState>();
     state_->FolderCount = 0;
@@ -79,7 +110,12 @@ bool ListingJob::Census()
 {
     hosts_.Progress.SetStatusText(texts::kStatusCounting);
     Events();
-    if (CountTree(startNative_, *state_))
+    FolderReadAhead readAhead(nullptr);
+    // The census has no check points of its own: a stop (Ctrl+C; the window
+    // lets no events through here) is looked at while it waits for slow
+    // requests.
+    readAhead.SetWaitCheck([this] { WhileReading(); });
+    if (CountTree(startNative_, *state_, control_, readAhead))
         return true;
     hosts_.Prompts.ShowNotice(texts::kEmptyStartFolder);
     hosts_.Text.ClearModified();
@@ -105,6 +141,10 @@ void ListingJob::PrepareWalk()
     state_->FolderFileNames.clear();
     state_->FolderEntries.clear();
     state_->OutputLines.clear();
+    state_->ReadAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options_));
+    state_->ReadAhead->SetWaitCheck([this] { WhileReading(); });
+    walking_ = true;
+    lastEvents_ = std::chrono::steady_clock::now();
 }
 
 void ListingJob::ScanOne(const PendingFolder& folder)
@@ -112,7 +152,7 @@ void ListingJob::ScanOne(const PendingFolder& folder)
     auto& progress = hosts_.Progress;
     const FolderSelection& selection = *selection_;
     ScanFolder(
-        folder, *state_, options_, *layout_,
+        folder, *state_, control_, options_, *layout_,
         [&selection](std::string_view name) { return selection.IsFolderSelected(name); },
         [&progress](std::string_view path) {
             progress.SetFolderText(ShortenPath(path, kFolderLabelLength));
@@ -146,7 +186,7 @@ bool ListingJob::WalkStartFolder()
             ++rootCount_;
         }
         Events();
-        if (CheckCancel(hosts_.Prompts))
+        if (CheckCancel(control_, hosts_.Prompts))
             return false;
     } while (static_cast<std::size_t>(rootCount_) != state.FolderLines.size());
     return true;
@@ -249,14 +289,14 @@ bool ListingJob::WalkSubfolders()
             ++subfolderCount_;
             progress.SetProgressPosition(subfolderCount_);
             Events();
-            if (CheckCancel(hosts_.Prompts))
+            if (CheckCancel(control_, hosts_.Prompts))
                 return false;
         }
         state.FolderLines.clear();
         state.FolderFileNames.clear();
         state.FolderEntries.clear();
         Events();
-        if (CheckCancel(hosts_.Prompts))
+        if (CheckCancel(control_, hosts_.Prompts))
             return false;
     }
     if (walked)
@@ -290,7 +330,7 @@ bool ListingJob::Output()
             text.AppendLine(lines[k]);
             progress.SetProgressPosition(static_cast<std::int64_t>(k));
             Events();
-            if (CheckCancel(hosts_.Prompts))
+            if (CheckCancel(control_, hosts_.Prompts))
                 return false;
         }
     } else {
@@ -306,11 +346,12 @@ bool ListingJob::Output()
 
 void ListingJob::Finish()
 {
-    resourceFailure_ = platform::TakeResourceFailure();
+    walking_ = false;
+    resourceFailure_ = control_.ResourceFailure();
     state_.reset();
     selection_.reset();
     auto& progress = hosts_.Progress;
-    if (CancelRequested.load()) {
+    if (control_.StopRequested()) {
         progress.SetLabelsVisible(false);
         progress.SetPanelFont(kBold12);
         progress.SetButtonFont(kRegular9);

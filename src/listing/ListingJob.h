@@ -9,7 +9,9 @@
 #include "listing/Hosts.h"
 #include "listing/ListingOptions.h"
 #include "listing/ListingState.h"
+#include "listing/RunControl.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,13 +26,16 @@ struct ListEntry;
 
 class ListingJob {
 public:
-    // startFolder: the native path as the folder tree shows it.
-    ListingJob(std::string startFolder, ListingOptions options, ListingHosts hosts);
+    // startFolder: the native path as the folder tree shows it. control:
+    // the run's stop request and account of failures, which outlives the job.
+    ListingJob(std::string startFolder, ListingOptions options, ListingHosts hosts,
+               RunControl& control);
     ~ListingJob();
 
     // Runs the job to its end. True when it completed; false when it was
-    // stopped (CancelRequested is then still set). An error from a host is
-    // passed on after the finish has been shown.
+    // stopped (the stop request is then still set). An error from a host, or
+    // a start folder that cannot be read (std::system_error), is passed on
+    // after the finish has been shown.
     bool Run();
 
     // After Run(): the errno (EMFILE, ENFILE, ENOMEM) of the first folder or
@@ -54,11 +59,17 @@ private:
     void Emit(const ListEntry& entry);
     void AddTotalsToLines();
     void Events();
+    // Between the file system requests of the census and the walk: the stop
+    // check, and in the walk now and then the window's events.
+    void WhileReading();
 
     std::string startNative_;
     std::string startText_;
     ListingOptions options_;
     ListingHosts hosts_;
+    RunControl& control_;
+    bool walking_ = false;
+    std::chrono::steady_clock::time_point lastEvents_;
     std::unique_ptr<LineLayout> layout_;
     std::unique_ptr<ListingState> state_;
     std::unique_ptr<FolderSelection> selection_;

@@ -38,6 +38,10 @@ struct ListingOptions {
     bool PdfAfterList = false;
     bool FilterByExtension = false;
     std::string Extension = "exe";
+    // The extensions as typed (UTF-8), kept when one of their characters has
+    // no code page 932 form: names are then matched against these character
+    // by character, since in Extension such a character became '?'.
+    std::string ExtensionText;
     ListEncoding Encoding = ListEncoding::ShiftJis;
     // Files of each folder in the order folders are compared, rather than
     // the order the file system gives.

@@ -12,9 +12,10 @@
 #include "platform/Wildcard.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <numeric>
+#include <system_error>
 
 namespace quillrow::listing {
 namespace {
@@ -22,47 +23,49 @@ namespace {
 using platform::EntryKind;
 using platform::Folder;
 
-// Open folders kept for opening their children relative to them. Bounded so
-// that a very deep or very wide tree cannot use up the descriptors; beyond
-// the bound, folders are opened by path (piece by piece when it is longer
-// than the system takes in one call). A folder may be let go on a worker of
-// the read-ahead, hence the atomic count.
-constexpr std::size_t kMaxHeldFolders = 256;
-std::atomic<std::size_t> gHeldFolders{0};
-
-bool CanHoldFolder()
-{
-    return gHeldFolders.load() < kMaxHeldFolders;
-}
-
-std::shared_ptr<const Folder> HoldFolder(Folder&& folder)
-{
-    ++gHeldFolders;
-    return std::shared_ptr<const Folder>(new Folder(std::move(folder)), [](const Folder* held) {
-        --gHeldFolders;
-        delete held;
-    });
-}
-
 // Hands out the open folder for the children found in it, holding it open
-// from the first child on while the bound allows.
+// from the first child on while the run's bound allows; beyond the bound,
+// folders are opened by path (piece by piece when it is longer than the
+// system takes in one call).
 class ParentHandle {
 public:
-    explicit ParentHandle(Folder& folder) : folder_(folder) {}
+    ParentHandle(Folder& folder, RunControl& control) : folder_(folder), control_(control) {}
 
     const std::shared_ptr<const Folder>& ForChild()
     {
-        if (!held_ && !given_ && CanHoldFolder())
-            held_ = HoldFolder(std::move(folder_));
+        if (!held_ && !given_ && control_.CanHoldFolder())
+            held_ = control_.HoldFolder(std::move(folder_));
         given_ = true;
         return held_;
     }
 
 private:
     Folder& folder_;
+    RunControl& control_;
     std::shared_ptr<const Folder> held_;
     bool given_ = false;
 };
+
+bool IsShortage(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
+// A request the file system refused: a shortage of the program's own is
+// the run's to report; anything else, the folder's or file's.
+void NoteFailure(RunControl& control, std::string path, int error, bool isFolder)
+{
+    if (IsShortage(error))
+        control.NoteResourceFailure(error);
+    else
+        control.NoteUnreadable(std::move(path), error, isFolder);
+}
+
+// The error of a folder that could not be opened or read whole, or 0.
+int FailureOf(const FolderRead& read)
+{
+    return read.Opened.IsOpen() ? read.ReadError : read.Opened.Error();
+}
 
 PendingFolder ChildOf(const PendingFolder& parent, std::string_view nativeName,
                       std::string_view name, std::shared_ptr<const Folder> held)
@@ -197,14 +200,21 @@ PendingFolder StartFolder(std::string_view nativePath)
     return start;
 }
 
-void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, ListingState& state,
-                 FolderReadAhead& readAhead)
+namespace {
+
+// One census step: the subfolders of the folder go to the back of the queue
+// and to state.SubfolderNames, its files are counted. Only shortages are
+// noted: what cannot be read is the walk's to report, since it alone knows
+// which folders are listed.
+void CountFolder(const PendingFolder& folder, const std::shared_ptr<FolderRead>& read,
+                 std::deque<PendingFolder>& queue, ListingState& state, RunControl& control)
 {
-    const auto read = readAhead.Take(folder);
+    if (const int error = FailureOf(*read); IsShortage(error))
+        control.NoteResourceFailure(error);
     if (!read->Opened.IsOpen())
         return;
     const int fd = read->Opened.Fd();
-    ParentHandle parent(read->Opened);
+    ParentHandle parent(read->Opened, control);
     for (const auto& entry : read->Entries) {
         const std::string_view name = read->Name(entry);
         switch (KindOf(fd, name, entry)) {
@@ -218,12 +228,26 @@ void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, 
     }
 }
 
-bool CountTree(std::string_view startFolder, ListingState& state)
+} // namespace
+
+bool CountTree(std::string_view startFolder, ListingState& state, RunControl& control)
 {
     FolderReadAhead readAhead(nullptr);
+    return CountTree(startFolder, state, control, readAhead);
+}
+
+bool CountTree(std::string_view startFolder, ListingState& state, RunControl& control,
+               FolderReadAhead& readAhead)
+{
     std::deque<PendingFolder> queue;
     state.CensusFileCount = 0;
-    CountFolder(StartFolder(startFolder), queue, state, readAhead);
+    const PendingFolder start = StartFolder(startFolder);
+    // The start folder's own failure is the run's: a folder that could not
+    // be read is no empty folder.
+    const auto read = readAhead.Take(start);
+    if (const int error = FailureOf(*read); error != 0 && read->Entries.empty())
+        throw std::system_error(error, std::generic_category(), std::string(startFolder));
+    CountFolder(start, read, queue, state, control);
     if (state.CensusFileCount == 0 && queue.empty())
         return false;
     state.FolderCount = 1;
@@ -235,16 +259,16 @@ bool CountTree(std::string_view startFolder, ListingState& state)
                 next.push_back(&queue[i]);
             readAhead.Ask(next);
         }
-        CountFolder(queue.front(), queue, state, readAhead);
+        CountFolder(queue.front(), readAhead.Take(queue.front()), queue, state, control);
         queue.pop_front();
         ++state.FolderCount;
     }
     return true;
 }
 
-void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingOptions& options,
-                const LineLayout& layout, const FolderPredicate& isFolderSelected,
-                const FolderProgress& progress)
+void ScanFolder(const PendingFolder& folder, ListingState& state, RunControl& control,
+                const ListingOptions& options, const LineLayout& layout,
+                const FolderPredicate& isFolderSelected, const FolderProgress& progress)
 {
     if (progress)
         progress(folder.Path);
@@ -254,9 +278,11 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
     if (!state.ReadAhead)
         state.ReadAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options));
     const auto read = state.ReadAhead->Take(folder);
+    if (const int error = FailureOf(*read); error != 0)
+        NoteFailure(control, folder.NativePath, error, true);
     if (read->Opened.IsOpen()) {
         const int fd = read->Opened.Fd();
-        ParentHandle parent(read->Opened);
+        ParentHandle parent(read->Opened, control);
         const std::string unavailable = ListTextOf(texts::kDateUnavailable, options.Encoding);
         DateTexts dates(unavailable);
         FolderFiles files(state, options);
@@ -279,7 +305,12 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
             const platform::FileFacts facts =
                 entry.FactsRead ? entry.Facts
                                 : platform::ReadFileFacts(fd, nativeName.data(), entry.Type);
-            if (facts.Gone || !filter.FactsPass(facts))
+            if (facts.Gone)
+                continue;
+            if (facts.Error != 0)
+                NoteFailure(control, platform::ChildPath(folder.NativePath, nativeName),
+                            facts.Error, false);
+            if (!filter.FactsPass(facts))
                 continue;
             const bool utf8 = options.Encoding == ListEncoding::Utf8;
             const std::string utf8Name = utf8 ? platform::NameToUtf8(nativeName) : std::string();

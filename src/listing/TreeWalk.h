@@ -6,6 +6,7 @@
 #include "listing/FileLine.h"
 #include "listing/ListingOptions.h"
 #include "listing/ListingState.h"
+#include "listing/RunControl.h"
 
 #include <deque>
 #include <functional>
@@ -25,24 +26,24 @@ using FolderProgress = std::function<void(std::string_view path)>;
 // folder, ready to be counted or scanned.
 PendingFolder StartFolder(std::string_view nativePath);
 
-// One census step: the subfolders of the folder go to the back of the queue
-// and to state.SubfolderNames, its files are counted. The folder is taken
-// from the read-ahead, which reads the folders of the queue ahead.
-void CountFolder(const PendingFolder& folder, std::deque<PendingFolder>& queue, ListingState& state,
-                 FolderReadAhead& readAhead);
-
 // The census of the tree below the start folder, breadth first. Fills
 // SubfolderNames, FolderCount and CensusFileCount. False when the start
-// folder holds no file and no folder at all.
-bool CountTree(std::string_view startFolder, ListingState& state);
+// folder holds no file and no folder at all; a start folder that cannot be
+// read throws std::system_error naming it. The folders are taken from the
+// read-ahead, which reads those of the queue ahead (the second form takes
+// one made by the caller); its wait check is called between the requests.
+bool CountTree(std::string_view startFolder, ListingState& state, RunControl& control);
+bool CountTree(std::string_view startFolder, ListingState& state, RunControl& control,
+               FolderReadAhead& readAhead);
 
 // Lists one folder: its file lines go to FolderLines (and the names to
 // FolderFileNames), its selected subfolders to PendingFolders, which is put
 // in order at the end. The folders that come next in PendingFolders are then
-// read ahead (state.ReadAhead, made by the first scan of the run).
-void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingOptions& options,
-                const LineLayout& layout, const FolderPredicate& isFolderSelected,
-                const FolderProgress& progress);
+// read ahead (state.ReadAhead, made by the first scan of the run unless the
+// caller made it). What cannot be read is noted in the run control.
+void ScanFolder(const PendingFolder& folder, ListingState& state, RunControl& control,
+                const ListingOptions& options, const LineLayout& layout,
+                const FolderPredicate& isFolderSelected, const FolderProgress& progress);
 
 // The files whose facts (size and date) the listing scan needs, by native
 // name: all of them, or those that pass the extension filter.

@@ -1,7 +1,5 @@
 #include "platform/Directory.h"
 
-#include "platform/ResourceFailures.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -31,17 +29,21 @@ EntryType TypeOf(unsigned char dType)
     }
 }
 
-// Last-write time of the file opened at folderFd/name, or false.
-bool ModifiedByOpening(int folderFd, const char* name, int extraFlags, struct stat& opened)
+// Last-write time of the file opened at folderFd/name, or the errno of the
+// failure.
+int ModifiedByOpening(int folderFd, const char* name, int extraFlags, struct stat& opened)
 {
     const int fd = ::openat(folderFd, name, kFileFlags | extraFlags);
-    if (fd < 0) {
-        NoteResourceFailure(errno);
-        return false;
-    }
-    const bool ok = ::fstat(fd, &opened) == 0;
+    if (fd < 0)
+        return errno;
+    const int error = ::fstat(fd, &opened) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    return error;
+}
+
+FileFacts Undated(std::int64_t size, int error)
+{
+    return FileFacts{false, size, false, 0, error};
 }
 
 FileFacts Dated(std::int64_t size, const struct stat& st)
@@ -56,13 +58,15 @@ FileFacts Dated(std::int64_t size, const struct stat& st)
 FileFacts LinkFacts(int folderFd, const char* name, std::int64_t ownSize)
 {
     struct stat target {};
-    if (::fstatat(folderFd, name, &target, 0) != 0 || S_ISSOCK(target.st_mode))
-        return FileFacts{false, ownSize, false, 0};
+    if (::fstatat(folderFd, name, &target, 0) != 0)
+        return Undated(ownSize, errno == ENOENT ? 0 : errno); // a dangling link is no failure
+    if (S_ISSOCK(target.st_mode))
+        return Undated(ownSize, 0);
     if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
         return Dated(ownSize, target);
     struct stat opened {};
-    if (!ModifiedByOpening(folderFd, name, 0, opened))
-        return FileFacts{false, ownSize, false, 0};
+    if (const int error = ModifiedByOpening(folderFd, name, 0, opened); error != 0)
+        return Undated(ownSize, error);
     return Dated(ownSize, opened);
 }
 
@@ -70,25 +74,21 @@ FileFacts FactsFromEntry(int folderFd, const char* name)
 {
     struct stat own {};
     if (::fstatat(folderFd, name, &own, AT_SYMLINK_NOFOLLOW) != 0)
-        return FileFacts{errno == ENOENT, 0, false, 0};
+        return errno == ENOENT ? FileFacts{true, 0, false, 0} : Undated(0, errno);
     const std::int64_t size = own.st_size;
     if (S_ISLNK(own.st_mode))
         return LinkFacts(folderFd, name, size);
     if (!S_ISREG(own.st_mode))
         return Dated(size, own);
     struct stat opened {};
-    if (!ModifiedByOpening(folderFd, name, O_NOFOLLOW, opened))
-        return FileFacts{false, size, false, 0};
+    if (const int error = ModifiedByOpening(folderFd, name, O_NOFOLLOW, opened); error != 0)
+        return Undated(size, error);
     return Dated(size, opened);
 }
 
 } // namespace
 
-Folder::Folder(int fd, int error) : fd_(fd), error_(error)
-{
-    if (fd < 0)
-        NoteResourceFailure(error);
-}
+Folder::Folder(int fd, int error) : fd_(fd), error_(error) {}
 
 Folder::~Folder()
 {
@@ -161,7 +161,7 @@ bool EntryReader::Fill()
     const ssize_t got = ::getdents64(fd_, buffer_.get(), kBufferSize);
     if (got <= 0) {
         if (got < 0)
-            NoteResourceFailure(errno);
+            error_ = errno;
         done_ = true;
         return false;
     }
@@ -222,8 +222,6 @@ FileFacts ReadFileFacts(int folderFd, const char* name, EntryType type)
                 return Dated(opened.st_size, opened);
         } else if (errno == ENOENT) {
             return FileFacts{true, 0, false, 0};
-        } else {
-            NoteResourceFailure(errno);
         }
     }
     return FactsFromEntry(folderFd, name);

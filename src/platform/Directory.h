@@ -37,7 +37,7 @@ public:
     int Error() const { return error_; }
 
 private:
-    Folder(int fd, int error); // notes a failure to open that a shortage caused
+    Folder(int fd, int error);
     int fd_ = -1;
     int error_ = 0;
 };
@@ -60,6 +60,8 @@ public:
     EntryReader& operator=(const EntryReader&) = delete;
 
     bool Next(DirEntry& entry);
+    // The errno of a read that failed (the entries before it were given), or 0.
+    int Error() const { return error_; }
 
 private:
     bool Fill();
@@ -69,6 +71,7 @@ private:
     long length_ = 0;
     long offset_ = 0;
     bool done_ = false;
+    int error_ = 0;
 };
 
 // Whether an entry is a folder to walk into or a file to list. Links, devices,
@@ -101,6 +104,9 @@ struct FileFacts {
     std::int64_t Size = 0;
     bool HasDate = false;
     std::time_t Modified = 0;
+    // Without a date: the errno of the request that failed, or 0 (a link
+    // that leads nowhere or to a socket has no date, and that is no failure).
+    int Error = 0;
 };
 FileFacts ReadFileFacts(int folderFd, const char* name, EntryType type);
 

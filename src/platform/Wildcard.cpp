@@ -15,17 +15,32 @@ bool SameChar(std::string_view a, std::size_t aPos, std::size_t aLen, std::strin
     return a.substr(aPos, aLen) == b.substr(bPos, bLen);
 }
 
-} // namespace
+// The length of the UTF-8 sequence at pos; 1 for a byte that starts none.
+std::size_t Utf8LengthAt(std::string_view text, std::size_t pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                              : 1;
+    if (pos + length > text.size())
+        return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
+}
 
-bool WildcardMatch(std::string_view pattern, std::string_view name)
+// Greedy match with backtracking to the last '*': linear in practice and
+// never worse than pattern length times name length.
+template <typename CharLength>
+bool Match(std::string_view pattern, std::string_view name, CharLength charLengthAt)
 {
     if (pattern == "*.*")
         return true;
     if (pattern == "*.")
         return name.find('.') == std::string_view::npos;
-
-    // Greedy match with backtracking to the last '*': linear in practice and
-    // never worse than pattern length times name length.
     constexpr auto kNone = std::string_view::npos;
     std::size_t p = 0, n = 0;
     std::size_t starP = kNone, starN = 0;
@@ -36,8 +51,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name)
             continue;
         }
         if (p < pattern.size()) {
-            const std::size_t pLen = CharLengthAt(pattern, p);
-            const std::size_t nLen = CharLengthAt(name, n);
+            const std::size_t pLen = charLengthAt(pattern, p);
+            const std::size_t nLen = charLengthAt(name, n);
             if ((pattern[p] == '?' && pLen == 1) || SameChar(pattern, p, pLen, name, n, nLen)) {
                 p += pLen;
                 n += nLen;
@@ -46,13 +61,26 @@ bool WildcardMatch(std::string_view pattern, std::string_view name)
         }
         if (starP == kNone)
             return false;
-        starN += CharLengthAt(name, starN);
+        starN += charLengthAt(name, starN);
         n = starN;
         p = starP;
     }
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
+}
+
+} // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name)
+{
+    return Match(pattern, name,
+                 [](std::string_view text, std::size_t pos) { return CharLengthAt(text, pos); });
+}
+
+bool Utf8WildcardMatch(std::string_view pattern, std::string_view name)
+{
+    return Match(pattern, name, Utf8LengthAt);
 }
 
 } // namespace quillrow::platform

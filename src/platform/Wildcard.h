@@ -11,4 +11,9 @@ namespace quillrow::platform {
 // "*.*" matches every name, and "*." matches the names that hold no dot.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
+// The same for UTF-8 text: a character is a UTF-8 sequence (a byte that
+// starts none is one character of its own), so that every character, also
+// one without a code page 932 form, matches only itself.
+bool Utf8WildcardMatch(std::string_view pattern, std::string_view name);
+
 } // namespace quillrow::platform

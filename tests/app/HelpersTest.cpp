@@ -5,12 +5,16 @@
 #include "app/Dialogs.h"
 #include "app/DocumentLineSource.h"
 #include "app/FolderTree.h"
+#include "app/UnreadableNoticeDialog.h"
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"
 
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <sys/stat.h>
 
 using namespace quillrow;
@@ -21,6 +25,33 @@ class HelpersTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { PrepareTests(); }
+
+    // The notice names the first few; "詳細" shows every one, copyable.
+    void unreadableNoticeShowsAllOnRequest()
+    {
+        listing::UnreadableReport report;
+        for (int i = 0; i < 8; ++i)
+            report.Entries.push_back({"/share/d" + std::to_string(i), EACCES, i != 7});
+        report.Folders = 7;
+        report.Files = 1;
+        app::UnreadableNoticeDialog notice(report);
+        const QString summary = Child<QLabel>(notice, "unreadableSummary")->text();
+        QVERIFY2(summary.startsWith(QStringLiteral("読み取れなかったフォルダ 7 個、ファイル 1 個")),
+                 qPrintable(summary));
+        QVERIFY(summary.contains(QStringLiteral("/share/d0/: Permission denied")));
+        QVERIFY(!summary.contains(QStringLiteral("/share/d7")));
+        QVERIFY(summary.contains(QStringLiteral("ほか 3 件")));
+        auto* details = Child<QPlainTextEdit>(notice, "unreadableDetails");
+        QVERIFY(details->isHidden());
+        auto* button = Child<QPushButton>(notice, "unreadableDetailsButton");
+        QCOMPARE(button->text(), QStringLiteral("詳細"));
+        button->click();
+        QVERIFY(!details->isHidden());
+        QVERIFY(details->isReadOnly());
+        QCOMPARE(details->toPlainText().count(QLatin1Char('\n')), 8);
+        QVERIFY(details->toPlainText().endsWith(QStringLiteral("/share/d7: Permission denied\n")));
+        QCOMPARE(details->textCursor().selectedText().size(), details->toPlainText().size());
+    }
 
     // What program start fills before any window, held until the end.
     void pdfWriterRegistration()

@@ -123,3 +123,34 @@ TEST_F(CliFiltersTest, HeaderNamesTheFilters)
 }
 
 } // namespace
+
+// An extension is matched by characters: one without a Shift-JIS form
+// matches only itself, never any character as '?' does.
+TEST_F(CliFiltersTest, ExtensionsMatchByCharacters)
+{
+    TempTree names;
+    for (const char* name : {"a.😀", "b.x", "f.🙂", "d.鷗", "e.欧", "g.txt", "h.t😀t"})
+        names.File(std::string("N/") + name);
+    root = names / "N";
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {{"--ext", "😀"}, {"a.😀"}},
+        {{"--ext", "txt", "--ext", "😀"}, {"a.😀", "g.txt"}},
+        {{"--ext", "😀", "--ext", "TXT"}, {"a.😀", "g.txt"}},
+        {{"--ext", "t?t"}, {"g.txt", "h.t😀t"}}, // a typed '?' stays a wildcard
+        {{"--ext", "?"}, {"a.😀", "b.x", "d.鷗", "e.欧", "f.🙂"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& name : c.listed)
+            expected.push_back(root + "/" + name);
+        for (const char* encoding : {"cp932", "utf-8"}) {
+            std::vector<std::string> options = c.options;
+            options.insert(options.end(), {"--encoding", encoding});
+            EXPECT_EQ(Listed(options), expected) << c.options[1] << " " << encoding;
+        }
+    }
+}

@@ -49,9 +49,9 @@ protected:
     bool Run(JobRig& rig, EntrySink* sink, ListingOptions options = {})
     {
         options.SortFiles = true;
-        CancelRequested.store(false);
         ListingJob job(root, options,
-                       {rig.progress, rig.text, rig.prompts, rig.chooser, rig.events, sink});
+                       {rig.progress, rig.text, rig.prompts, rig.chooser, rig.events, sink},
+                       rig.control);
         return job.Run();
     }
 
@@ -116,9 +116,9 @@ TEST_F(EntriesTest, StoppedRunHasNoEnd)
 {
     JobRig rig;
     Recorder recorder;
-    rig.events.onEvent = [](int count) {
+    rig.events.onEvent = [&rig](int count) {
         if (count == 3)
-            CancelRequested.store(true);
+            rig.control.RequestStop();
     };
     EXPECT_FALSE(Run(rig, &recorder));
     ASSERT_FALSE(recorder.seen.empty());

@@ -2,11 +2,11 @@
 
 // Recording stand-ins for the windows around a listing run.
 
-#include "listing/Cancel.h"
 #include "listing/FolderSelection.h"
 #include "listing/Hosts.h"
 #include "listing/LineList.h"
 #include "listing/ListingJob.h"
+#include "listing/RunControl.h"
 
 #include <functional>
 #include <stdexcept>
@@ -106,11 +106,13 @@ struct JobRig {
     FakePrompter prompts;
     FakeChooser chooser;
     FakeEvents events;
+    listing::RunControl control;
 
     bool Run(const std::string& folder, const listing::ListingOptions& options = {})
     {
-        listing::CancelRequested.store(false);
-        listing::ListingJob job(folder, options, {progress, text, prompts, chooser, events});
+        control.ClearStop();
+        listing::ListingJob job(folder, options, {progress, text, prompts, chooser, events},
+                                control);
         return job.Run();
     }
 };

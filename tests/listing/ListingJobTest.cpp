@@ -38,7 +38,6 @@ void Add(std::vector<std::string>& to, const std::vector<std::string>& more)
 class ListingJobTest : public ::testing::Test {
 protected:
     void SetUp() override { UseUtc(); }
-    void TearDown() override { CancelRequested.store(false); }
 
     // Start folder R with subfolders A and B, where A holds X.
     void SmallTree()
@@ -114,16 +113,16 @@ TEST_F(ListingJobTest, EmptyStartFolderEndsCompleteWithNothingListed)
 TEST_F(ListingJobTest, StopDuringWalkLeavesTextViewEmpty)
 {
     SmallTree();
-    rig.events.onEvent = [](int count) {
+    rig.events.onEvent = [this](int count) {
         if (count == 3) // after the first root file line
-            CancelRequested.store(true);
+            rig.control.RequestStop();
     };
     EXPECT_FALSE(rig.Run(tree / "R"));
     EXPECT_TRUE(rig.text.lines.empty());
     EXPECT_EQ(rig.text.fileCount, "7");
     EXPECT_EQ(rig.text.folderCount, "8");
     EXPECT_EQ(rig.prompts.questions, std::vector<std::string>{std::string(texts::kStopQuestion)});
-    EXPECT_TRUE(CancelRequested.load());
+    EXPECT_TRUE(rig.control.StopRequested());
     EXPECT_EQ(rig.progress.status, texts::kStatusIncomplete);
     EXPECT_EQ(rig.progress.panel, texts::kPanelIncomplete);
     EXPECT_EQ(rig.progress.button, texts::kButtonDone);
@@ -133,7 +132,7 @@ TEST_F(ListingJobTest, StopDuringWalkLeavesTextViewEmpty)
 TEST_F(ListingJobTest, StopPressedDuringCensusIsAskedAtTheFirstCheckPoint)
 {
     SmallTree();
-    rig.chooser.choose = [](FolderSelection&) { CancelRequested.store(true); };
+    rig.chooser.choose = [this](FolderSelection&) { rig.control.RequestStop(); };
     EXPECT_FALSE(rig.Run(tree / "R"));
     EXPECT_EQ(rig.prompts.questions.size(), 1u);
     EXPECT_EQ(rig.events.count, 3); // census, walk start, first root line
@@ -143,9 +142,9 @@ TEST_F(ListingJobTest, StopPressedDuringCensusIsAskedAtTheFirstCheckPoint)
 TEST_F(ListingJobTest, StopDuringLineByLineOutputKeepsLinesWritten)
 {
     SmallTree();
-    rig.text.afterAppend = [](std::size_t count) {
+    rig.text.afterAppend = [this](std::size_t count) {
         if (count == 3)
-            CancelRequested.store(true);
+            rig.control.RequestStop();
     };
     EXPECT_FALSE(rig.Run(tree / "R"));
     const auto all = SmallTreeLines();
@@ -158,13 +157,13 @@ TEST_F(ListingJobTest, CancelAnsweredGoesOn)
 {
     SmallTree();
     rig.prompts.answerOk = false;
-    rig.events.onEvent = [](int count) {
+    rig.events.onEvent = [this](int count) {
         if (count == 5)
-            CancelRequested.store(true);
+            rig.control.RequestStop();
     };
     EXPECT_TRUE(rig.Run(tree / "R"));
     EXPECT_EQ(rig.prompts.questions.size(), 1u);
-    EXPECT_FALSE(CancelRequested.load());
+    EXPECT_FALSE(rig.control.StopRequested());
     EXPECT_EQ(rig.text.lines, SmallTreeLines());
     EXPECT_EQ(rig.progress.panel, texts::kPanelComplete);
 }

@@ -5,7 +5,9 @@
 #include "listing/TreeWalk.h"
 #include "support/TempTree.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace quillrow::listing;
@@ -23,16 +25,18 @@ bool AllFiles(std::string_view)
 // The listing walk as the job runs it, without windows: the header aside,
 // every line of the list.
 std::vector<std::string> WalkLines(const std::string& root, const ListingOptions& options,
-                                   std::shared_ptr<FolderReadAhead> readAhead)
+                                   std::shared_ptr<FolderReadAhead> readAhead,
+                                   int* shortage = nullptr)
 {
     ListingState state;
+    RunControl control;
     state.ReadAhead = std::move(readAhead);
     const LineLayout layout(options);
     const FolderPredicate everyFolder = [](std::string_view) { return true; };
     std::vector<std::string> lines;
     auto take = [&](const PendingFolder& folder, bool withFolderLine) {
         state.FolderLines.clear();
-        ScanFolder(folder, state, options, layout, everyFolder, nullptr);
+        ScanFolder(folder, state, control, options, layout, everyFolder, nullptr);
         if (withFolderLine && !state.FolderLines.empty())
             lines.push_back(folder.Path);
         for (std::size_t i = 0; i < state.FolderLines.size(); ++i)
@@ -41,6 +45,8 @@ std::vector<std::string> WalkLines(const std::string& root, const ListingOptions
     take(StartFolder(root), false);
     while (!state.PendingFolders.empty())
         take(state.PendingFolders.TakeFront(), true);
+    if (shortage)
+        *shortage = control.ResourceFailure();
     return lines;
 }
 
@@ -94,16 +100,53 @@ TEST_F(ReadAheadTest, WalkGivesTheSameLinesAsReadingInTurn)
     }
 }
 
+// Workers that run short of descriptors leave their folders and files to the
+// walk, which reads them in turn: nothing is lost that reading in turn gets.
+TEST_F(ReadAheadTest, WorkersShortOfDescriptorsLoseNothing)
+{
+    ListingOptions options;
+    const auto inTurn =
+        WalkLines(tree / "R", options, std::make_shared<FolderReadAhead>(AllFiles, kNow, 0));
+    auto readAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options), kNow);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const auto open =
+        static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+    // Room for the walk's own folders held open, far from enough for 16
+    // workers with 32 folders asked for ahead.
+    struct rlimit tight = saved;
+    tight.rlim_cur = open + 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    int shortage = 0;
+    const auto ahead = WalkLines(tree / "R", options, readAhead, &shortage);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(ahead, inTurn);
+    EXPECT_EQ(shortage, 0);
+}
+
 TEST_F(ReadAheadTest, CensusCountsTheSameWithTheReadAhead)
 {
-    ListingState state;
-    ASSERT_TRUE(CountTree(tree / "R", state));
-    EXPECT_EQ(state.FolderCount, 1 + 12 + 144);
-    EXPECT_EQ(state.CensusFileCount, 12 + 132 * 9);
-    ASSERT_EQ(state.SubfolderNames.size(), 156u);
-    // Breadth first: the top folders come first, the lowest level last.
-    EXPECT_EQ(state.SubfolderNames.front().substr(0, 3), "top");
-    EXPECT_EQ(state.SubfolderNames.back().substr(1, 2), "ub");
+    RunControl control;
+    ListingState inTurn;
+    FolderReadAhead alone(nullptr, kNow, 0);
+    ASSERT_TRUE(CountTree(tree / "R", inTurn, control, alone));
+    EXPECT_EQ(alone.FoldersTakenAhead(), 0u);
+
+    ListingState ahead;
+    FolderReadAhead workers(nullptr, kNow);
+    ASSERT_TRUE(CountTree(tree / "R", ahead, control, workers));
+    // Every folder but the start folder was asked for before it was taken.
+    EXPECT_EQ(workers.FoldersTakenAhead(), 12u + 144u);
+    for (const ListingState* state : {&inTurn, &ahead}) {
+        EXPECT_EQ(state->FolderCount, 1 + 12 + 144);
+        EXPECT_EQ(state->CensusFileCount, 12 + 132 * 9);
+        ASSERT_EQ(state->SubfolderNames.size(), 156u);
+        // Breadth first: the top folders come first, the lowest level last.
+        EXPECT_EQ(state->SubfolderNames.front().substr(0, 3), "top");
+        EXPECT_EQ(state->SubfolderNames.back().substr(1, 2), "ub");
+    }
+    EXPECT_EQ(ahead.SubfolderNames, inTurn.SubfolderNames);
 }
 
 TEST_F(ReadAheadTest, FoldersAskedForAndNeverTakenAreDroppedOnStop)

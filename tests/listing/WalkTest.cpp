@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <system_error>
 
 using namespace quillrow::listing;
 using namespace quillrow::testing;
@@ -155,12 +156,24 @@ TEST_F(WalkTest, CensusCountsEverything)
     tree.Folder("R/C");
     tree.Link("R/L", "A");
     ListingState state;
-    ASSERT_TRUE(CountTree(tree / "R", state));
+    RunControl control;
+    ASSERT_TRUE(CountTree(tree / "R", state, control));
     EXPECT_EQ(state.CensusFileCount, 4); // the link counts as a file
     EXPECT_EQ(state.FolderCount, 4);
     EXPECT_EQ(state.SubfolderNames.size(), 3u);
     EXPECT_EQ(state.SubfolderNames.back(), "B"); // breadth first
 
+    // An empty folder holds nothing; one that cannot be read is an error
+    // that names it, never an empty folder.
+    tree.Folder("empty");
+    ListingState empty;
+    EXPECT_FALSE(CountTree(tree / "empty", empty, control));
     ListingState missing;
-    EXPECT_FALSE(CountTree(tree / "nothing-here", missing));
+    try {
+        CountTree(tree / "nothing-here", missing, control);
+        ADD_FAILURE() << "no error";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), ENOENT);
+        EXPECT_NE(std::string(error.what()).find(tree / "nothing-here"), std::string::npos);
+    }
 }

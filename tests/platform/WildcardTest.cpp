@@ -33,3 +33,28 @@ TEST(Wildcard, MatchesLikeAFolderEnumeration)
     for (const auto& c : cases)
         EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
 }
+
+TEST(Wildcard, Utf8TextMatchesByCharacters)
+{
+    using quillrow::platform::Utf8WildcardMatch;
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.😀", "a.😀", true},
+        {"*.😀", "a.🙂", false}, // no character stands for another
+        {"*.😀", "a.x", false},
+        {"*.?", "a.😀", true}, // '?' is one character, of any length in bytes
+        {"*.??", "a.😀", false},
+        {"*.TXT", "a.txt", true},
+        {"*.欧", "a.欧", true},
+        {"*.欧", "a.鷗", false},
+        {"*.\xFF", "a.\xFF", true},   // a byte that starts no character is one of its own
+        {"*.??", "a.\xF0\x9F", true}, // a cut sequence: two characters of one byte
+        {"*.?", "a.\xF0\x9F\x98", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}

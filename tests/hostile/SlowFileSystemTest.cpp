@@ -1,0 +1,257 @@
+// quillrow-cli on a file system that answers slowly, hangs or fails, as a
+// network share may: seen through a FUSE pass-through file system that waits
+// in every request and injects faults by name (see bench/listing/LatencyFs.cpp).
+// Skipped with a message where FUSE cannot be mounted.
+
+#include "support/Cli.h"
+#include "support/Command.h"
+#include "support/Files.h"
+#include "support/TempTree.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace quillrow::hostile {
+namespace {
+
+using namespace quillrow::testing;
+using Clock = std::chrono::steady_clock;
+
+// The source tree mounted through the faulting file system, each request
+// delayed by `delay`.
+class FaultMount {
+public:
+    FaultMount(const std::string& source, const std::string& point, std::chrono::microseconds delay)
+        : point_(point)
+    {
+#ifdef QUILLROW_FAULT_FS
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            why_ = "/dev/fuse cannot be used";
+            return;
+        }
+        ::mkdir(point.c_str(), 0755);
+        struct stat before {};
+        ::stat(point.c_str(), &before);
+        const std::string micros = std::to_string(delay.count());
+        const char* argv[] = {QUILLROW_FAULT_FS, source.c_str(), point.c_str(), micros.c_str(),
+                              nullptr};
+        if (::posix_spawn(&server_, QUILLROW_FAULT_FS, nullptr, nullptr,
+                          const_cast<char* const*>(argv), environ) != 0) {
+            why_ = "the file system cannot be started";
+            return;
+        }
+        for (int i = 0; i < 100; ++i) {
+            struct stat now {};
+            if (::stat(point.c_str(), &now) == 0 && now.st_dev != before.st_dev)
+                return;
+            if (::waitpid(server_, nullptr, WNOHANG) == server_) {
+                server_ = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        why_ = "FUSE cannot be mounted here";
+#else
+        (void)source;
+        (void)delay;
+        why_ = "the file system was not built (libfuse3 was not found)";
+#endif
+    }
+
+    ~FaultMount()
+    {
+        if (server_ <= 0)
+            return;
+        // Lazily, since a request may still hang in the server.
+        RunCommand("fusermount3 -u -z '" + point_ + "' 2>/dev/null");
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
+    }
+
+    // Empty when mounted.
+    const std::string& WhyNot() const
+    {
+        return why_;
+    }
+
+private:
+    std::string point_;
+    pid_t server_ = -1;
+    std::string why_;
+};
+
+class SlowFileSystemTest : public ::testing::Test {
+protected:
+    std::string Source(const std::string& relative = "") const
+    {
+        return tree / ("src/" + relative);
+    }
+    std::string Mounted(const std::string& relative = "") const
+    {
+        return tree / ("mnt/" + relative);
+    }
+
+    TempTree tree;
+};
+
+// Ctrl+C while the census or the walk waits for the file system: the run
+// ends with status 3 within a second and the old list stays.
+TEST_F(SlowFileSystemTest, InterruptIsAnsweredWithinASecondWhateverTheRequestsDo)
+{
+    for (int folder = 0; folder < 30; ++folder) {
+        for (int file = 0; file < 10; ++file)
+            tree.File("src/R/d" + std::to_string(folder) + "/f" + std::to_string(file));
+    }
+    tree.File("src/R/d3/slow@hang/x"); // its entries take 30 s to read
+    tree.File("list.txt", "keep me");
+    const FaultMount mount(Source(), Mounted(), std::chrono::milliseconds(200));
+    if (!mount.WhyNot().empty())
+        GTEST_SKIP() << mount.WhyNot();
+
+    struct Case {
+        const char* when;
+        std::chrono::milliseconds after; // from the start to the interrupt
+    };
+    // At 200 ms a request and 16 requests at a time, the census of the 31
+    // folders takes about 2 s (one of them never ends), the walk of the 300
+    // files with four requests each longer still.
+    for (const Case& c : {Case{"in the census", std::chrono::milliseconds(500)},
+                          Case{"at the hanging folder", std::chrono::milliseconds(2500)}}) {
+        Clock::time_point started = Clock::now();
+        Clock::time_point interrupted{};
+        const CliResult result = RunCli({.args = {"list", Mounted("R"), "-o", tree / "list.txt"},
+                                         .limit = std::chrono::seconds(60),
+                                         .whileRunning = [&](const RunningCli& cli) {
+                                             if (Clock::now() - started < c.after)
+                                                 return false;
+                                             interrupted = Clock::now();
+                                             ::kill(cli.pid, SIGINT);
+                                             return true;
+                                         }});
+        const auto answered = Clock::now() - interrupted;
+        EXPECT_EQ(result.status, 3) << c.when << "\n" << result.err;
+        EXPECT_LT(answered, std::chrono::seconds(1)) << c.when;
+        EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me") << c.when;
+    }
+}
+
+// The walk once the requests turned slow: the stop comes between the files.
+TEST_F(SlowFileSystemTest, InterruptDuringTheWalkIsAnsweredWithinASecond)
+{
+    for (int file = 0; file < 400; ++file)
+        tree.File("src/R/f" + std::to_string(file));
+    tree.File("list.txt", "keep me");
+    const FaultMount mount(Source(), Mounted(), std::chrono::milliseconds(200));
+    if (!mount.WhyNot().empty())
+        GTEST_SKIP() << mount.WhyNot();
+    const Clock::time_point started = Clock::now();
+    Clock::time_point interrupted{};
+    const CliResult result = RunCli({.args = {"list", Mounted("R"), "-o", tree / "list.txt"},
+                                     .limit = std::chrono::seconds(120),
+                                     .whileRunning = [&](const RunningCli& cli) {
+                                         if (Clock::now() - started < std::chrono::seconds(3))
+                                             return false;
+                                         interrupted = Clock::now();
+                                         ::kill(cli.pid, SIGINT);
+                                         return true;
+                                     }});
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_LT(Clock::now() - interrupted, std::chrono::seconds(1));
+    EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
+}
+
+// Few descriptors or little address space: the workers that read ahead
+// adapt or give way, and the list is what reading in turn makes of it.
+TEST_F(SlowFileSystemTest, ResourceLimitsLoseNothing)
+{
+    for (int folder = 0; folder < 300; ++folder)
+        tree.File("src/W/d" + std::to_string(folder) + "/f");
+    const FaultMount mount(Source(), Mounted(), std::chrono::milliseconds(1));
+    if (!mount.WhyNot().empty())
+        GTEST_SKIP() << mount.WhyNot();
+    const CliResult unlimited = RunCli({.args = {"list", Mounted("W"), "--encoding", "utf-8"}});
+    ASSERT_EQ(unlimited.status, 0) << unlimited.err;
+    struct Limit {
+        int resource;
+        rlim_t value;
+    };
+    std::vector<Limit> limits{{RLIMIT_NOFILE, 20}, {RLIMIT_NOFILE, 40}};
+#ifndef __SANITIZE_ADDRESS__ // the sanitizers reserve far more address space
+    limits.push_back({RLIMIT_AS, 60000 * 1024});
+#endif
+    for (const Limit& limit : limits) {
+        const CliResult limited =
+            RunCli({.args = {"list", Mounted("W"), "--encoding", "utf-8"}, .beforeExec = [limit] {
+                        const struct rlimit value {
+                            limit.value, limit.value
+                        };
+                        ::setrlimit(limit.resource, &value);
+                    }});
+        EXPECT_EQ(limited.status, 0) << limit.value << "\n" << limited.err;
+        EXPECT_EQ(limited.out, unlimited.out) << limit.value;
+        EXPECT_EQ(limited.out.find("使用中"), std::string::npos) << limit.value;
+    }
+}
+
+// A start folder whose entries cannot be read is an error that names it and
+// its cause, and the old list stays; a really empty one keeps its notices.
+TEST_F(SlowFileSystemTest, UnreadableStartFolderIsAnErrorNotAnEmptyFolder)
+{
+    tree.File("src/S@eio/a.txt");
+    tree.File("src/Closed@eio-open/a.txt");
+    tree.Folder("src/Empty");
+    const FaultMount mount(Source(), Mounted(), std::chrono::microseconds(0));
+    if (!mount.WhyNot().empty())
+        GTEST_SKIP() << mount.WhyNot();
+    for (const char* start : {"S@eio", "Closed@eio-open"}) {
+        tree.File("list.txt", "keep me");
+        const CliResult result =
+            RunCli({.args = {"list", Mounted(start), "-o", tree / "list.txt"}});
+        EXPECT_EQ(result.status, 1) << start << "\n" << result.err;
+        EXPECT_NE(result.err.find(Mounted(start)), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Input/output error"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("一つもありません"), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me") << start;
+    }
+    const CliResult empty = RunCli({.args = {"list", Mounted("Empty")}});
+    EXPECT_NE(empty.err.find("検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません"), std::string::npos)
+        << empty.err;
+}
+
+// Folders and files the file system refuses are named after the run on
+// standard error; the list and the exit status are those of before.
+TEST_F(SlowFileSystemTest, WhatCouldNotBeReadIsNoticedAndTheListIsUnchanged)
+{
+    tree.File("src/R/a.txt");
+    tree.File("src/R/bad@eio/b.txt");
+    tree.File("src/R/closed@eio-open/c.txt");
+    tree.File("src/R/sub/d@eio", "x");
+    const FaultMount mount(Source(), Mounted(), std::chrono::microseconds(0));
+    if (!mount.WhyNot().empty())
+        GTEST_SKIP() << mount.WhyNot();
+    const CliResult result = RunCli({.args = {"list", Mounted("R"), "--encoding", "utf-8"}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("読み取れなかったフォルダ 2 個、ファイル 1 個"), std::string::npos)
+        << result.err;
+    for (const char* path :
+         {"R/bad@eio/: Input/output error", "R/closed@eio-open/: Input/output error",
+          "R/sub/d@eio: Input/output error"})
+        EXPECT_NE(result.err.find(Mounted(path)), std::string::npos) << path << "\n" << result.err;
+    // The refused folders are left out and the file is listed without its
+    // date, as before; nothing of the notice reaches the list.
+    EXPECT_EQ(result.out.find("読み取れなかった"), std::string::npos);
+    EXPECT_EQ(result.out.find("bad@eio"), std::string::npos);
+    EXPECT_NE(result.out.find("d@eio\t使用中（取得不可）"), std::string::npos) << result.out;
+}
+
+} // namespace
+} // namespace quillrow::hostile
