@@ -48,7 +48,8 @@ private:
     EntryDates dates_;
     std::string unreadable_;
     std::string buffer_;
-    std::string folderNative_, folderText_; // the last folder converted
+    std::string folderNative_, folderText_;   // the last folder converted
+    std::string folderFieldOf_, folderField_; // and as a field of file rows
     bool firstField_ = true;
 };
 

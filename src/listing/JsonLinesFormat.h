@@ -43,13 +43,19 @@ private:
     // "key":"text" with the bytes as UTF-8, and "key_b64" when they are not.
     void TextMember(std::string_view key, std::string_view bytes);
     void String(std::string_view utf8);
+    // The text's characters escaped for a JSON string, without the quotes.
+    void Escaped(std::string_view utf8);
+    void FilePathAndName(std::string_view folder, std::string_view name);
     void Number(std::int64_t value);
     void FlushIfFull();
 
     ByteOutput& out_;
     EntryDates dates_;
     std::string buffer_;
-    std::string path_;
+    // The folder of the last file, and its path's escaped form ending in
+    // "/" when it is valid UTF-8.
+    std::string folderNative_, folderEscaped_;
+    bool folderValid_ = false;
     std::string checksumKey_; // ",\"sha256\":" or empty
 };
 

@@ -73,6 +73,7 @@ void ListingJob::Start()
     folderLineAt_.clear();
     state_->KeepEntries = hosts_.Entries != nullptr || totals_ != nullptr;
     keepsText_ = !hosts_.Entries || hosts_.Entries->WantsTextLines();
+    state_->KeepLines = keepsText_;
 }
 
 bool ListingJob::Census()

@@ -75,6 +75,9 @@ struct ListingState {
     // Position for position with FolderLines, when KeepEntries is set.
     std::vector<ListedFile> FolderEntries;
     bool KeepEntries = false;
+    // False when no text list is wanted (a run writing another format): the
+    // file lines are then left empty, one per file still, and not made.
+    bool KeepLines = true;
     // Files whose checksum could not be computed.
     std::int64_t ChecksumFailures = 0;
     // The finished list: header line, file lines and folder lines.

@@ -281,19 +281,23 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
                                 : platform::ReadFileFacts(fd, nativeName.data(), entry.Type);
             if (facts.Gone || !filter.FactsPass(facts))
                 continue;
-            const bool utf8 = options.Encoding == ListEncoding::Utf8;
-            const std::string utf8Name = utf8 ? platform::NameToUtf8(nativeName) : std::string();
             std::string& line = files.LineBuffer();
-            layout.Append(line, utf8 ? utf8Name : name, facts.Size, dates.For(facts));
+            if (state.KeepLines) {
+                const bool utf8 = options.Encoding == ListEncoding::Utf8;
+                layout.Append(line, utf8 ? platform::NameToUtf8(nativeName) : name, facts.Size,
+                              dates.For(facts));
+            }
             std::optional<std::string> checksum;
             if (options.Checksum != 0) {
                 checksum = FileChecksum(fd, nativeName.data(),
                                         static_cast<ChecksumKind>(options.Checksum));
                 if (!checksum)
                     ++state.ChecksumFailures;
-                line.append(layout.Separator());
-                line.append(checksum ? *checksum
-                                     : ListTextOf(texts::kUnreadable, options.Encoding));
+                if (state.KeepLines) {
+                    line.append(layout.Separator());
+                    line.append(checksum ? *checksum
+                                         : ListTextOf(texts::kUnreadable, options.Encoding));
+                }
             }
             files.Add(nativeName, name, facts, std::move(checksum));
         }
