@@ -95,7 +95,7 @@ void CsvFormat::FlushIfFull()
     }
 }
 
-void CsvFormat::Begin(std::string_view, std::time_t)
+void CsvFormat::Begin(std::string_view startFolder, std::time_t)
 {
     if (options_.Encoding == ListEncoding::Utf8 && options_.ByteOrderMark)
         buffer_.append("\xEF\xBB\xBF");
@@ -110,6 +110,18 @@ void CsvFormat::Begin(std::string_view, std::time_t)
         column(options_.EnglishHeader ? "checksum" : "チェックサム");
     for (std::size_t i = 6; options_.Totals && i < columns.size(); ++i)
         column(columns[i]);
+    EndRow();
+    if (!filters_.empty())
+        FiltersRow(startFolder);
+}
+
+void CsvFormat::FiltersRow(std::string_view startFolder)
+{
+    Field(TextOf(startFolder));
+    Field(TextOf(filters_));
+    Field("filters");
+    for (int i = 0; i < 3 + (options_.Checksum != 0 ? 1 : 0) + (options_.Totals ? 4 : 0); ++i)
+        Field("");
     EndRow();
 }
 

@@ -151,6 +151,8 @@ std::string HtmlIndexFormat::HeadBlock() const
     head.push_back('\0');
     head.append(folders_);
     head.push_back('\0');
+    head.append(filters_);
+    head.push_back('\0');
     return head;
 }
 

@@ -17,7 +17,9 @@
 //               with folder totals, per folder "files,bytes,all files,all
 //               bytes" in base 36, joined by ";" (else empty);
 //               per folder "parent/name/" (parent in base 36; the start
-//               folder first, with no parent and no name)
+//               folder first, with no parent and no name);
+//               the filters in force, as the text list's header names them
+//               (empty when none)
 //   qr-names  per file "name/" in UTF-8, in list order (the files of folder
 //             0, then 1, ...)
 //   qr-facts  per file in list order: an unsigned LEB128 number size * 2 +
@@ -28,6 +30,7 @@
 // A name never holds "/" or a NUL byte, so they can separate them.
 
 #include "listing/ByteOutput.h"
+#include "listing/EntryText.h"
 #include "listing/ListFormat.h"
 
 #include <cstdint>
@@ -41,6 +44,7 @@ public:
     explicit HtmlIndexFormat(ByteOutput& out);
 
     void Begin(std::string_view startFolder, std::time_t made) override;
+    void SetFilters(std::string_view filters) override { filters_ = Utf8Text(filters); }
     void Add(const ListEntry& entry) override;
     void End() override;
     bool WantsTextLines() const override { return false; }
@@ -60,7 +64,7 @@ private:
     void WriteBlock(std::string_view id, std::string_view bytes);
 
     ByteOutput& out_;
-    std::string startFolder_, madeText_;
+    std::string startFolder_, madeText_, filters_;
     std::string folders_, names_, facts_;
     std::int64_t lastDate_ = 0;
 

@@ -144,6 +144,10 @@ void JsonLinesFormat::Begin(std::string_view startFolder, std::time_t made)
         buffer_.append(",\"made_unix\":");
         Number(made);
     }
+    if (!filters_.empty()) {
+        buffer_.append(",\"filters\":");
+        String(Utf8Text(filters_));
+    }
     buffer_.append("}\n");
 }
 

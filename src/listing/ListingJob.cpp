@@ -130,8 +130,11 @@ bool ListingJob::WalkStartFolder()
     state.OutputLines.Append(
         HeaderLine(ListName(startNative_, options_.Encoding), options_.Encoding));
     // Filters beyond the seed's one extension are named on a second line.
-    if (const EntryFilter filter(options_, startNative_); filter.Any())
+    if (const EntryFilter filter(options_, startNative_); filter.Any()) {
         state.OutputLines.Append(ListTextOf(filter.Description(), options_.Encoding));
+        if (hosts_.Entries)
+            hosts_.Entries->SetFilters(filter.Summary());
+    }
     if (hosts_.Entries)
         hosts_.Entries->Begin(startNative_, std::time(nullptr));
 
