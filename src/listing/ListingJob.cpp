@@ -1,6 +1,7 @@
 #include "listing/ListingJob.h"
 
 #include "listing/Cancel.h"
+#include "listing/ChecksumPool.h"
 #include "listing/EntryFilter.h"
 #include "listing/FileLine.h"
 #include "listing/FolderTotals.h"
@@ -74,6 +75,19 @@ void ListingJob::Start()
     state_->KeepEntries = hosts_.Entries != nullptr || totals_ != nullptr;
     keepsText_ = !hosts_.Entries || hosts_.Entries->WantsTextLines();
     state_->KeepLines = keepsText_;
+    state_->WhileHashing = [this] { return WhileHashing(); };
+}
+
+// While the walk waits for a file's checksum: the bytes read so far on the
+// status line, the window's events, and the stop button answered.
+bool ListingJob::WhileHashing()
+{
+    const std::int64_t tenths = state_->Checksums->BytesRead() * 10 / (1 << 20);
+    hosts_.Progress.SetStatusText(std::string(texts::kStatusBytesRead) +
+                                  std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
+                                  " MB");
+    Events();
+    return !CheckCancel(hosts_.Prompts);
 }
 
 bool ListingJob::Census()
@@ -139,6 +153,8 @@ bool ListingJob::WalkStartFolder()
         hosts_.Entries->Begin(startNative_, std::time(nullptr));
 
     ScanOne(StartFolder(startNative_));
+    if (state.StopConfirmed)
+        return false;
     progress.SetFolderText(ShortenPath(startText_, kFolderLabelLength));
 
     // One check point per root file line, and one even when there is none.
@@ -244,6 +260,8 @@ bool ListingJob::WalkSubfolders()
         progress.SetFileText("");
         const PendingFolder folder = state.PendingFolders.TakeFront();
         ScanOne(folder);
+        if (state.StopConfirmed)
+            return false;
         progress.SetStatusText("");
         if (!state.FolderLines.empty())
             AppendFolderLine(folder);

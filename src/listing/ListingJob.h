@@ -54,6 +54,7 @@ private:
     void Emit(const ListEntry& entry);
     void AddTotalsToLines();
     void Events();
+    bool WhileHashing();
 
     std::string startNative_;
     std::string startText_;

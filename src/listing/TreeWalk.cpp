@@ -1,5 +1,6 @@
 #include "listing/TreeWalk.h"
 
+#include "listing/ChecksumPool.h"
 #include "listing/EntryFilter.h"
 #include "listing/FileChecksum.h"
 #include "listing/FolderReadAhead.h"
@@ -177,6 +178,26 @@ EntryKind KindOf(int folderFd, std::string_view name, const FolderRead::Entry& e
     return platform::ClassifyEntry(folderFd, name.data(), entry.Type);
 }
 
+// Hands the checksum workers every file of the folder that the filters let
+// through (as far as they can tell before the walk reads its facts), in the
+// order the walk will want them.
+void SubmitChecksums(const FolderRead& read, const EntryFilter& filter, ListingState& state,
+                     const ListingOptions& options)
+{
+    if (!state.Checksums)
+        state.Checksums =
+            std::make_shared<ChecksumPool>(static_cast<ChecksumKind>(options.Checksum));
+    const int fd = read.Opened.Fd();
+    for (const auto& entry : read.Entries) {
+        const std::string_view nativeName = read.Name(entry);
+        if (KindOf(fd, nativeName, entry) != EntryKind::File ||
+            !filter.FileNamePasses(nativeName, platform::NameToCp932(nativeName)) ||
+            (entry.FactsRead && !filter.FactsPass(entry.Facts)))
+            continue;
+        state.Checksums->Submit(fd, std::string(nativeName));
+    }
+}
+
 } // namespace
 
 FolderReadAhead::FileFilter FilesNeedingFacts(const ListingOptions& options)
@@ -260,6 +281,8 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
         const std::string unavailable = ListTextOf(texts::kDateUnavailable, options.Encoding);
         DateTexts dates(unavailable);
         FolderFiles files(state, options);
+        if (options.Checksum != 0)
+            SubmitChecksums(*read, filter, state, options);
         for (const auto& entry : read->Entries) {
             const std::string_view nativeName = read->Name(entry);
             const EntryKind kind = KindOf(fd, nativeName, entry);
@@ -289,8 +312,12 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
             }
             std::optional<std::string> checksum;
             if (options.Checksum != 0) {
-                checksum = FileChecksum(fd, nativeName.data(),
-                                        static_cast<ChecksumKind>(options.Checksum));
+                auto taken = state.Checksums->Take(fd, std::string(nativeName), state.WhileHashing);
+                if (taken.Stopped) {
+                    state.StopConfirmed = true;
+                    break;
+                }
+                checksum = std::move(taken.Digest);
                 if (!checksum)
                     ++state.ChecksumFailures;
                 if (state.KeepLines) {
@@ -301,6 +328,8 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, const ListingO
             }
             files.Add(nativeName, name, facts, std::move(checksum));
         }
+        if (state.Checksums)
+            state.Checksums->Finish();
         files.Finish();
     }
     state.PendingFolders.Sort();

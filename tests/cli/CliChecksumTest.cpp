@@ -6,11 +6,14 @@
 #include "support/Files.h"
 #include "support/TempTree.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace quillrow::testing;
@@ -136,6 +139,30 @@ TEST_F(CliChecksumTest, VerifyFindsEveryChange)
         EXPECT_NE(unusable.err.find("no checksums"), std::string::npos) << unusable.err;
     }
     EXPECT_EQ(RunCli({.args = {"verify", tree / "none.jsonl"}}).status, 2);
+}
+
+// A stop comes while a big file is being read: the run ends at once rather
+// than when the file is done (a sparse file of 64 GiB takes minutes to read).
+TEST_F(CliChecksumTest, InterruptDoesNotWaitForTheFile)
+{
+    tree.File("S/small.txt", "x");
+    ASSERT_EQ(::truncate((tree / "S/small.txt").c_str(), 64LL << 30), 0);
+    for (const char* algorithm : {"sha256", "xxh128"}) {
+        std::chrono::steady_clock::time_point interrupted{};
+        const auto interruptOnceReading = [&](const RunningCli& cli) {
+            if (ReadFile(cli.errFile).find("MB") == std::string::npos)
+                return false;
+            interrupted = std::chrono::steady_clock::now();
+            ::kill(cli.pid, SIGINT);
+            return true;
+        };
+        const CliResult result = RunCli({.args = {"list", tree / "S", "--checksum", algorithm,
+                                                  "--progress", "-o", tree / "stopped.txt"},
+                                         .whileRunning = interruptOnceReading});
+        const auto waited = std::chrono::steady_clock::now() - interrupted;
+        EXPECT_EQ(result.status, 3) << result.err;
+        EXPECT_LT(waited, std::chrono::seconds(5)) << algorithm;
+    }
 }
 
 } // namespace
