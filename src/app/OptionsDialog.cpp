@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <ctime>
 #include <iterator>
 
 namespace quillrow::app {
@@ -137,7 +138,8 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
 }
 
 // Names and paths as lists separated by ';', sizes with an optional K, M or
-// G (units of 1024), dates as yyyy-mm-dd (local midnight), or the last N days.
+// G (units of 1024), dates as yyyy-mm-dd (local midnight), or the last N days
+// (as the CLI's --newer 7d).
 QWidget* OptionsDialog::FiltersPage()
 {
     const listing::ListingOptions defaults;
@@ -258,10 +260,10 @@ bool OptionsDialog::ReadFilters(listing::ListingOptions& options) const
                     ReadSize(maxSize_->text(), options.MaxSize) &&
                     ReadDate(newerThan_->text(), options.NewerThan) &&
                     ReadDate(olderThan_->text(), options.OlderThan);
-    // The last N days: from midnight N - 1 days ago, so that 1 is today.
+    // The last N days: N times 24 hours before now, as the CLI's "7d".
     if (lastDays_->value() > 0) {
-        const QDate first = QDate::currentDate().addDays(1 - lastDays_->value());
-        const auto since = static_cast<std::time_t>(first.startOfDay().toSecsSinceEpoch());
+        const std::time_t since =
+            std::time(nullptr) - static_cast<std::time_t>(lastDays_->value()) * 86400;
         if (!options.NewerThan || *options.NewerThan < since)
             options.NewerThan = since;
     }

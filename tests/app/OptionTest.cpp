@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <ctime>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -89,7 +90,7 @@ private Q_SLOTS:
     }
 
     // The filters page: every filter off at first, each field read into the
-    // options, the last N days counted from today's midnight, and a size or
+    // options, the last N days as the CLI counts them, and a size or
     // date that cannot be read keeping the window open on the page.
     void filtersPage()
     {
@@ -126,11 +127,11 @@ private Q_SLOTS:
         QCOMPARE(read.OneFileSystem, true);
         QCOMPARE(read.Checksum, 2);
 
-        // The last 7 days: a later start than the date given wins.
+        // The last 7 days, as the CLI's 7d: a later start than the date given wins.
         Child<QSpinBox>(options, "lastDays")->setValue(7);
-        QCOMPARE(options.Options().NewerThan,
-                 std::optional<std::time_t>(
-                     QDate::currentDate().addDays(-6).startOfDay().toSecsSinceEpoch()));
+        const std::time_t before = std::time(nullptr) - 7 * 86400;
+        const std::time_t since = options.Options().NewerThan.value_or(0);
+        QVERIFY(since >= before && since <= std::time(nullptr) - 7 * 86400);
 
         for (const char* field : {"minSize", "newerThan"}) {
             Child<QLineEdit>(options, field)->setText(Q("soon"));
