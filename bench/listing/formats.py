@@ -5,8 +5,8 @@
 
 Runs `quillrow-cli list TREE -o FILE --format F` for text, csv, json and html
 in turn, RUNS times each after a warm-up, so that every format sees the same
-machine load. Prints the median wall time of each, its ratio to the text
-list's, the peak memory of each (and its ratio), and the HTML page's size per
+machine load. Prints the median wall time and processor time (user + system) of each, their
+ratios to the text list's, the peak memory of each (and its ratio), and the HTML page's size per
 entry. With BROWSER_DIR (tools/browser, puppeteer-core installed) the page is
 also opened in headless chromium: the time until it is ready and until a
 search has answered.
@@ -17,7 +17,7 @@ import statistics
 import subprocess
 import sys
 
-from timing import peak_kib, run
+from timing import measure, peak_kib
 
 FORMATS = ["text", "csv", "json", "html"]
 
@@ -28,20 +28,27 @@ def main():
     argv = {f: [cli, "list", tree, "--format", f, "-o", os.path.join(outdir, "list." + f)]
             for f in FORMATS}
     times = {f: [] for f in FORMATS}
+    cpus = {f: [] for f in FORMATS}
     for r in range(runs + 1):
         for f in FORMATS:
-            t = run(argv[f])
+            sample = measure(argv[f])
+            t, cpu = sample.wall, sample.cpu
             if r > 0:
                 times[f].append(t)
+                cpus[f].append(cpu)
     peaks = {f: peak_kib(argv[f]) for f in FORMATS}
     name = os.path.basename(tree.rstrip("/"))
     entries = sum(1 for _ in open(argv["json"][-1], "rb")) - 1
     print(f"{name}: {entries} entries (JSON objects of folders and files); {runs} runs each, medians")
+    print(f"  load average at the end: {os.getloadavg()[0]:.2f}")
     text_time = statistics.median(times["text"])
+    text_cpu = statistics.median(cpus["text"])
     for f in FORMATS:
         m = statistics.median(times[f])
+        c = statistics.median(cpus[f])
         size = os.path.getsize(argv[f][-1])
-        print(f"  {f:5s} {m:7.3f} s  ratio {m / text_time:.2f}   peak {peaks[f] / 1024:7.1f} MiB"
+        print(f"  {f:5s} wall {m:7.3f} s  ratio {m / text_time:.2f}   processor {c:7.3f} s  ratio"
+              f" {c / text_cpu:.2f}   peak {peaks[f] / 1024:7.1f} MiB"
               f"  ratio {peaks[f] / peaks['text']:.2f}   file {size / 1048576:8.1f} MiB")
     html = argv["html"][-1]
     print(f"  html: {os.path.getsize(html) / entries:.1f} bytes per entry")

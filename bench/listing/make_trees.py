@@ -11,6 +11,8 @@ wide: one folder holding 20,000 subfolders of one file each.
 scale: the big tree ten times over: about 2,000,000 files in 202,200 folders
       (200 x 10 x 100). Its files are sparse (sized, no data blocks), so the
       tree costs inodes rather than disk space. Made only when asked for.
+data: about 2 GiB of real content in files of 4 KiB to 64 MiB, for the
+      checksums against cat, sha256sum and xxhsum. Made only when asked for.
 """
 import os
 import shutil
@@ -84,6 +86,28 @@ def make_wide(root, rng):
     return 20_000
 
 
+def make_data(root, rng):
+    """About 2 GiB of real (not sparse) content for the checksum benchmark:
+    files from 4 KiB to 64 MiB in a few folders, filled with pseudo-random
+    bytes (one block repeated) so that nothing compresses."""
+    block = rng.randbytes(1 << 20)
+    sizes = [4 << 10, 100 << 10, 1 << 20, 8 << 20, 64 << 20]
+    total, n = 0, 0
+    while total < 2 << 30:
+        folder = os.path.join(root, f"part{n // 50:02d}")
+        os.makedirs(folder, exist_ok=True)
+        size = sizes[n % len(sizes)]
+        with open(os.path.join(folder, f"data{n:04d}.bin"), "wb") as f:
+            f.write(n.to_bytes(8, "little"))
+            left = size - 8
+            while left > 0:
+                f.write(block[: min(left, len(block))])
+                left -= len(block)
+        total += size
+        n += 1
+    return n
+
+
 def make(dest, name, maker):
     root = os.path.join(dest, name)
     done = os.path.join(dest, f".{name}.done")
@@ -98,7 +122,7 @@ def make(dest, name, maker):
     print(f"{root}: {files} files")
 
 
-KINDS = {"big": make_big, "wide": make_wide, "scale": make_scale}
+KINDS = {"big": make_big, "wide": make_wide, "scale": make_scale, "data": make_data}
 
 
 def main():

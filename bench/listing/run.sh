@@ -27,6 +27,9 @@ browser="$here/../../tools/browser"
 [ -d "$browser/node_modules/puppeteer-core" ] || browser=""
 python3 "$here/formats.py" "$cli" "$trees/big" "$out" "$runs"
 python3 "$here/extras.py" "$cli" "$trees/big" "$out" "$runs"
+# Checksums on about 2 GiB of real content, warm and cold-ish cache.
+python3 "$here/make_trees.py" "$trees" data
+python3 "$here/checksums.py" "$cli" "$trees/data" "$out" "${BENCH_CHECKSUM_RUNS:-3}"
 if [ "${BENCH_SCALE:-0}" = 1 ]; then
   python3 "$here/make_trees.py" "$trees" scale
   python3 "$here/formats.py" "$cli" "$trees/scale" "$out" 1 $browser

@@ -452,6 +452,7 @@ bool MainWindow::SaveEntries(const QString& path, listing::FormatOptions format)
     }
     format.Encoding = options_->Options().Encoding;
     format.ByteOrderMark = true; // a UTF-8 CSV opens right in spreadsheets only with one
+    format.Checksum = entries_->Checksum();
     const QString error = SaveEntriesFile(path, *entries_, format);
     if (!error.isEmpty()) {
         dialogs_.ShowError(this, error);

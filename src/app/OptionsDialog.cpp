@@ -7,15 +7,21 @@
 #include "app/UiTexts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <ctime>
 #include <iterator>
 
 namespace quillrow::app {
@@ -122,6 +128,8 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
     extension_->setFixedWidth(80);
     AddPage(texts::kTabExtension, {texts::kNoteExtension1, texts::kNoteExtension2}, QString(),
             Column({filterByExtension_, extension_}), QStringLiteral("Button5"));
+    AddPage(texts::kTabFilters, {texts::kNoteFilters}, QString(), FiltersPage(),
+            QStringLiteral("Button6"));
 
     // The window is as large as the classic layout where its pages fit, and
     // grows where they need more (the order page's six choices and the file
@@ -129,6 +137,139 @@ OptionsDialog::OptionsDialog(Dialogs& dialogs, QWidget* parent)
     setFixedSize(std::max(kWidth, minimumSizeHint().width()),
                  std::max(kHeight, minimumSizeHint().height()));
     CenterOnScreen(*this);
+}
+
+// Names and paths as lists separated by ';', sizes with an optional K, M or
+// G (units of 1024), dates as yyyy-mm-dd (local midnight), or the last N days
+// (as the CLI's --newer 7d).
+QWidget* OptionsDialog::FiltersPage()
+{
+    const listing::ListingOptions defaults;
+    auto edit = [](const char* name, const QString& placeholder) {
+        auto* line = new QLineEdit;
+        line->setObjectName(QLatin1String(name));
+        line->setPlaceholderText(placeholder);
+        return line;
+    };
+    namePatterns_ = edit("nameFilter", QStringLiteral("*.txt;*.pdf"));
+    excludeNamePatterns_ = edit("excludeNameFilter", QStringLiteral("*.tmp"));
+    minSize_ = edit("minSize", QStringLiteral("10K"));
+    maxSize_ = edit("maxSize", QStringLiteral("10M"));
+    newerThan_ = edit("newerThan", QStringLiteral("2026-01-01"));
+    olderThan_ = edit("olderThan", QStringLiteral("2026-12-31"));
+    excludedPaths_ = edit("excludePaths", QStringLiteral("sub/tmp"));
+    lastDays_ = new QSpinBox;
+    lastDays_->setObjectName(QStringLiteral("lastDays"));
+    lastDays_->setRange(0, 36500);
+    lastDays_->setSpecialValueText(QStringLiteral("-"));
+    listHidden_ = new QCheckBox(texts::kFilterHidden);
+    listHidden_->setObjectName(QStringLiteral("listHidden"));
+    listHidden_->setChecked(defaults.ListHidden);
+    oneFileSystem_ = new QCheckBox(texts::kFilterOneFileSystem);
+    oneFileSystem_->setObjectName(QStringLiteral("oneFileSystem"));
+    checksum_ = new QComboBox;
+    checksum_->setObjectName(QStringLiteral("checksum"));
+    for (const QString& item : texts::kChecksumItems)
+        checksum_->addItem(item);
+
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(3);
+    int row = 0;
+    auto line = [&](const QString& label, QWidget* first, QWidget* second = nullptr) {
+        grid->addWidget(new QLabel(label), row, 0);
+        if (second == nullptr) {
+            grid->addWidget(first, row++, 1, 1, 3);
+            return;
+        }
+        grid->addWidget(first, row, 1);
+        grid->addWidget(new QLabel(texts::kFilterSizeTo), row, 2);
+        grid->addWidget(second, row++, 3);
+    };
+    line(texts::kFilterName, namePatterns_);
+    line(texts::kFilterExcludeName, excludeNamePatterns_);
+    line(texts::kFilterSize, minSize_, maxSize_);
+    line(texts::kFilterDate, newerThan_, olderThan_);
+    line(texts::kFilterLastDays, lastDays_);
+    line(texts::kFilterExcludePaths, excludedPaths_);
+    grid->addWidget(listHidden_, row++, 0, 1, 4);
+    grid->addWidget(oneFileSystem_, row++, 0, 1, 4);
+    line(texts::kFilterChecksum, checksum_);
+    return page;
+}
+
+namespace {
+
+std::vector<std::string> ListOf(const QString& text)
+{
+    std::vector<std::string> items;
+    for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!item.trimmed().isEmpty())
+            items.push_back(item.trimmed().toStdString());
+    return items;
+}
+
+// "", "1024", "10K", "1.5M", "2G": nothing for an empty text; false when it
+// cannot be read.
+bool ReadSize(const QString& text, std::optional<std::int64_t>& size)
+{
+    QString number = text.trimmed().toUpper();
+    size.reset();
+    if (number.isEmpty())
+        return true;
+    double unit = 1;
+    if (number.endsWith(QLatin1Char('K')) || number.endsWith(QLatin1Char('M')) ||
+        number.endsWith(QLatin1Char('G'))) {
+        const QChar suffix = number.back();
+        unit = suffix == QLatin1Char('K')   ? 1024.0
+               : suffix == QLatin1Char('M') ? 1048576.0
+                                            : 1073741824.0;
+        number.chop(1);
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || value < 0)
+        return false;
+    size = static_cast<std::int64_t>(value * unit);
+    return true;
+}
+
+// "yyyy-mm-dd" as local midnight.
+bool ReadDate(const QString& text, std::optional<std::time_t>& time)
+{
+    time.reset();
+    if (text.trimmed().isEmpty())
+        return true;
+    const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
+    if (!date.isValid())
+        return false;
+    time = static_cast<std::time_t>(date.startOfDay().toSecsSinceEpoch());
+    return true;
+}
+
+} // namespace
+
+bool OptionsDialog::ReadFilters(listing::ListingOptions& options) const
+{
+    options.NamePatterns = ListOf(namePatterns_->text());
+    options.ExcludeNamePatterns = ListOf(excludeNamePatterns_->text());
+    options.ExcludedPaths = ListOf(excludedPaths_->text());
+    options.ListHidden = listHidden_->isChecked();
+    options.OneFileSystem = oneFileSystem_->isChecked();
+    options.Checksum = checksum_->currentIndex();
+    bool readable = ReadSize(minSize_->text(), options.MinSize) &&
+                    ReadSize(maxSize_->text(), options.MaxSize) &&
+                    ReadDate(newerThan_->text(), options.NewerThan) &&
+                    ReadDate(olderThan_->text(), options.OlderThan);
+    // The last N days: N times 24 hours before now, as the CLI's "7d".
+    if (lastDays_->value() > 0) {
+        const std::time_t since =
+            std::time(nullptr) - static_cast<std::time_t>(lastDays_->value()) * 86400;
+        if (!options.NewerThan || *options.NewerThan < since)
+            options.NewerThan = since;
+    }
+    return readable;
 }
 
 QWidget* OptionsDialog::AddPage(const QString& caption, const QStringList& notes,
@@ -188,6 +329,7 @@ listing::ListingOptions OptionsDialog::Options() const
                                 : std::string();
     options.Encoding = static_cast<listing::ListEncoding>(encodingGroup_->ItemIndex());
     options.SortFiles = sortFiles_->isChecked();
+    ReadFilters(options);
     return options;
 }
 
@@ -201,6 +343,11 @@ bool OptionsDialog::ConfirmClose()
     if (separatorGroup_->ItemIndex() == static_cast<int>(listing::SeparatorKind::Custom) &&
         customSeparator_->text().isEmpty()) {
         dialogs_.ShowMessage(this, texts::kNeedSeparator);
+        return false;
+    }
+    if (listing::ListingOptions options; !ReadFilters(options)) {
+        ShowPage(Page::Filters);
+        dialogs_.ShowMessage(this, texts::kBadFilter);
         return false;
     }
     return true;

@@ -8,7 +8,9 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
+class QSpinBox;
 class QTabWidget;
 
 namespace quillrow::app {
@@ -19,7 +21,7 @@ class RadioGroup;
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Page { Order, Separator, Fields, Pdf, Extension };
+    enum class Page { Order, Separator, Fields, Pdf, Extension, Filters };
 
     OptionsDialog(Dialogs& dialogs, QWidget* parent = nullptr);
 
@@ -34,6 +36,10 @@ private:
                      QWidget* controls, const QString& buttonName);
     // False, with the message, while the custom separator is chosen but empty.
     bool ConfirmClose();
+    QWidget* FiltersPage();
+    // The filters page's settings into options; false when a size or a date
+    // cannot be read.
+    bool ReadFilters(listing::ListingOptions& options) const;
 
     Dialogs& dialogs_;
     QTabWidget* pages_;
@@ -47,6 +53,17 @@ private:
     QCheckBox* pdfAfterList_;
     QCheckBox* filterByExtension_;
     QLineEdit* extension_;
+    QLineEdit* namePatterns_;
+    QLineEdit* excludeNamePatterns_;
+    QLineEdit* minSize_;
+    QLineEdit* maxSize_;
+    QLineEdit* newerThan_;
+    QLineEdit* olderThan_;
+    QSpinBox* lastDays_;
+    QLineEdit* excludedPaths_;
+    QCheckBox* listHidden_;
+    QCheckBox* oneFileSystem_;
+    QComboBox* checksum_;
 };
 
 } // namespace quillrow::app

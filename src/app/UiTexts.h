@@ -139,7 +139,24 @@ inline const QString kNoteSeparator2 = QStringLiteral("指定できます。");
 inline const QString kNoteFields = QStringLiteral("※テキストに出力する項目を指定できます。");
 inline const QString kNotePdf = QStringLiteral("※PDF関連の機能を指定できます。");
 inline const QString kNoteExtension1 = QStringLiteral("※ディレクトリリストを作成する際の拡張子を");
-inline const QString kNoteExtension2 = QStringLiteral("指定できます。（１つのみ）");
+inline const QString kNoteExtension2 = QStringLiteral("指定できます。（「;」で区切って複数可）");
+// The filters page.
+inline const QString kTabFilters = QStringLiteral("フィルタ");
+inline const QString kNoteFilters = QStringLiteral("※一覧に載せるファイルを絞り込めます。");
+inline const QString kFilterName = QStringLiteral("名前");
+inline const QString kFilterExcludeName = QStringLiteral("除く名前");
+inline const QString kFilterSize = QStringLiteral("サイズ");
+inline const QString kFilterSizeTo = QStringLiteral("～");
+inline const QString kFilterDate = QStringLiteral("更新日");
+inline const QString kFilterLastDays = QStringLiteral("最近の日数");
+inline const QString kFilterExcludePaths = QStringLiteral("除くフォルダ");
+inline const QString kFilterHidden = QStringLiteral("「.」で始まる名前も載せる");
+inline const QString kFilterOneFileSystem = QStringLiteral("他のファイルシステムに入らない");
+inline const QString kFilterChecksum = QStringLiteral("チェックサム");
+inline const QString kChecksumItems[] = {QStringLiteral("なし"), QStringLiteral("SHA-256"),
+                                         QStringLiteral("XXH3-128")};
+inline const QString kBadFilter =
+    QStringLiteral("フィルタの指定が読めません（サイズは 10M など、日付は 2026-01-31）");
 inline const QString kGroupOrder = QStringLiteral("出力順序選択");
 inline const QString kGroupSeparator = QStringLiteral("区切り文字選択");
 inline const QString kGroupFields = QStringLiteral("出力項目選択");

@@ -556,9 +556,10 @@ const char* HelpText()
     return R"(Usage:
   quillrow-cli list DIR [options]   directory list of the folder tree DIR
   quillrow-cli pdf TEXTFILE -o OUT.pdf [page options] [--progress]
-  quillrow-cli verify LIST.jsonl    check a list made with --format json
-                                    --checksum ALG against its tree: prints
-                                    changed:, missing: and new: lines; exit
+  quillrow-cli verify LIST          check a list made with --checksum ALG
+                                    (JSON Lines, CSV or text) against its
+                                    tree: prints changed:, missing: and
+                                    new: lines; exit
                                     status 0 when all match, 1 otherwise
   quillrow-cli compare OLD NEW [options]
                                     what was added, removed and changed

@@ -1,8 +1,8 @@
 #pragma once
 
-// quillrow-cli verify LIST: checks a list made with --checksum (JSON Lines)
-// against the tree it names: every listed file still there with the same
-// size and digest, and no file that the list does not hold.
+// quillrow-cli verify LIST: checks a list made with --checksum (JSON Lines,
+// CSV or the text list; see VerifyList.h) against the tree it names: every listed file still there
+// with the same size and digest, and no file that the list does not hold.
 
 #include "cli/CliOptions.h"
 #include "cli/ExitStatus.h"

@@ -19,6 +19,24 @@ constexpr std::array<std::string_view, 10> kJapaneseColumns{
     "更新日時",         "ファイルサイズ",  "ファイル数", "合計サイズ",
     "配下のファイル数", "配下の合計サイズ"};
 
+// Whether a field must be quoted: a comma, quote, CR or LF would end it, and
+// spreadsheets drop a tab from an unquoted field.
+bool NeedsQuotes(std::string_view text)
+{
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n' || c == '\t')
+            return true;
+    return false;
+}
+
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string Number(std::int64_t value)
 {
     char digits[24];
@@ -39,7 +57,7 @@ CsvFormat::CsvFormat(ByteOutput& out, const FormatOptions& options)
 
 std::string CsvFormat::TextOf(std::string_view native) const
 {
-    if (options_.Encoding == ListEncoding::Utf8)
+    if (options_.Encoding == ListEncoding::Utf8 || IsAscii(native))
         return Utf8Text(native);
     return platform::Utf8ToCp932(native);
 }
@@ -49,8 +67,7 @@ void CsvFormat::Field(std::string_view text)
     if (!firstField_)
         buffer_.push_back(',');
     firstField_ = false;
-    // A tab is quoted too: spreadsheets drop it from an unquoted field.
-    if (text.find_first_of(",\"\r\n\t") == std::string_view::npos) {
+    if (!NeedsQuotes(text)) {
         buffer_.append(text);
         return;
     }
@@ -78,7 +95,7 @@ void CsvFormat::FlushIfFull()
     }
 }
 
-void CsvFormat::Begin(std::string_view, std::time_t)
+void CsvFormat::Begin(std::string_view startFolder, std::time_t)
 {
     if (options_.Encoding == ListEncoding::Utf8 && options_.ByteOrderMark)
         buffer_.append("\xEF\xBB\xBF");
@@ -94,6 +111,18 @@ void CsvFormat::Begin(std::string_view, std::time_t)
     for (std::size_t i = 6; options_.Totals && i < columns.size(); ++i)
         column(columns[i]);
     EndRow();
+    if (!filters_.empty())
+        FiltersRow(startFolder);
+}
+
+void CsvFormat::FiltersRow(std::string_view startFolder)
+{
+    Field(TextOf(startFolder));
+    Field(TextOf(filters_));
+    Field("filters");
+    for (int i = 0; i < 3 + (options_.Checksum != 0 ? 1 : 0) + (options_.Totals ? 4 : 0); ++i)
+        Field("");
+    EndRow();
 }
 
 void CsvFormat::Add(const ListEntry& entry)
@@ -101,6 +130,15 @@ void CsvFormat::Add(const ListEntry& entry)
     if (entry.Folder != folderNative_) {
         folderNative_.assign(entry.Folder);
         folderText_ = TextOf(entry.Folder);
+    }
+    // The folder's field starts every row: made once per folder.
+    if (entry.What == ListEntry::Kind::File && folderFieldOf_ != folderNative_) {
+        folderFieldOf_ = folderNative_;
+        std::swap(buffer_, folderField_);
+        buffer_.clear();
+        Field(folderText_);
+        std::swap(buffer_, folderField_);
+        firstField_ = true;
     }
     if (entry.What != ListEntry::Kind::File) {
         if (!options_.FolderRows && !options_.Totals)
@@ -124,8 +162,12 @@ void CsvFormat::Add(const ListEntry& entry)
         return;
     }
     dates_.Of(entry);
-    Field(folderText_);
-    Field(TextOf(entry.Name));
+    buffer_.append(folderField_);
+    firstField_ = false;
+    if (IsAscii(entry.Name))
+        Field(entry.Name);
+    else
+        Field(TextOf(entry.Name));
     Field("file");
     Field(dates_.ListText());
     Field(dates_.IsoText());

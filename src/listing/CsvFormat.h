@@ -18,6 +18,9 @@
 // for the whole list (folder: the start folder):
 //   files (ファイル数), bytes (合計サイズ)          in the folder alone
 //   all_files (配下のファイル数), all_bytes (配下の合計サイズ)  with all below
+// When filters were in force, the first row after the column names is of kind
+// "filters": the start folder, and in name the filters as the text list's
+// header names them ("ext txt;md, min-size 10485760").
 
 #include "listing/ByteOutput.h"
 #include "listing/EntryText.h"
@@ -32,6 +35,7 @@ public:
     CsvFormat(ByteOutput& out, const FormatOptions& options);
 
     void Begin(std::string_view startFolder, std::time_t made) override;
+    void SetFilters(std::string_view filters) override { filters_.assign(filters); }
     void Add(const ListEntry& entry) override;
     void End() override;
     bool WantsTextLines() const override { return false; }
@@ -41,6 +45,7 @@ private:
     // A native path or name as text of the file's encoding.
     std::string TextOf(std::string_view native) const;
     void EndRow();
+    void FiltersRow(std::string_view startFolder);
     void FlushIfFull();
 
     ByteOutput& out_;
@@ -48,8 +53,10 @@ private:
     EntryDates dates_;
     std::string unreadable_;
     std::string buffer_;
-    std::string folderNative_, folderText_; // the last folder converted
+    std::string folderNative_, folderText_;   // the last folder converted
+    std::string folderFieldOf_, folderField_; // and as a field of file rows
     bool firstField_ = true;
+    std::string filters_; // UTF-8
 };
 
 } // namespace quillrow::listing

@@ -124,6 +124,12 @@ bool EntryFilter::Any() const
 
 std::string EntryFilter::Description() const
 {
+    // "フィルタ： " and the filters, each as its option names it.
+    return platform::Utf8ToCp932("フィルタ： " + Summary());
+}
+
+std::string EntryFilter::Summary() const
+{
     std::vector<std::string> parts;
     if (options_.FilterByExtension)
         parts.push_back("ext " + platform::Cp932ToUtf8(options_.Extension));
@@ -145,8 +151,7 @@ std::string EntryFilter::Description() const
         parts.push_back("exclude " + Joined(options_.ExcludedPaths, ";"));
     if (options_.OneFileSystem)
         parts.push_back("one-file-system");
-    // "フィルタ： " and the filters, each as its option names it.
-    return platform::Utf8ToCp932("フィルタ： " + Joined(parts, ", "));
+    return Joined(parts, ", ");
 }
 
 } // namespace quillrow::listing

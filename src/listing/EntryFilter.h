@@ -34,6 +34,8 @@ public:
     // which (code page 932), for the list's header.
     bool Any() const;
     std::string Description() const;
+    // The filters alone, in UTF-8: "ext txt;md, min-size 10485760".
+    std::string Summary() const;
 
 private:
     const ListingOptions& options_;

@@ -27,18 +27,27 @@ void AppendTwoDigits(std::string& out, int value)
     out.push_back(static_cast<char>('0' + value % 10));
 }
 
-} // namespace
-
-bool AppendIsoTime(std::string& out, std::time_t time)
+// "2026-12-15T12:16:34+09:00" of a broken-down local time (a year outside 0
+// to 9999 written as its number, as strftime's %Y does).
+bool AppendIsoTime(std::string& out, const std::tm& local)
 {
-    std::tm local{};
-    if (::localtime_r(&time, &local) == nullptr)
-        return false;
-    char text[64];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    if (length == 0)
-        return false;
-    out.append(text, length);
+    const long year = 1900L + local.tm_year;
+    if (year >= 0 && year <= 9999) {
+        AppendTwoDigits(out, static_cast<int>(year / 100));
+        AppendTwoDigits(out, static_cast<int>(year % 100));
+    } else {
+        out.append(std::to_string(year));
+    }
+    out.push_back('-');
+    AppendTwoDigits(out, local.tm_mon + 1);
+    out.push_back('-');
+    AppendTwoDigits(out, local.tm_mday);
+    out.push_back('T');
+    AppendTwoDigits(out, local.tm_hour);
+    out.push_back(':');
+    AppendTwoDigits(out, local.tm_min);
+    out.push_back(':');
+    AppendTwoDigits(out, local.tm_sec);
     long offset = local.tm_gmtoff / 60;
     out.push_back(offset < 0 ? '-' : '+');
     if (offset < 0)
@@ -47,6 +56,14 @@ bool AppendIsoTime(std::string& out, std::time_t time)
     out.push_back(':');
     AppendTwoDigits(out, static_cast<int>(offset % 60));
     return true;
+}
+
+} // namespace
+
+bool AppendIsoTime(std::string& out, std::time_t time)
+{
+    std::tm local{};
+    return ::localtime_r(&time, &local) != nullptr && AppendIsoTime(out, local);
 }
 
 std::string Utf8Text(std::string_view bytes)
@@ -104,8 +121,11 @@ void EntryDates::Of(const ListEntry& entry)
     listText_.clear();
     isoText_.clear();
     last_ = entry.Modified;
-    valid_ = platform::AppendFileTime(listText_, entry.Modified) &&
-             AppendIsoTime(isoText_, entry.Modified);
+    // One conversion to local time for both texts.
+    std::tm local{};
+    valid_ = ::localtime_r(&entry.Modified, &local) != nullptr && AppendIsoTime(isoText_, local);
+    if (valid_)
+        platform::AppendFileTime(listText_, local);
     if (!valid_) {
         listText_ = unavailable_;
         isoText_.clear();

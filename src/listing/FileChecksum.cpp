@@ -44,7 +44,7 @@ std::string Hex(const unsigned char* bytes, std::size_t length)
 }
 
 // Feeds the whole file to update(data, length); false on a read error.
-template <typename Update> bool ReadAll(int fd, Update update)
+template <typename Update> bool ReadAll(int fd, const ChecksumReadHook& onRead, Update update)
 {
     thread_local std::vector<unsigned char> buffer(kReadBytes);
     for (;;) {
@@ -55,17 +55,19 @@ template <typename Update> bool ReadAll(int fd, Update update)
         if (n == 0)
             return true;
         update(buffer.data(), static_cast<std::size_t>(n));
+        if (onRead && !onRead(static_cast<std::size_t>(n)))
+            return false;
     }
 }
 
-std::optional<std::string> Sha256(int fd)
+std::optional<std::string> Sha256(int fd, const ChecksumReadHook& onRead)
 {
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
                                                                           EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
         return std::nullopt;
     bool failed = false;
-    if (!ReadAll(fd,
+    if (!ReadAll(fd, onRead,
                  [&](const unsigned char* data, std::size_t length) {
                      failed |= EVP_DigestUpdate(context.get(), data, length) != 1;
                  }) ||
@@ -78,13 +80,13 @@ std::optional<std::string> Sha256(int fd)
     return Hex(digest, length);
 }
 
-std::optional<std::string> Xxh128(int fd)
+std::optional<std::string> Xxh128(int fd, const ChecksumReadHook& onRead)
 {
     const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(),
                                                                          XXH3_freeState);
     if (!state || XXH3_128bits_reset(state.get()) != XXH_OK)
         return std::nullopt;
-    if (!ReadAll(fd, [&](const unsigned char* data, std::size_t length) {
+    if (!ReadAll(fd, onRead, [&](const unsigned char* data, std::size_t length) {
             XXH3_128bits_update(state.get(), data, length);
         }))
         return std::nullopt;
@@ -116,13 +118,19 @@ std::string_view ChecksumName(ChecksumKind kind)
 
 std::optional<std::string> FileChecksum(int folderFd, const char* name, ChecksumKind kind)
 {
+    return FileChecksum(folderFd, name, kind, nullptr);
+}
+
+std::optional<std::string> FileChecksum(int folderFd, const char* name, ChecksumKind kind,
+                                        const ChecksumReadHook& onRead)
+{
     // Non-blocking, so that a FIFO or a device that slipped in never waits.
     const OpenFile file(::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (file.Fd() < 0 || ::fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     ::posix_fadvise(file.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return kind == ChecksumKind::Sha256 ? Sha256(file.Fd()) : Xxh128(file.Fd());
+    return kind == ChecksumKind::Sha256 ? Sha256(file.Fd(), onRead) : Xxh128(file.Fd(), onRead);
 }
 
 } // namespace quillrow::listing

@@ -3,6 +3,7 @@
 // The digest of a file's content, for the list's checksum column: SHA-256
 // from OpenSSL's libcrypto, XXH3-128 from libxxhash.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,11 @@ std::string_view ChecksumName(ChecksumKind kind);
 // file name in folderFd (links followed); nothing when the file cannot be
 // opened or read, or is not a regular file.
 std::optional<std::string> FileChecksum(int folderFd, const char* name, ChecksumKind kind);
+
+// The same, calling onRead(bytes) after each block read; when it gives false
+// the file is left unfinished and the result is nothing.
+using ChecksumReadHook = std::function<bool(std::size_t bytes)>;
+std::optional<std::string> FileChecksum(int folderFd, const char* name, ChecksumKind kind,
+                                        const ChecksumReadHook& onRead);
 
 } // namespace quillrow::listing

@@ -43,6 +43,7 @@ public:
     ~TotalsBuffer() override;
 
     void Begin(std::string_view startFolder, std::time_t made) override;
+    void SetFilters(std::string_view filters) override { target_.SetFilters(filters); }
     void Add(const ListEntry& entry) override;
     void End() override;
     bool WantsTextLines() const override { return target_.WantsTextLines(); }

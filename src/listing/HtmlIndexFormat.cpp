@@ -3,6 +3,9 @@
 #include "listing/EntryText.h"
 
 #include <charconv>
+#include <libdeflate.h>
+#include <memory>
+#include <stdexcept>
 
 namespace quillrow::listing {
 namespace {
@@ -10,24 +13,19 @@ namespace {
 constexpr std::string_view kPage =
 #include "HtmlIndexPage.inc"
     ;
-constexpr std::string_view kDataMark = "/*DATA*/";
+constexpr std::string_view kDataMark = "<!--DATA-->";
+// Compression that is quick to make; the page's size is what matters, and
+// a higher level saves little on lists of names.
+constexpr int kCompressionLevel = 1;
+constexpr std::size_t kBase64Chunk = 3 << 16;
 
-// Appends a text to the inside of a JavaScript template literal in a script
-// element: nothing in it may end the literal, start a substitution or close
-// the element, and CR must stay CR (a literal CR would be read as LF).
-void AppendLiteral(std::string& out, std::string_view bytes)
+void AppendLeb128(std::string& out, std::uint64_t value)
 {
-    const std::string text = Utf8Text(bytes);
-    for (const char c : text) {
-        switch (c) {
-        case '\\': out.append("\\\\"); break;
-        case '`': out.append("\\`"); break;
-        case '$': out.append("\\$"); break;
-        case '<': out.append("\\x3c"); break;
-        case '\r': out.append("\\r"); break;
-        default: out.push_back(c);
-        }
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        value >>= 7;
     }
+    out.push_back(static_cast<char>(value));
 }
 
 void AppendBase36(std::string& out, std::int64_t value)
@@ -48,7 +46,7 @@ bool IsBelow(std::string_view path, std::string_view folder)
 
 HtmlIndexFormat::HtmlIndexFormat(ByteOutput& out) : out_(out) {}
 
-// T: per folder "files,bytes,all files,all bytes" in base 36, joined by ";".
+// Per folder "files,bytes,all files,all bytes" in base 36, joined by ";".
 // A folder's index is above its parent's, so one pass from the end adds
 // every folder into its parent.
 void HtmlIndexFormat::AppendTotals(std::string& out) const
@@ -59,7 +57,7 @@ void HtmlIndexFormat::AppendTotals(std::string& out) const
         allFiles[static_cast<std::size_t>(parents_[i])] += allFiles[i];
         allBytes[static_cast<std::size_t>(parents_[i])] += allBytes[i];
     }
-    out.append("T:`");
+
     for (std::size_t i = 0; i < fileCounts_.size(); ++i) {
         if (i != 0)
             out.push_back(';');
@@ -70,7 +68,6 @@ void HtmlIndexFormat::AppendTotals(std::string& out) const
         }
         out.pop_back();
     }
-    out.append("`,\n");
 }
 
 std::uint32_t HtmlIndexFormat::AddFolder(std::int64_t parent, std::string_view name)
@@ -78,7 +75,7 @@ std::uint32_t HtmlIndexFormat::AddFolder(std::int64_t parent, std::string_view n
     if (parent >= 0)
         AppendBase36(folders_, parent);
     folders_.push_back('/');
-    AppendLiteral(folders_, name);
+    folders_.append(Utf8Text(name));
     folders_.push_back('/');
     fileCounts_.push_back(0);
     folderBytes_.push_back(0);
@@ -124,40 +121,65 @@ void HtmlIndexFormat::Add(const ListEntry& entry)
         return;
     ++fileCounts_[open_.back().Index];
     folderBytes_[open_.back().Index] += entry.Size;
-    AppendLiteral(names_, entry.Name);
+    names_.append(Utf8Text(entry.Name));
     names_.push_back('/');
-    AppendBase36(facts_, entry.Size);
-    facts_.push_back(',');
-    if (entry.HasDate)
-        AppendBase36(facts_, entry.Modified);
-    facts_.push_back('/');
+    const auto size = static_cast<std::uint64_t>(entry.Size);
+    AppendLeb128(facts_, size * 2 + (entry.HasDate ? 1 : 0));
+    if (entry.HasDate) {
+        const std::int64_t change = static_cast<std::int64_t>(entry.Modified) - lastDate_;
+        lastDate_ = entry.Modified;
+        const auto zigzag =
+            (static_cast<std::uint64_t>(change) << 1) ^ static_cast<std::uint64_t>(change >> 63);
+        AppendLeb128(facts_, zigzag);
+    }
 }
 
-void HtmlIndexFormat::End()
+std::string HtmlIndexFormat::HeadBlock() const
 {
-    const std::size_t mark = kPage.find(kDataMark);
-    std::string head(kPage.substr(0, mark));
-    head.append("window.QR_DATA={root:`");
-    AppendLiteral(head, startFolder_);
-    head.append("`,\nmade:`");
-    AppendLiteral(head, madeText_);
-    head.append("`,\nC:`");
+    std::string head = Utf8Text(startFolder_);
+    head.push_back('\0');
+    head.append(madeText_);
+    head.push_back('\0');
     for (std::size_t i = 0; i < fileCounts_.size(); ++i) {
         if (i != 0)
             head.push_back(',');
         AppendBase36(head, fileCounts_[i]);
     }
-    head.append("`,\n");
+    head.push_back('\0');
     if (showTotals_)
         AppendTotals(head);
-    head.append("F:`");
-    out_.Write(head);
-    out_.Write(folders_);
-    out_.Write("`,\nN:`");
-    out_.Write(names_);
-    out_.Write("`,\nM:`");
-    out_.Write(facts_);
-    out_.Write("`};");
+    head.push_back('\0');
+    head.append(folders_);
+    head.push_back('\0');
+    head.append(filters_);
+    head.push_back('\0');
+    return head;
+}
+
+void HtmlIndexFormat::WriteBlock(std::string_view id, std::string_view bytes)
+{
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(kCompressionLevel), &libdeflate_free_compressor);
+    if (!compressor)
+        throw std::bad_alloc();
+    std::string packed(libdeflate_zlib_compress_bound(compressor.get(), bytes.size()), '\0');
+    packed.resize(libdeflate_zlib_compress(compressor.get(), bytes.data(), bytes.size(),
+                                           packed.data(), packed.size()));
+    out_.Write("<script type=\"application/octet-stream\" id=\"");
+    out_.Write(id);
+    out_.Write("\">");
+    for (std::size_t at = 0; at < packed.size(); at += kBase64Chunk)
+        out_.Write(Base64(std::string_view(packed).substr(at, kBase64Chunk)));
+    out_.Write("</script>\n");
+}
+
+void HtmlIndexFormat::End()
+{
+    const std::size_t mark = kPage.find(kDataMark);
+    out_.Write(kPage.substr(0, mark));
+    WriteBlock("qr-head", HeadBlock());
+    WriteBlock("qr-names", names_);
+    WriteBlock("qr-facts", facts_);
     out_.Write(kPage.substr(mark + kDataMark.size()));
 }
 

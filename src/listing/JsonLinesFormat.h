@@ -9,6 +9,9 @@
 //   {"kind":"file","path":"/start/a/x.txt","name":"x.txt","size":12,
 //    "mtime":"2026-12-15T12:16:34+09:00","mtime_unix":1765768594,"date":"2026/12/15 12:16:34"}
 //
+// When filters were in force, the list object has "filters": the filters as
+// the text list's header names them ("ext txt;md, min-size 10485760").
+//
 // path is the entry's full path; date is the text list's date text, and a
 // file whose date could not be read has "mtime":null, "mtime_unix":null and
 // the list's text for it in date. A name or path that is not valid UTF-8 is
@@ -35,6 +38,7 @@ public:
     explicit JsonLinesFormat(ByteOutput& out, int checksum = 0);
 
     void Begin(std::string_view startFolder, std::time_t made) override;
+    void SetFilters(std::string_view filters) override { filters_.assign(filters); }
     void Add(const ListEntry& entry) override;
     void End() override;
     bool WantsTextLines() const override { return false; }
@@ -43,14 +47,21 @@ private:
     // "key":"text" with the bytes as UTF-8, and "key_b64" when they are not.
     void TextMember(std::string_view key, std::string_view bytes);
     void String(std::string_view utf8);
+    // The text's characters escaped for a JSON string, without the quotes.
+    void Escaped(std::string_view utf8);
+    void FilePathAndName(std::string_view folder, std::string_view name);
     void Number(std::int64_t value);
     void FlushIfFull();
 
     ByteOutput& out_;
     EntryDates dates_;
     std::string buffer_;
-    std::string path_;
+    // The folder of the last file, and its path's escaped form ending in
+    // "/" when it is valid UTF-8.
+    std::string folderNative_, folderEscaped_;
+    bool folderValid_ = false;
     std::string checksumKey_; // ",\"sha256\":" or empty
+    std::string filters_;
 };
 
 } // namespace quillrow::listing

@@ -50,6 +50,10 @@ public:
     virtual ~EntrySink() = default;
     // startFolder: native path; made: when the list was made.
     virtual void Begin(std::string_view startFolder, std::time_t made) = 0;
+    // The filters in force, named as the text list's header names them
+    // (UTF-8, without its label); called before Begin, and only when there
+    // are any.
+    virtual void SetFilters(std::string_view /*filters*/) {}
     virtual void Add(const ListEntry& entry) = 0;
     virtual void End() = 0;
     // False when the text lines are not wanted at all (a run that writes

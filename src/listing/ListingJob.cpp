@@ -1,5 +1,6 @@
 #include "listing/ListingJob.h"
 
+#include "listing/ChecksumPool.h"
 #include "listing/EntryFilter.h"
 #include "listing/FileLine.h"
 #include "listing/FolderReadAhead.h"
@@ -104,6 +105,20 @@ void ListingJob::Start()
     folderLineAt_.clear();
     state_->KeepEntries = hosts_.Entries != nullptr || totals_ != nullptr;
     keepsText_ = !hosts_.Entries || hosts_.Entries->WantsTextLines();
+    state_->KeepLines = keepsText_;
+    state_->WhileHashing = [this] { return WhileHashing(); };
+}
+
+// While the walk waits for a file's checksum: the bytes read so far on the
+// status line, the window's events, and the stop button answered.
+bool ListingJob::WhileHashing()
+{
+    const std::int64_t tenths = state_->Checksums->BytesRead() * 10 / (1 << 20);
+    hosts_.Progress.SetStatusText(std::string(texts::kStatusBytesRead) +
+                                  std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
+                                  " MB");
+    Events();
+    return !CheckCancel(control_, hosts_.Prompts);
 }
 
 bool ListingJob::Census()
@@ -169,12 +184,17 @@ bool ListingJob::WalkStartFolder()
     state.OutputLines.Append(
         HeaderLine(ListName(startNative_, options_.Encoding), options_.Encoding));
     // Filters beyond the seed's one extension are named on a second line.
-    if (const EntryFilter filter(options_, startNative_); filter.Any())
+    if (const EntryFilter filter(options_, startNative_); filter.Any()) {
         state.OutputLines.Append(ListTextOf(filter.Description(), options_.Encoding));
+        if (hosts_.Entries)
+            hosts_.Entries->SetFilters(filter.Summary());
+    }
     if (hosts_.Entries)
         hosts_.Entries->Begin(startNative_, std::time(nullptr));
 
     ScanOne(StartFolder(startNative_));
+    if (state.StopConfirmed)
+        return false;
     progress.SetFolderText(ShortenPath(startText_, kFolderLabelLength));
 
     // One check point per root file line, and one even when there is none.
@@ -280,6 +300,8 @@ bool ListingJob::WalkSubfolders()
         progress.SetFileText("");
         const PendingFolder folder = state.PendingFolders.TakeFront();
         ScanOne(folder);
+        if (state.StopConfirmed)
+            return false;
         progress.SetStatusText("");
         if (!state.FolderLines.empty())
             AppendFolderLine(folder);

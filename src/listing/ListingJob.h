@@ -62,6 +62,7 @@ private:
     // Between the file system requests of the census and the walk: the stop
     // check, and in the walk now and then the window's events.
     void WhileReading();
+    bool WhileHashing();
 
     std::string startNative_;
     std::string startText_;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ namespace quillrow::listing {
 
 class EntryFilter;
 class FolderReadAhead;
+class ChecksumPool;
 
 // A folder still to be counted or listed.
 struct PendingFolder {
@@ -75,6 +77,9 @@ struct ListingState {
     // Position for position with FolderLines, when KeepEntries is set.
     std::vector<ListedFile> FolderEntries;
     bool KeepEntries = false;
+    // False when no text list is wanted (a run writing another format): the
+    // file lines are then left empty, one per file still, and not made.
+    bool KeepLines = true;
     // Files whose checksum could not be computed.
     std::int64_t ChecksumFailures = 0;
     // The finished list: header line, file lines and folder lines.
@@ -87,6 +92,12 @@ struct ListingState {
     std::int64_t CensusFileCount = 0;
     // The filters of the run, made by its first scan.
     std::shared_ptr<const EntryFilter> Filter;
+    // With checksums: the workers that read the files, and what the walk
+    // does while it waits for them (false: the run is stopped, and then
+    // StopConfirmed is set).
+    std::shared_ptr<ChecksumPool> Checksums;
+    std::function<bool()> WhileHashing;
+    bool StopConfirmed = false;
     // The workers that read folders ahead of the listing walk. Declared last
     // so that they are stopped and joined before the lists go.
     std::shared_ptr<FolderReadAhead> ReadAhead;

@@ -58,6 +58,9 @@ inline constexpr std::string_view kWaitForCensus =
 
 // checksum of a file that cannot be read
 inline constexpr std::string_view kUnreadable = platform::Cp932<u8"読取不可">;
+// The status while checksums are computed, before the megabytes read.
+inline constexpr std::string_view kStatusBytesRead =
+    platform::Cp932<u8"ﾁｪｯｸｻﾑ計算中.... 読取済み ">;
 // notice after a list with checksums, before the count
 inline constexpr std::string_view kChecksumFailures =
     platform::Cp932<u8"チェックサムを計算できなかったファイル： ">;

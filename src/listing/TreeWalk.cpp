@@ -1,5 +1,6 @@
 #include "listing/TreeWalk.h"
 
+#include "listing/ChecksumPool.h"
 #include "listing/EntryFilter.h"
 #include "listing/FileChecksum.h"
 #include "listing/FolderReadAhead.h"
@@ -180,6 +181,26 @@ EntryKind KindOf(int folderFd, std::string_view name, const FolderRead::Entry& e
     return platform::ClassifyEntry(folderFd, name.data(), entry.Type);
 }
 
+// Hands the checksum workers every file of the folder that the filters let
+// through (as far as they can tell before the walk reads its facts), in the
+// order the walk will want them.
+void SubmitChecksums(const FolderRead& read, const EntryFilter& filter, ListingState& state,
+                     const ListingOptions& options, const RunControl& control)
+{
+    if (!state.Checksums)
+        state.Checksums =
+            std::make_shared<ChecksumPool>(static_cast<ChecksumKind>(options.Checksum), control);
+    const int fd = read.Opened.Fd();
+    for (const auto& entry : read.Entries) {
+        const std::string_view nativeName = read.Name(entry);
+        if (KindOf(fd, nativeName, entry) != EntryKind::File ||
+            !filter.FileNamePasses(nativeName, platform::NameToCp932(nativeName)) ||
+            (entry.FactsRead && !filter.FactsPass(entry.Facts)))
+            continue;
+        state.Checksums->Submit(fd, std::string(nativeName));
+    }
+}
+
 } // namespace
 
 FolderReadAhead::FileFilter FilesNeedingFacts(const ListingOptions& options)
@@ -286,6 +307,8 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, RunControl& co
         const std::string unavailable = ListTextOf(texts::kDateUnavailable, options.Encoding);
         DateTexts dates(unavailable);
         FolderFiles files(state, options);
+        if (options.Checksum != 0)
+            SubmitChecksums(*read, filter, state, options, control);
         for (const auto& entry : read->Entries) {
             const std::string_view nativeName = read->Name(entry);
             const EntryKind kind = KindOf(fd, nativeName, entry);
@@ -312,22 +335,32 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, RunControl& co
                             facts.Error, false);
             if (!filter.FactsPass(facts))
                 continue;
-            const bool utf8 = options.Encoding == ListEncoding::Utf8;
-            const std::string utf8Name = utf8 ? platform::NameToUtf8(nativeName) : std::string();
             std::string& line = files.LineBuffer();
-            layout.Append(line, utf8 ? utf8Name : name, facts.Size, dates.For(facts));
+            if (state.KeepLines) {
+                const bool utf8 = options.Encoding == ListEncoding::Utf8;
+                layout.Append(line, utf8 ? platform::NameToUtf8(nativeName) : name, facts.Size,
+                              dates.For(facts));
+            }
             std::optional<std::string> checksum;
             if (options.Checksum != 0) {
-                checksum = FileChecksum(fd, nativeName.data(),
-                                        static_cast<ChecksumKind>(options.Checksum));
+                auto taken = state.Checksums->Take(fd, std::string(nativeName), state.WhileHashing);
+                if (taken.Stopped) {
+                    state.StopConfirmed = true;
+                    break;
+                }
+                checksum = std::move(taken.Digest);
                 if (!checksum)
                     ++state.ChecksumFailures;
-                line.append(layout.Separator());
-                line.append(checksum ? *checksum
-                                     : ListTextOf(texts::kUnreadable, options.Encoding));
+                if (state.KeepLines) {
+                    line.append(layout.Separator());
+                    line.append(checksum ? *checksum
+                                         : ListTextOf(texts::kUnreadable, options.Encoding));
+                }
             }
             files.Add(nativeName, name, facts, std::move(checksum));
         }
+        if (state.Checksums)
+            state.Checksums->Finish();
         files.Finish();
     }
     state.PendingFolders.Sort();

@@ -23,6 +23,12 @@ bool AppendFileTime(std::string& out, std::time_t modified)
     std::tm local{};
     if (::localtime_r(&modified, &local) == nullptr)
         return false;
+    AppendFileTime(out, local);
+    return true;
+}
+
+void AppendFileTime(std::string& out, const std::tm& local)
+{
     const int second = local.tm_sec & ~1;
     AppendNumber(out, 1900LL + local.tm_year, 4);
     out.push_back('/');
@@ -30,14 +36,13 @@ bool AppendFileTime(std::string& out, std::time_t modified)
     out.push_back('/');
     AppendNumber(out, local.tm_mday, 2);
     if (local.tm_hour == 0 && local.tm_min == 0 && second == 0)
-        return true;
+        return;
     out.push_back(' ');
     AppendNumber(out, local.tm_hour, 1);
     out.push_back(':');
     AppendNumber(out, local.tm_min, 2);
     out.push_back(':');
     AppendNumber(out, second, 2);
-    return true;
 }
 
 std::optional<std::string> FormatFileTime(std::time_t modified)

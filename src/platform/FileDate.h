@@ -16,4 +16,8 @@ std::optional<std::string> FormatFileTime(std::time_t modified);
 // Appends the text to out; false (out unchanged) when it cannot be converted.
 bool AppendFileTime(std::string& out, std::time_t modified);
 
+// The same from the local time already broken down (for callers that also
+// need the time in another form).
+void AppendFileTime(std::string& out, const std::tm& local);
+
 } // namespace quillrow::platform

@@ -113,6 +113,23 @@ void Drop(QWidget* target, const QStringList& paths)
     QCoreApplication::processEvents();
 }
 
+// The file names an HTML index carries: its "qr-names" block, base64 of
+// zlib-compressed text.
+std::string HtmlIndexNames(const std::string& page)
+{
+    const std::string open = "<script type=\"application/octet-stream\" id=\"qr-names\">";
+    const std::size_t from = page.find(open);
+    if (from == std::string::npos)
+        return {};
+    const std::size_t begin = from + open.size();
+    const std::size_t end = page.find("</script>", begin);
+    QByteArray packed =
+        QByteArray::fromBase64(QByteArray::fromStdString(page.substr(begin, end - begin)));
+    // qUncompress wants the length first (big-endian); an upper bound will do.
+    packed.prepend(QByteArray("\x00\x10\x00\x00", 4));
+    return qUncompress(packed).toStdString();
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -719,7 +736,7 @@ private Q_SLOTS:
                                 "\"mtime_unix\":1704164646,\"date\":\"" + DateText(kTime1) +
                                 "\"}\n"),
                  json.c_str());
-        QVERIFY(ReadBytes(tree / "out.html").find("データ,1.txt/") != std::string::npos);
+        QCOMPARE(HtmlIndexNames(ReadBytes(tree / "out.html")), std::string("データ,1.txt/"));
         QVERIFY(app.Modified());
 
         app.dialogs.Clear();

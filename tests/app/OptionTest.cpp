@@ -5,8 +5,11 @@
 #include "app/UiTexts.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <ctime>
 
 using namespace quillrow;
 using namespace quillrow::testing;
@@ -86,12 +89,70 @@ private Q_SLOTS:
         QCOMPARE(read.Extension, defaults.Extension);
     }
 
+    // The filters page: every filter off at first, each field read into the
+    // options, the last N days as the CLI counts them, and a size or
+    // date that cannot be read keeping the window open on the page.
+    void filtersPage()
+    {
+        AppUnderTest app;
+        auto& options = app.options;
+        listing::ListingOptions read = options.Options();
+        QVERIFY(read.NamePatterns.empty() && read.ExcludeNamePatterns.empty());
+        QVERIFY(!read.MinSize && !read.MaxSize && !read.NewerThan && !read.OlderThan);
+        QCOMPARE(read.ListHidden, true);
+        QCOMPARE(read.OneFileSystem, false);
+        QCOMPARE(read.Checksum, 0);
+
+        Child<QLineEdit>(options, "nameFilter")->setText(Q("*.txt; *.pdf"));
+        Child<QLineEdit>(options, "excludeNameFilter")->setText(Q("~*"));
+        Child<QLineEdit>(options, "minSize")->setText(Q("10k"));
+        Child<QLineEdit>(options, "maxSize")->setText(Q("1.5M"));
+        Child<QLineEdit>(options, "newerThan")->setText(Q("2026-01-01"));
+        Child<QLineEdit>(options, "olderThan")->setText(Q("2026-12-31"));
+        Child<QLineEdit>(options, "excludePaths")->setText(Q("sub/tmp;/var/cache"));
+        Child<QCheckBox>(options, "listHidden")->setChecked(false);
+        Child<QCheckBox>(options, "oneFileSystem")->setChecked(true);
+        Child<QComboBox>(options, "checksum")->setCurrentIndex(2);
+        read = options.Options();
+        QCOMPARE(read.NamePatterns, (std::vector<std::string>{"*.txt", "*.pdf"}));
+        QCOMPARE(read.ExcludeNamePatterns, std::vector<std::string>{"~*"});
+        QCOMPARE(read.MinSize, std::optional<std::int64_t>(10240));
+        QCOMPARE(read.MaxSize, std::optional<std::int64_t>(1572864));
+        QCOMPARE(read.NewerThan,
+                 std::optional<std::time_t>(QDate(2026, 1, 1).startOfDay().toSecsSinceEpoch()));
+        QCOMPARE(read.OlderThan,
+                 std::optional<std::time_t>(QDate(2026, 12, 31).startOfDay().toSecsSinceEpoch()));
+        QCOMPARE(read.ExcludedPaths, (std::vector<std::string>{"sub/tmp", "/var/cache"}));
+        QCOMPARE(read.ListHidden, false);
+        QCOMPARE(read.OneFileSystem, true);
+        QCOMPARE(read.Checksum, 2);
+
+        // The last 7 days, as the CLI's 7d: a later start than the date given wins.
+        Child<QSpinBox>(options, "lastDays")->setValue(7);
+        const std::time_t before = std::time(nullptr) - 7 * 86400;
+        const std::time_t since = options.Options().NewerThan.value_or(0);
+        QVERIFY(since >= before && since <= std::time(nullptr) - 7 * 86400);
+
+        for (const char* field : {"minSize", "newerThan"}) {
+            Child<QLineEdit>(options, field)->setText(Q("soon"));
+            options.show();
+            options.close();
+            QVERIFY(options.isVisible());
+            QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Message).back(),
+                     Q("フィルタの指定が読めません（サイズは 10M など、日付は 2026-01-31）"));
+            QCOMPARE(Child<QTabWidget>(options, "PageControl1")->currentIndex(), 5);
+            Child<QLineEdit>(options, field)->setText(QString());
+            options.close();
+            QVERIFY(!options.isVisible());
+        }
+    }
+
     void pagesAndTexts()
     {
         AppUnderTest app;
         auto& options = app.options;
         QTabWidget* pages = Child<QTabWidget>(options, "PageControl1");
-        QCOMPARE(pages->count(), 5);
+        QCOMPARE(pages->count(), 6);
         QStringList tabs;
         for (int i = 0; i < pages->count(); ++i) {
             tabs << pages->tabText(i);
@@ -99,7 +160,7 @@ private Q_SLOTS:
             QVERIFY(pages->widget(i)->isAncestorOf(DecideButton(options, i)));
         }
         QCOMPARE(tabs, (QStringList{Q("出力順序"), Q("区切り文字"), Q("出力項目"), Q("PDF機能"),
-                                    Q("拡張子指定")}));
+                                    Q("拡張子指定"), Q("フィルタ")}));
 
         QCOMPARE(LabelsOf(pages->widget(0)),
                  (QStringList{Q("※テキスト出力時のディレクトリリスト内容の出力順序を"),
@@ -112,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(LabelsOf(pages->widget(3)), QStringList{Q("※PDF関連の機能を指定できます。")});
         QCOMPARE(LabelsOf(pages->widget(4)),
                  (QStringList{Q("※ディレクトリリストを作成する際の拡張子を"),
-                              Q("指定できます。（１つのみ）")}));
+                              Q("指定できます。（「;」で区切って複数可）")}));
 
         QCOMPARE(Child<app::RadioGroup>(options, "rgpSelNo")->title(), Q("出力順序選択"));
         QCOMPARE(

@@ -6,11 +6,14 @@
 #include "support/Files.h"
 #include "support/TempTree.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace quillrow::testing;
@@ -87,31 +90,79 @@ TEST_F(CliChecksumTest, UnreadableFileIsMarkedAndCounted)
 
 TEST_F(CliChecksumTest, VerifyFindsEveryChange)
 {
-    const std::string list = tree / "list.jsonl";
+    // Lists of every kind verify reads: JSON Lines, CSV (code page 932, and
+    // UTF-8 with a byte order mark), the text list (code page 932 with tabs,
+    // UTF-8 with commas and folder totals).
+    struct ListKind {
+        std::string file;
+        std::vector<std::string> options;
+    };
+    const std::vector<ListKind> kinds{
+        {"list.jsonl", {"--format", "json"}},
+        {"list.csv", {"--format", "csv"}},
+        {"bom.csv", {"--format", "csv", "--encoding", "utf-8-bom"}},
+        {"list.txt", {}},
+        {"commas.txt", {"--encoding", "utf-8", "--sep", "comma", "--totals"}},
+    };
     for (const char* algorithm : {"sha256", "xxh128"}) {
-        ASSERT_EQ(RunCli({.args = {"list", root, "--format", "json", "--checksum", algorithm, "-o",
-                                   list}})
-                      .status,
-                  0);
-        const CliResult same = RunCli({.args = {"verify", list}});
-        EXPECT_EQ(same.status, 0) << same.out << same.err;
-        EXPECT_EQ(same.out, "");
+        for (const ListKind& kind : kinds) {
+            std::vector<std::string> args{"list",    root, "--checksum",
+                                          algorithm, "-o", tree / kind.file};
+            args.insert(args.end(), kind.options.begin(), kind.options.end());
+            ASSERT_EQ(RunCli({.args = args}).status, 0) << kind.file;
+            const CliResult same = RunCli({.args = {"verify", tree / kind.file}});
+            EXPECT_EQ(same.status, 0) << kind.file << same.out << same.err;
+            EXPECT_EQ(same.out, "") << kind.file;
+        }
     }
     tree.File("R/with space.txt", "HELLO\n"); // same size, other content
     tree.File("R/sub/日本.txt", "日本語");    // other size
     ::unlink((root + "/empty").c_str());
     tree.File("R/sub/new.txt", "");
-    const CliResult changed = RunCli({.args = {"verify", list}});
-    EXPECT_EQ(changed.status, 1);
-    EXPECT_EQ(changed.out, "missing: " + root + "/empty\nchanged: " + root +
-                               "/with space.txt\nchanged: " + root + "/sub/日本.txt\nnew: " + root +
-                               "/sub/new.txt\n");
-    EXPECT_EQ(changed.err, "4 files in the list: 2 changed, 1 missing, 1 new\n");
+    for (const ListKind& kind : kinds) {
+        const CliResult changed = RunCli({.args = {"verify", tree / kind.file}});
+        EXPECT_EQ(changed.status, 1) << kind.file;
+        EXPECT_EQ(changed.out, "missing: " + root + "/empty\nchanged: " + root +
+                                   "/with space.txt\nchanged: " + root +
+                                   "/sub/日本.txt\nnew: " + root + "/sub/new.txt\n")
+            << kind.file;
+        EXPECT_EQ(changed.err, "4 files in the list: 2 changed, 1 missing, 1 new\n") << kind.file;
+    }
 
     // A list without checksums, or no list at all, is an error of use.
-    ASSERT_EQ(RunCli({.args = {"list", root, "--format", "json", "-o", list}}).status, 0);
-    EXPECT_EQ(RunCli({.args = {"verify", list}}).status, 2);
+    for (const ListKind& kind : kinds) {
+        std::vector<std::string> args{"list", root, "-o", tree / kind.file};
+        args.insert(args.end(), kind.options.begin(), kind.options.end());
+        ASSERT_EQ(RunCli({.args = args}).status, 0);
+        const CliResult unusable = RunCli({.args = {"verify", tree / kind.file}});
+        EXPECT_EQ(unusable.status, 2) << kind.file;
+        EXPECT_NE(unusable.err.find("no checksums"), std::string::npos) << unusable.err;
+    }
     EXPECT_EQ(RunCli({.args = {"verify", tree / "none.jsonl"}}).status, 2);
+}
+
+// A stop comes while a big file is being read: the run ends at once rather
+// than when the file is done (a sparse file of 64 GiB takes minutes to read).
+TEST_F(CliChecksumTest, InterruptDoesNotWaitForTheFile)
+{
+    tree.File("S/small.txt", "x");
+    ASSERT_EQ(::truncate((tree / "S/small.txt").c_str(), 64LL << 30), 0);
+    for (const char* algorithm : {"sha256", "xxh128"}) {
+        std::chrono::steady_clock::time_point interrupted{};
+        const auto interruptOnceReading = [&](const RunningCli& cli) {
+            if (ReadFile(cli.errFile).find("MB") == std::string::npos)
+                return false;
+            interrupted = std::chrono::steady_clock::now();
+            ::kill(cli.pid, SIGINT);
+            return true;
+        };
+        const CliResult result = RunCli({.args = {"list", tree / "S", "--checksum", algorithm,
+                                                  "--progress", "-o", tree / "stopped.txt"},
+                                         .whileRunning = interruptOnceReading});
+        const auto waited = std::chrono::steady_clock::now() - interrupted;
+        EXPECT_EQ(result.status, 3) << result.err;
+        EXPECT_LT(waited, std::chrono::seconds(5)) << algorithm;
+    }
 }
 
 } // namespace

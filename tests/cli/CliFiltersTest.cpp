@@ -122,6 +122,34 @@ TEST_F(CliFiltersTest, HeaderNamesTheFilters)
     EXPECT_EQ(Lines(filtered.out).size(), 2u); // no file is that large
 }
 
+// The data formats name the filters as the text header does, and only when
+// there are any: CSV in a row of kind "filters" after the column names, JSON
+// Lines in the list object.
+TEST_F(CliFiltersTest, DataFormatsNameTheFilters)
+{
+    const std::string named = "ext txt;md, min-size 1024";
+    const std::vector<std::string> filters{"--ext", "txt", "--ext", "md", "--min-size", "1K"};
+    auto list = [&](const std::vector<std::string>& format, bool filtered) {
+        std::vector<std::string> args{"list", root, "--sort-files"};
+        args.insert(args.end(), format.begin(), format.end());
+        if (filtered)
+            args.insert(args.end(), filters.begin(), filters.end());
+        const CliResult result = RunCli({.args = args});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return Lines(result.out);
+    };
+    const std::vector<std::string> csv{"--format", "csv",          "--encoding",
+                                       "utf-8",    "--csv-header", "en"};
+    const std::vector<std::string> rows = list(csv, true);
+    EXPECT_EQ(rows[1], root + ",\"" + named + "\",filters,,,\r");
+    EXPECT_NE(rows[3].find("/sub,c.txt,file,"), std::string::npos) << rows[3];
+    EXPECT_NE(list(csv, false)[1].find(",file,"), std::string::npos);
+
+    const std::vector<std::string> json{"--format", "json"};
+    EXPECT_NE(list(json, true)[0].find(",\"filters\":\"" + named + "\"}"), std::string::npos);
+    EXPECT_EQ(list(json, false)[0].find("filters"), std::string::npos);
+}
+
 } // namespace
 
 // An extension is matched by characters: one without a Shift-JIS form

@@ -3,6 +3,7 @@
 // unchanged.
 
 #include "listing/EntryStore.h"
+#include "listing/FileChecksum.h"
 #include "listing/JobFakes.h"
 #include "support/TempTree.h"
 
@@ -17,6 +18,10 @@ namespace {
 struct Recorder : EntrySink {
     std::vector<std::string> seen;
     bool wantsText = true;
+    void SetFilters(std::string_view filters) override
+    {
+        seen.push_back("filters " + std::string(filters));
+    }
     void Begin(std::string_view start, std::time_t) override
     {
         seen.push_back("begin " + std::string(start));
@@ -26,7 +31,8 @@ struct Recorder : EntrySink {
         seen.push_back((e.What == ListEntry::Kind::Folder ? "folder " : "file ") +
                        std::string(e.Folder) + " | " + std::string(e.Name) + " | " +
                        std::to_string(e.Size) + " | " +
-                       (e.HasDate ? std::to_string(e.Modified) : "no date"));
+                       (e.HasDate ? std::to_string(e.Modified) : "no date") +
+                       (e.Checksum.empty() ? "" : " | " + std::string(e.Checksum)));
     }
     void End() override { seen.push_back("end"); }
     bool WantsTextLines() const override { return wantsText; }
@@ -110,6 +116,28 @@ TEST_F(EntriesTest, RunWithoutTextKeepsOnlyTheHeaderAndStoreReplays)
     EXPECT_EQ(replayed.seen, recorder.seen);
     store.Clear();
     EXPECT_FALSE(store.Complete());
+
+    // Checksums (an unreadable file has none) and the filters in force come
+    // back too, and the kind of the checksums is known from them; a later
+    // list without filters has none.
+    ListingOptions options;
+    options.Checksum = static_cast<int>(ChecksumKind::Xxh128);
+    options.ExcludeNamePatterns = {"*.dat"};
+    JobRig summed;
+    Recorder direct;
+    ASSERT_TRUE(Run(summed, &direct, options));
+    ASSERT_TRUE(Run(summed, &store, options));
+    Recorder replayedSums;
+    store.Replay(replayedSums);
+    EXPECT_EQ(replayedSums.seen, direct.seen);
+    EXPECT_EQ(direct.seen.front(), "filters exclude-name *.dat");
+    EXPECT_NE(direct.seen[2].find("b.txt | 2 | 1000 | "), std::string::npos) << direct.seen[2];
+    EXPECT_EQ(store.Checksum(), static_cast<int>(ChecksumKind::Xxh128));
+    ASSERT_TRUE(Run(summed, &store));
+    Recorder plain;
+    store.Replay(plain);
+    EXPECT_EQ(plain.seen.front(), "begin " + root);
+    EXPECT_EQ(store.Checksum(), 0);
 }
 
 TEST_F(EntriesTest, StoppedRunHasNoEnd)
