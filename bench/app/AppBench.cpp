@@ -16,12 +16,12 @@
 // is the program's own) are a bare QPlainTextEdit and a bare text view of the
 // program given the same text.
 
-#include "app/CodeText.h"
 #include "app/Dialogs.h"
-#include "app/FolderSelectionDialog.h"
-#include "app/ListingProgressDialog.h"
-#include "app/MainWindow.h"
-#include "app/PlainTextView.h"
+#include "app/document/CodeText.h"
+#include "app/widgets/PlainTextView.h"
+#include "app/windows/FolderSelectionDialog.h"
+#include "app/windows/ListingProgressDialog.h"
+#include "app/windows/MainWindow.h"
 
 // The editor's headers use Qt's keywords, which this program leaves off.
 #define signals Q_SIGNALS

@@ -8,7 +8,7 @@
 // lines and reads the 50 of the page shown) to its first page painted. The
 // peer is the text view itself painting the same lines at the same place.
 
-#include "app/PlainTextView.h"
+#include "app/widgets/PlainTextView.h"
 
 // The editor's headers use Qt's keywords, which this program leaves off.
 #define signals Q_SIGNALS
@@ -16,9 +16,9 @@
 #include <Qsci/qsciscintilla.h>
 #undef slots
 #undef signals
-#include "app/PrintPreviewWindow.h"
-#include "app/ReportView.h"
 #include "app/Startup.h"
+#include "app/widgets/ReportView.h"
+#include "app/windows/PrintPreviewWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

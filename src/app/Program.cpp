@@ -3,8 +3,8 @@
 //   quillrow [FOLDER]    starts with FOLDER current in the folder tree
 
 #include "app/Dialogs.h"
-#include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>

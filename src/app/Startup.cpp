@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "app/AboutDialog.h"
-#include "app/MainWindow.h"
-#include "app/OptionsDialog.h"
 #include "app/UiTexts.h"
+#include "app/windows/AboutDialog.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/OptionsDialog.h"
 #include "pdf/fonts/PdfFontRegistry.h"
 
 #include <QApplication>

@@ -4,13 +4,13 @@
 // dialogs, folder trees in a temporary folder, and file and text helpers.
 
 #include "ScriptedDialogs.h"
-#include "app/CodeText.h"
-#include "app/Controls.h"
-#include "app/ListingProgressDialog.h"
-#include "app/ListingTextView.h"
-#include "app/MainWindow.h"
-#include "app/OptionsDialog.h"
-#include "app/PlainTextView.h"
+#include "app/document/CodeText.h"
+#include "app/widgets/Controls.h"
+#include "app/widgets/ListingTextView.h"
+#include "app/widgets/PlainTextView.h"
+#include "app/windows/ListingProgressDialog.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/OptionsDialog.h"
 
 // The editor's headers use Qt's keywords, which this program leaves off.
 #define signals Q_SIGNALS

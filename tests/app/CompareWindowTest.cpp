@@ -2,7 +2,7 @@
 // as a tree of differences by folder, filtered by kind, the report saved
 // and exported to PDF.
 
-#include "app/CompareWindow.h"
+#include "app/windows/CompareWindow.h"
 
 #include "AppFixture.h"
 #include "support/Files.h"

@@ -3,8 +3,8 @@
 #include "AppFixture.h"
 #include "app/DesktopSettings.h"
 #include "app/Dialogs.h"
-#include "app/FindBar.h"
-#include "app/FolderTree.h"
+#include "app/widgets/FindBar.h"
+#include "app/widgets/FolderTree.h"
 
 #include <QElapsedTimer>
 #include <QFontDatabase>

@@ -3,9 +3,9 @@
 
 #include "AppFixture.h"
 #include "app/Dialogs.h"
-#include "app/DocumentLineSource.h"
-#include "app/FolderTree.h"
-#include "app/UnreadableNoticeDialog.h"
+#include "app/document/DocumentLineSource.h"
+#include "app/widgets/FolderTree.h"
+#include "app/windows/UnreadableNoticeDialog.h"
 #include "listing/LineList.h"
 #include "pdf/PdfImages.h"
 #include "pdf/fonts/PdfFontRegistry.h"

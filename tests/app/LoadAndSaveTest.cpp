@@ -3,7 +3,7 @@
 // questions of Save.
 
 #include "AppFixture.h"
-#include "app/ListDocument.h"
+#include "app/document/ListDocument.h"
 #include "support/TempFolder.h"
 
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 // the questions, untick folders, save, close, drop files.
 
 #include "AppFixture.h"
-#include "app/AboutDialog.h"
-#include "app/FolderSelectionDialog.h"
-#include "app/FolderTree.h"
 #include "app/UiTexts.h"
+#include "app/widgets/FolderTree.h"
+#include "app/windows/AboutDialog.h"
+#include "app/windows/FolderSelectionDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

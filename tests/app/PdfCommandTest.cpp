@@ -2,7 +2,7 @@
 // listing, with their notices, dialogs, progress window and files.
 
 #include "AppFixture.h"
-#include "app/PdfExportProgressWindow.h"
+#include "app/windows/PdfExportProgressWindow.h"
 #include "support/Files.h"
 #include "support/PdfFiles.h"
 #include "support/TempFolder.h"

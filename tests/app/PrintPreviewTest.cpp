@@ -3,10 +3,10 @@
 // design view, and the first page of a very long list.
 
 #include "AppFixture.h"
-#include "app/PdfPageDialog.h"
-#include "app/PrintPreviewWindow.h"
-#include "app/ReportPainter.h"
-#include "app/ReportView.h"
+#include "app/widgets/ReportPainter.h"
+#include "app/widgets/ReportView.h"
+#include "app/windows/PdfPageDialog.h"
+#include "app/windows/PrintPreviewWindow.h"
 #include "export/TextExporter.h"
 #include "export/TextPdfExport.h"
 #include "export/Utf8TextPdfExport.h"

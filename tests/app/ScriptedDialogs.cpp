@@ -1,7 +1,7 @@
 #include "ScriptedDialogs.h"
 
-#include "app/FolderSelectionDialog.h"
-#include "app/ListingProgressDialog.h"
+#include "app/windows/FolderSelectionDialog.h"
+#include "app/windows/ListingProgressDialog.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -78,10 +78,7 @@ public:
     }
 
     // Empty when mounted.
-    const std::string& WhyNot() const
-    {
-        return why_;
-    }
+    const std::string& WhyNot() const { return why_; }
 
 private:
     std::string point_;

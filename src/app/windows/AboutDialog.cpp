@@ -1,9 +1,9 @@
-#include "app/AboutDialog.h"
+#include "app/windows/AboutDialog.h"
 
-#include "app/Controls.h"
 #include "app/Dialogs.h"
 #include "app/Startup.h"
 #include "app/UiTexts.h"
+#include "app/widgets/Controls.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

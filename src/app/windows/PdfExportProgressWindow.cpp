@@ -1,7 +1,7 @@
-#include "app/PdfExportProgressWindow.h"
+#include "app/windows/PdfExportProgressWindow.h"
 
-#include "app/Controls.h"
 #include "app/UiTexts.h"
+#include "app/widgets/Controls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

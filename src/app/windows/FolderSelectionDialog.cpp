@@ -1,8 +1,8 @@
-#include "app/FolderSelectionDialog.h"
+#include "app/windows/FolderSelectionDialog.h"
 
-#include "app/CodeText.h"
-#include "app/Controls.h"
 #include "app/UiTexts.h"
+#include "app/document/CodeText.h"
+#include "app/widgets/Controls.h"
 #include "listing/FolderSelection.h"
 
 #include <QAbstractListModel>

@@ -1,10 +1,10 @@
-#include "app/OptionsDialog.h"
+#include "app/windows/OptionsDialog.h"
 
-#include "app/CodeText.h"
-#include "app/Controls.h"
 #include "app/Dialogs.h"
-#include "app/PdfPageDialog.h"
 #include "app/UiTexts.h"
+#include "app/document/CodeText.h"
+#include "app/widgets/Controls.h"
+#include "app/windows/PdfPageDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

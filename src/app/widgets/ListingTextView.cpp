@@ -1,7 +1,7 @@
-#include "app/ListingTextView.h"
+#include "app/widgets/ListingTextView.h"
 
-#include "app/CodeText.h"
-#include "app/ListDocument.h"
+#include "app/document/CodeText.h"
+#include "app/document/ListDocument.h"
 
 #include <QLabel>
 

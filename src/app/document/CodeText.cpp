@@ -1,4 +1,4 @@
-#include "app/CodeText.h"
+#include "app/document/CodeText.h"
 
 #include "platform/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "app/Controls.h"
+#include "app/widgets/Controls.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
-#include "app/ReportView.h"
+#include "app/widgets/ReportView.h"
 
-#include "app/ReportPainter.h"
+#include "app/widgets/ReportPainter.h"
 #include "report/PRGridPanel.h"
 #include "report/PRPage.h"
 

@@ -1,8 +1,8 @@
-#include "app/PdfExportCommand.h"
+#include "app/document/PdfExportCommand.h"
 
-#include "app/CodeText.h"
-#include "app/PdfExportProgressWindow.h"
 #include "app/UiTexts.h"
+#include "app/document/CodeText.h"
+#include "app/windows/PdfExportProgressWindow.h"
 #include "export/TextExporter.h"
 #include "export/Utf8TextPdfExport.h"
 #include "report/ReportErrors.h"

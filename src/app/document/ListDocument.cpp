@@ -1,4 +1,4 @@
-#include "app/ListDocument.h"
+#include "app/document/ListDocument.h"
 
 #include "export/TextLines.h"
 #include "listing/LineList.h"

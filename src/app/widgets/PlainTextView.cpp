@@ -1,6 +1,6 @@
-#include "app/PlainTextView.h"
+#include "app/widgets/PlainTextView.h"
 
-#include "app/FindBar.h"
+#include "app/widgets/FindBar.h"
 
 // The editor's headers use Qt's keywords, which this program leaves off.
 #define signals Q_SIGNALS

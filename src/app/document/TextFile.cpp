@@ -1,8 +1,8 @@
-#include "app/TextFile.h"
+#include "app/document/TextFile.h"
 
-#include "app/DocumentLineSource.h"
-#include "app/ListDocument.h"
 #include "app/UiTexts.h"
+#include "app/document/DocumentLineSource.h"
+#include "app/document/ListDocument.h"
 #include "platform/OutputFile.h"
 
 #include <QFile>

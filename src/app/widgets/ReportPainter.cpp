@@ -1,6 +1,6 @@
-#include "app/ReportPainter.h"
+#include "app/widgets/ReportPainter.h"
 
-#include "app/CodeText.h"
+#include "app/document/CodeText.h"
 #include "report/PRGridPanel.h"
 #include "report/PRPage.h"
 #include "report/PRText.h"

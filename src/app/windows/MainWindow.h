@@ -5,8 +5,8 @@
 // commands in its menu.
 
 #include "app/Dialogs.h"
-#include "app/ListingTextView.h"
-#include "app/OptionsDialog.h"
+#include "app/widgets/ListingTextView.h"
+#include "app/windows/OptionsDialog.h"
 #include "listing/EntryStore.h"
 #include "listing/ListFormat.h"
 

@@ -1,4 +1,4 @@
-#include "app/TextFileReader.h"
+#include "app/document/TextFileReader.h"
 
 #include "app/UiTexts.h"
 #include "export/TextLines.h"

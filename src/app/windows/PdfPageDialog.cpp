@@ -1,4 +1,4 @@
-#include "app/PdfPageDialog.h"
+#include "app/windows/PdfPageDialog.h"
 
 #include "app/UiTexts.h"
 

@@ -1,9 +1,9 @@
-#include "app/PrintPreviewWindow.h"
+#include "app/windows/PrintPreviewWindow.h"
 
-#include "app/CodeText.h"
-#include "app/ListDocument.h"
-#include "app/ReportView.h"
 #include "app/UiTexts.h"
+#include "app/document/CodeText.h"
+#include "app/document/ListDocument.h"
+#include "app/widgets/ReportView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

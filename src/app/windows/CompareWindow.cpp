@@ -1,6 +1,6 @@
-#include "app/CompareWindow.h"
+#include "app/windows/CompareWindow.h"
 
-#include "app/PdfExportCommand.h"
+#include "app/document/PdfExportCommand.h"
 #include "compare/ComparisonReport.h"
 #include "compare/FolderSnapshot.h"
 #include "compare/ListFile.h"
@@ -248,7 +248,8 @@ void RunCompareCommand(Dialogs& dialogs, QWidget* owner, const listing::ListingO
             listing::SilentProgress progress;
             QtEvents events;
             listing::RunControl control;
-            lists.New = compare::ListFolder(currentFolder, {options, {}}, progress, events, control);
+            lists.New =
+                compare::ListFolder(currentFolder, {options, {}}, progress, events, control);
         }
         auto result = compare::CompareLists(lists.Old, lists.New, {.DetectMoves = true});
         QApplication::restoreOverrideCursor();

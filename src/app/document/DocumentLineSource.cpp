@@ -1,6 +1,6 @@
-#include "app/DocumentLineSource.h"
+#include "app/document/DocumentLineSource.h"
 
-#include "app/ListDocument.h"
+#include "app/document/ListDocument.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 // The editor component is the view's own: only the document, the find bar
 // and the view's few commands are reached from outside.
 
-#include "app/ListDocument.h"
+#include "app/document/ListDocument.h"
 
 #include <QList>
 #include <QStringList>

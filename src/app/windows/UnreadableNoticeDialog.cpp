@@ -1,4 +1,4 @@
-#include "app/UnreadableNoticeDialog.h"
+#include "app/windows/UnreadableNoticeDialog.h"
 
 #include "listing/UnreadableNotice.h"
 

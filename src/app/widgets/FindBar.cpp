@@ -1,4 +1,4 @@
-#include "app/FindBar.h"
+#include "app/widgets/FindBar.h"
 
 #include "app/UiTexts.h"
 

@@ -1,6 +1,6 @@
-#include "app/FolderTree.h"
+#include "app/widgets/FolderTree.h"
 
-#include "app/CodeText.h"
+#include "app/document/CodeText.h"
 #include "platform/CodePage.h"
 #include "platform/Directory.h"
 #include "platform/FolderCompare.h"
