@@ -46,7 +46,7 @@ def header(forms):
         "// sorted by code point.\n\n"
         "#include <cstdint>\n\n"
         "namespace quillrow::platform {\n\n"
-        "struct Cp932Form {\n    char16_t codePoint;\n    std::uint16_t bytes;\n};\n\n"
+        "struct Cp932Form {\n    char16_t CodePoint;\n    std::uint16_t Bytes;\n};\n\n"
         "// clang-format off\n"
         "inline constexpr Cp932Form kCp932Forms[] = {\n" + "\n".join(rows) + "\n};\n"
         "// clang-format on\n\n"

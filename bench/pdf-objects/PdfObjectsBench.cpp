@@ -49,19 +49,19 @@ double PeakMegabytes()
 }
 
 struct Document {
-    TPdfXref xref;
-    TPdfHeader header;
-    TPdfTrailer trailer{&xref};
+    TPdfXref Xref;
+    TPdfHeader Header;
+    TPdfTrailer Trailer{&Xref};
 };
 
 // Catalog, one pages node carrying the inherited MediaBox, and `pages` page
 // dictionaries (<< /Type /Page /Parent 2 0 R >>) as its kids.
 void Build(Document& doc, int pages)
 {
-    TPdfXref& xref = doc.xref;
+    TPdfXref& xref = doc.Xref;
     auto& catalog = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
     catalog.AddNameItem("Type", "Catalog");
-    doc.trailer.Attributes().AddItem("Root", catalog);
+    doc.Trailer.Attributes().AddItem("Root", catalog);
     auto& node = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
     node.AddNameItem("Type", "Pages");
     auto& kids = node.AddItem("Kids", std::make_unique<TPdfArray>(&xref));
@@ -127,11 +127,11 @@ int main(int argc, char** argv)
         auto start = Clock::now();
         Build(*doc, pages);
         buildSeconds = SecondsSince(start);
-        objects = doc->xref.ItemCount() - 1;
+        objects = doc->Xref.ItemCount() - 1;
 
         start = Clock::now();
         PdfFileStream stream(output);
-        WritePdfFile(stream, doc->header, doc->xref, doc->trailer);
+        WritePdfFile(stream, doc->Header, doc->Xref, doc->Trailer);
         stream.Commit();
         bytes = stream.Position();
         writeSeconds = SecondsSince(start);

@@ -68,14 +68,14 @@ double PeakMegabytes()
 
 std::int64_t fileSize = 0;
 
-void BM_Build2000PagesAndSave(benchmark::State& state)
+void BmBuild2000PagesAndSave(benchmark::State& state)
 {
     PageTexts();
     for (auto _ : state)
         fileSize = BuildAndSave(OutputPath());
     state.counters["file_MB"] = static_cast<double>(fileSize) / (1024 * 1024);
 }
-BENCHMARK(BM_Build2000PagesAndSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BmBuild2000PagesAndSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

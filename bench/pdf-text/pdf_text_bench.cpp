@@ -19,38 +19,38 @@ const std::string& Text()
 }
 
 struct MeasuringCanvas {
-    explicit MeasuringCanvas(const char* font) : canvas(doc.CreateMeasuringCanvas())
+    explicit MeasuringCanvas(const char* font) : Canvas(Doc.CreateMeasuringCanvas())
     {
-        canvas.SelectFont(font, 12);
+        Canvas.SelectFont(font, 12);
     }
-    TPdfDoc doc;
-    TPdfCanvas& canvas;
+    TPdfDoc Doc;
+    TPdfCanvas& Canvas;
 };
 
-void BM_MeasureWidth(benchmark::State& state, const char* font)
+void BmMeasureWidth(benchmark::State& state, const char* font)
 {
     MeasuringCanvas m(font);
     const std::string& text = Text();
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.canvas.MeasureWidth(text));
+        benchmark::DoNotOptimize(m.Canvas.MeasureWidth(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
 // The width is the whole text's, so every byte is counted.
-void BM_CountFittingChars(benchmark::State& state, const char* font)
+void BmCountFittingChars(benchmark::State& state, const char* font)
 {
     MeasuringCanvas m(font);
     const std::string& text = Text();
-    const float width = m.canvas.MeasureWidth(text) + 1;
+    const float width = m.Canvas.MeasureWidth(text) + 1;
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.canvas.CountFittingChars(text, width));
+        benchmark::DoNotOptimize(m.Canvas.CountFittingChars(text, width));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK_CAPTURE(BM_MeasureWidth, Gothic, "Gothic");
-BENCHMARK_CAPTURE(BM_MeasureWidth, PGothic, "PGothic");
-BENCHMARK_CAPTURE(BM_CountFittingChars, Gothic, "Gothic");
-BENCHMARK_CAPTURE(BM_CountFittingChars, PGothic, "PGothic");
+BENCHMARK_CAPTURE(BmMeasureWidth, Gothic, "Gothic");
+BENCHMARK_CAPTURE(BmMeasureWidth, PGothic, "PGothic");
+BENCHMARK_CAPTURE(BmCountFittingChars, Gothic, "Gothic");
+BENCHMARK_CAPTURE(BmCountFittingChars, PGothic, "PGothic");
 
 } // namespace
 

@@ -121,11 +121,11 @@ std::vector<std::string> ExpectedLines(const std::vector<std::string>& page)
     struct GothicMeasure {
         GothicMeasure()
         {
-            doc.NewDoc();
-            doc.AddPage();
-            doc.GetCanvas().SelectFont("Gothic", 12);
+            Doc.NewDoc();
+            Doc.AddPage();
+            Doc.GetCanvas().SelectFont("Gothic", 12);
         }
-        quillrow::pdf::TPdfDoc doc;
+        quillrow::pdf::TPdfDoc Doc;
     };
     static GothicMeasure measure;
     std::string text;
@@ -142,7 +142,7 @@ std::vector<std::string> ExpectedLines(const std::vector<std::string>& page)
     for (std::size_t at = 0;;) {
         const std::size_t end = text.find("\r\n", at);
         const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
-        lines.push_back(line.substr(0, measure.doc.GetCanvas().CountFittingChars(line, 530)));
+        lines.push_back(line.substr(0, measure.Doc.GetCanvas().CountFittingChars(line, 530)));
         if (end == std::string::npos)
             return lines;
         at = end + 2;

@@ -30,12 +30,12 @@ bool Includes(CommandSet set, CommandSet command)
 }
 
 struct OptionSpec {
-    const char* name; // long name, without "--"
-    char shortName;   // 0 when there is none
-    bool takesValue;
-    CommandSet commands;
+    const char* Name; // long name, without "--"
+    char ShortName;   // 0 when there is none
+    bool TakesValue;
+    CommandSet Commands;
     // Applies the option; `given` is the option as typed, for messages.
-    void (*apply)(CliOptions& cli, const std::string& given, const std::string& value);
+    void (*Apply)(CliOptions& cli, const std::string& given, const std::string& value);
 };
 
 int ParseChoice(const std::string& option, const std::string& value, int last)
@@ -212,7 +212,7 @@ void SetPaper(CliOptions& cli, const std::string& option, const std::string& val
     const auto paper = exporter::PaperByName(value);
     if (!paper)
         throw UsageError(option + " takes seed, a4, a3, b5, letter or legal, not '" + value + "'");
-    cli.Page.paper = *paper;
+    cli.Page.Paper = *paper;
 }
 
 // A header or footer as typed; "\t" stands for the tab between its parts.
@@ -239,7 +239,7 @@ void SetLinesPerPage(CliOptions& cli, const std::string& option, const std::stri
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), lines);
     if (error != std::errc() || end != value.data() + value.size() || lines < 1)
         throw UsageError(option + " takes a whole number of lines from 1, not '" + value + "'");
-    cli.Page.linesPerPage = lines;
+    cli.Page.LinesPerPage = lines;
 }
 
 void SetReportFormat(CliOptions& cli, const std::string& option, const std::string& value)
@@ -330,32 +330,32 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"paper", 0, true, CommandSet::Both, SetPaper},
     {"landscape", 0, false, CommandSet::Both,
-     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.landscape = true; }},
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.Landscape = true; }},
     {"margins", 0, true, CommandSet::Both,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
-         cli.Page.marginsMm = ParseNumber(given, value, "millimetres");
+         cli.Page.MarginsMm = ParseNumber(given, value, "millimetres");
      }},
     {"font-size", 0, true, CommandSet::Both,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
-         cli.Page.fontSize = static_cast<float>(ParseNumber(given, value, "points"));
+         cli.Page.FontSize = static_cast<float>(ParseNumber(given, value, "points"));
      }},
     {"lines-per-page", 0, true, CommandSet::Both, SetLinesPerPage},
     {"header", 0, true, CommandSet::Both,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
-         cli.Page.header = PartsText(given, value);
+         cli.Page.Header = PartsText(given, value);
      }},
     {"footer", 0, true, CommandSet::Both,
      [](CliOptions& cli, const std::string& given, const std::string& value) {
-         cli.Page.footer = PartsText(given, value);
+         cli.Page.Footer = PartsText(given, value);
      }},
     {"page-numbers", 0, false, CommandSet::Both,
      [](CliOptions& cli, const std::string&, const std::string&) {
-         cli.Page.footer = std::string(exporter::kPageNumbersFooter);
+         cli.Page.Footer = std::string(exporter::kPageNumbersFooter);
      }},
     {"wrap", 0, false, CommandSet::Both,
-     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.wrap = true; }},
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.Wrap = true; }},
     {"embed-fonts", 0, false, CommandSet::Both,
-     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.embedFonts = true; }},
+     [](CliOptions& cli, const std::string&, const std::string&) { cli.Page.EmbedFonts = true; }},
     {"progress", 0, false, CommandSet::All,
      [](CliOptions& cli, const std::string&, const std::string&) { cli.Progress = true; }},
     {"help", 'h', false, CommandSet::All,
@@ -370,7 +370,7 @@ constexpr int kLongOnly = 0x100; // getopt_long values of options without a shor
 int ValueOf(std::size_t index)
 {
     const OptionSpec& spec = kOptions[index];
-    return spec.shortName != 0 ? spec.shortName : kLongOnly + static_cast<int>(index);
+    return spec.ShortName != 0 ? spec.ShortName : kLongOnly + static_cast<int>(index);
 }
 
 // The option that getopt_long reported by its value.
@@ -406,13 +406,13 @@ std::vector<std::string> ParseOptions(std::vector<std::string> args, CommandSet 
     std::string shortOptions = ":"; // report a missing value as ':'
     for (std::size_t i = 0; i < std::size(kOptions); ++i) {
         const OptionSpec& spec = kOptions[i];
-        if (!Includes(spec.commands, command))
+        if (!Includes(spec.Commands, command))
             continue;
         longOptions.push_back(
-            {spec.name, spec.takesValue ? required_argument : no_argument, nullptr, ValueOf(i)});
-        if (spec.shortName != 0) {
-            shortOptions.push_back(spec.shortName);
-            if (spec.takesValue)
+            {spec.Name, spec.TakesValue ? required_argument : no_argument, nullptr, ValueOf(i)});
+        if (spec.ShortName != 0) {
+            shortOptions.push_back(spec.ShortName);
+            if (spec.TakesValue)
                 shortOptions.push_back(':');
         }
     }
@@ -435,8 +435,8 @@ std::vector<std::string> ParseOptions(std::vector<std::string> args, CommandSet 
         const OptionSpec& spec = *FindByValue(value);
         // Messages name the option in the form it was given.
         const std::string name =
-            longIndex >= 0 ? std::string("--") + spec.name : std::string("-") + spec.shortName;
-        spec.apply(cli, name, spec.takesValue ? std::string(optarg) : std::string());
+            longIndex >= 0 ? std::string("--") + spec.Name : std::string("-") + spec.ShortName;
+        spec.Apply(cli, name, spec.TakesValue ? std::string(optarg) : std::string());
         if (cli.Action == Command::Help)
             return {};
     }

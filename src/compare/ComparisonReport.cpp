@@ -41,8 +41,8 @@ std::string ChangedWords(unsigned changed)
 {
     std::string words;
     for (const auto& [bit, word] :
-         {std::pair{kSizeChanged, "size"}, std::pair{kDateChanged, "date"},
-          std::pair{kChecksumChanged, "checksum"}}) {
+         {std::pair{KSizeChanged, "size"}, std::pair{KDateChanged, "date"},
+          std::pair{KChecksumChanged, "checksum"}}) {
         if ((changed & bit) != 0)
             words += (words.empty() ? "" : ";") + std::string(word);
     }
@@ -99,11 +99,11 @@ std::string ChangeText(const Difference& difference)
     const auto add = [&text](const std::string& part) {
         text += (text.empty() ? "" : ", ") + part;
     };
-    if ((difference.Changed & kSizeChanged) != 0)
+    if ((difference.Changed & KSizeChanged) != 0)
         add("サイズ " + SizeText(difference.Old) + " → " + SizeText(difference.New));
-    if ((difference.Changed & kDateChanged) != 0)
+    if ((difference.Changed & KDateChanged) != 0)
         add("日付 " + difference.Old.DateText + " → " + difference.New.DateText);
-    if ((difference.Changed & kChecksumChanged) != 0)
+    if ((difference.Changed & KChecksumChanged) != 0)
         add("チェックサム " + difference.Old.Checksum + " → " + difference.New.Checksum);
     return text;
 }

@@ -13,10 +13,10 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-enum Column { kFolder, kName, kKind, kDate, kMtime, kSize, kChecksum, kColumnCount };
+enum Column { KFolder, KName, KKind, KDate, KMtime, KSize, KChecksum, KColumnCount };
 
 // The names of each column: the English and the Japanese header.
-constexpr std::array<std::array<std::string_view, 2>, kChecksum> kColumnNames{{
+constexpr std::array<std::array<std::string_view, 2>, KChecksum> kColumnNames{{
     {"folder", "フォルダ"},
     {"name", "ファイル名"},
     {"kind", "種類"},
@@ -93,9 +93,9 @@ private:
 };
 
 // Where each column stands in the header row; -1 when absent.
-std::array<int, kColumnCount> ColumnsOf(const std::vector<std::string>& header)
+std::array<int, KColumnCount> ColumnsOf(const std::vector<std::string>& header)
 {
-    std::array<int, kColumnCount> at;
+    std::array<int, KColumnCount> at;
     at.fill(-1);
     for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string_view name = header[i];
@@ -105,7 +105,7 @@ std::array<int, kColumnCount> ColumnsOf(const std::vector<std::string>& header)
         }
         for (const auto checksum : kChecksumNames) {
             if (name == checksum)
-                at[kChecksum] = static_cast<int>(i);
+                at[KChecksum] = static_cast<int>(i);
         }
     }
     return at;
@@ -172,7 +172,7 @@ bool LooksLikeCsvList(std::string_view bytes)
     if (!records.Next(header, line))
         return false;
     const auto at = ColumnsOf(header);
-    return at[kFolder] >= 0 && at[kName] >= 0;
+    return at[KFolder] >= 0 && at[KName] >= 0;
 }
 
 ListSnapshot ReadCsvList(std::string_view bytes, std::string source)
@@ -194,13 +194,13 @@ ListSnapshot ReadCsvList(std::string_view bytes, std::string source)
     if (!records.Next(row, line))
         throw ListReadError(snapshot.Source + ": the file is empty");
     const auto at = ColumnsOf(row);
-    if (at[kFolder] < 0 || at[kName] < 0)
+    if (at[KFolder] < 0 || at[KName] < 0)
         throw ListReadError(snapshot.Source +
                             ": not a CSV list: the first row has no folder and name columns");
-    snapshot.HasSizes = at[kSize] >= 0;
-    snapshot.HasDates = at[kDate] >= 0 || at[kMtime] >= 0;
-    snapshot.HasChecksums = at[kChecksum] >= 0;
-    const std::string algorithm = at[kChecksum] >= 0 ? row[at[kChecksum]] + ":" : std::string();
+    snapshot.HasSizes = at[KSize] >= 0;
+    snapshot.HasDates = at[KDate] >= 0 || at[KMtime] >= 0;
+    snapshot.HasChecksums = at[KChecksum] >= 0;
+    const std::string algorithm = at[KChecksum] >= 0 ? row[at[KChecksum]] + ":" : std::string();
     const auto cell = [&row](int column) -> std::string_view {
         return column >= 0 && static_cast<std::size_t>(column) < row.size() ? row[column]
                                                                             : std::string_view();
@@ -208,25 +208,25 @@ ListSnapshot ReadCsvList(std::string_view bytes, std::string source)
     while (records.Next(row, line)) {
         if (row.size() == 1 && row.front().empty())
             continue;
-        const std::string folder = NormaliseName(std::string(cell(at[kFolder])));
-        if (cell(at[kKind]) == "folder") {
+        const std::string folder = NormaliseName(std::string(cell(at[KFolder])));
+        if (cell(at[KKind]) == "folder") {
             snapshot.FolderIndex(folder);
             continue;
         }
         SnapshotFile file;
         file.Folder = snapshot.FolderIndex(folder);
         file.Line = line;
-        file.Name = snapshot.Texts.Keep(NormaliseName(std::string(cell(at[kName]))));
-        const std::string_view size = cell(at[kSize]);
+        file.Name = snapshot.Texts.Keep(NormaliseName(std::string(cell(at[KName]))));
+        const std::string_view size = cell(at[KSize]);
         std::int64_t value = 0;
         if (!size.empty() &&
             std::from_chars(size.data(), size.data() + size.size(), value).ec == std::errc())
             file.Facts.Size = value;
-        file.Facts.DateText = snapshot.Texts.Keep(cell(at[kDate]));
+        file.Facts.DateText = snapshot.Texts.Keep(cell(at[KDate]));
         file.Facts.LocalTime = ParseListDate(file.Facts.DateText);
-        file.Facts.UnixTime = ParseIsoTime(cell(at[kMtime]));
-        if (!cell(at[kChecksum]).empty())
-            file.Facts.Checksum = snapshot.Texts.Keep(algorithm + std::string(cell(at[kChecksum])));
+        file.Facts.UnixTime = ParseIsoTime(cell(at[KMtime]));
+        if (!cell(at[KChecksum]).empty())
+            file.Facts.Checksum = snapshot.Texts.Keep(algorithm + std::string(cell(at[KChecksum])));
         if (file.Name.empty())
             snapshot.Notes.push_back("row " + std::to_string(line) + ": no name; left out");
         else

@@ -369,13 +369,13 @@ private:
     {
         unsigned changed = 0;
         if (before.Size && after.Size && *before.Size != *after.Size)
-            changed |= kSizeChanged;
+            changed |= KSizeChanged;
         if (before.UnixTime && after.UnixTime) {
             if (*before.UnixTime != *after.UnixTime)
-                changed |= kDateChanged;
+                changed |= KDateChanged;
         } else if (before.LocalTime && after.LocalTime) {
             if (*before.LocalTime != *after.LocalTime)
-                changed |= kDateChanged;
+                changed |= KDateChanged;
         } else if (old_.HasDates && new_.HasDates) {
             ++tally.UnreadableDates;
         }
@@ -384,7 +384,7 @@ private:
             if (algorithm(before.Checksum) != algorithm(after.Checksum))
                 ++tally.OtherAlgorithm;
             else if (before.Checksum != after.Checksum)
-                changed |= kChecksumChanged;
+                changed |= KChecksumChanged;
         }
         return changed;
     }

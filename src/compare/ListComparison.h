@@ -16,7 +16,7 @@ namespace quillrow::compare {
 enum class DifferenceKind { Added, Removed, Changed, Moved, Unsure };
 
 // Which facts of a changed file differ.
-enum ChangedFact : unsigned { kSizeChanged = 1, kDateChanged = 2, kChecksumChanged = 4 };
+enum ChangedFact : unsigned { KSizeChanged = 1, KDateChanged = 2, KChecksumChanged = 4 };
 
 struct Difference {
     DifferenceKind Kind = DifferenceKind::Added;

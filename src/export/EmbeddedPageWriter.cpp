@@ -18,16 +18,16 @@ using namespace quillrow::report;
 class EmbeddedPageWriter::Fonts {
 public:
     Fonts(pdf::TPdfDoc& document, const PageGeometry& geometry)
-        : fonts(document.GetXref()),
-          text(document.GetCanvas(), fonts, geometry.fontSize),
-          headerText(document.GetCanvas(), fonts, geometry.headerSize)
+        : Unicode(document.GetXref()),
+          Text(document.GetCanvas(), Unicode, geometry.FontSize),
+          HeaderText(document.GetCanvas(), Unicode, geometry.HeaderSize)
     {
     }
 
-    pdf::PdfDeflateWorker worker; // first in, last out: it reads the pages' streams
-    pdf::PdfUnicodeFonts fonts;
-    pdf::PdfUtf8Text text;
-    pdf::PdfUtf8Text headerText;
+    pdf::PdfDeflateWorker Worker; // first in, last out: it reads the pages' streams
+    pdf::PdfUnicodeFonts Unicode;
+    pdf::PdfUtf8Text Text;
+    pdf::PdfUtf8Text HeaderText;
 };
 
 namespace {
@@ -93,9 +93,9 @@ void EmbeddedPageWriter::Open(pdf::TPdfDoc& document)
 
 void EmbeddedPageWriter::SetPage(const PageContent& content)
 {
-    rows_.assign(content.rows.begin(), content.rows.end());
-    header_ = content.header;
-    footer_ = content.footer;
+    rows_.assign(content.Rows.begin(), content.Rows.end());
+    header_ = content.Header;
+    footer_ = content.Footer;
 }
 
 void EmbeddedPageWriter::Print(TPRCanvas& canvas)
@@ -104,40 +104,40 @@ void EmbeddedPageWriter::Print(TPRCanvas& canvas)
     c.SetFillColor(0);
     c.SetCharSpacing(0);
     c.SetWordSpacing(0);
-    c.SetTextLeading(geometry_.leading);
+    c.SetTextLeading(geometry_.Leading);
     const Rect rect = page_.ContentRect();
     const auto height = static_cast<float>(page_.Height());
     const pdf::TPdfRectangle pdfRect =
         pdf::PdfRectangle(static_cast<float>(rect.Left), height - static_cast<float>(rect.Top),
                           static_cast<float>(rect.Right), height - static_cast<float>(rect.Bottom));
-    document_->text.WrapTextInRect(pdfRect, PrintText(rows_), false);
-    if (geometry_.hasHeader || geometry_.hasFooter)
+    document_->Text.WrapTextInRect(pdfRect, PrintText(rows_), false);
+    if (geometry_.HasHeader || geometry_.HasFooter)
         PrintHeaderAndFooter(canvas);
 }
 
 float EmbeddedPageWriter::PartX(const std::string& part, int where)
 {
-    const auto left = static_cast<float>(geometry_.marginLeft + 1);
-    const auto right = static_cast<float>(geometry_.width - geometry_.marginRight - 1);
+    const auto left = static_cast<float>(geometry_.MarginLeft + 1);
+    const auto right = static_cast<float>(geometry_.Width - geometry_.MarginRight - 1);
     if (where == 0)
         return left;
-    const float width = Current().headerText.MeasureWidth(part);
+    const float width = Current().HeaderText.MeasureWidth(part);
     return where == 1 ? (left + right - width) / 2 : right - width;
 }
 
 void EmbeddedPageWriter::PrintHeaderAndFooter(TPRCanvas& canvas)
 {
     pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
-    const std::pair<const LineParts*, float> lines[2] = {{&header_, geometry_.headerBaseline},
-                                                         {&footer_, geometry_.footerBaseline}};
+    const std::pair<const LineParts*, float> lines[2] = {{&header_, geometry_.HeaderBaseline},
+                                                         {&footer_, geometry_.FooterBaseline}};
     for (const auto& [parts, baseline] : lines) {
-        const std::string* texts[3] = {&parts->left, &parts->centre, &parts->right};
+        const std::string* texts[3] = {&parts->Left, &parts->Centre, &parts->Right};
         for (int where = 0; where < 3; ++where) {
             if (texts[where]->empty())
                 continue;
             c.BeginTextObject();
             c.MoveTextPosition(PartX(*texts[where], where), canvas.PageHeight - baseline);
-            document_->headerText.ShowText(*texts[where]);
+            document_->HeaderText.ShowText(*texts[where]);
             c.EndTextObject();
         }
     }
@@ -151,13 +151,13 @@ void EmbeddedPageWriter::PageDone(pdf::TPdfDoc& document)
     if (embedOnly_)
         DropDefaultFont(document, *page);
     if (auto* contents = dynamic_cast<pdf::PdfDeflatedStream*>(page->ValueByName("Contents")))
-        contents->DeflateAhead(document_->worker);
+        contents->DeflateAhead(document_->Worker);
 }
 
 std::size_t EmbeddedPageWriter::Finish()
 {
-    document_->fonts.Finish();
-    return document_->text.MissingShown() + document_->headerText.MissingShown();
+    document_->Unicode.Finish();
+    return document_->Text.MissingShown() + document_->HeaderText.MissingShown();
 }
 
 void EmbeddedPageWriter::Close()
@@ -178,7 +178,7 @@ EmbeddedPageWriter::Fonts& EmbeddedPageWriter::Current()
 
 float EmbeddedPageWriter::Measure(std::string_view row)
 {
-    return Current().text.MeasureWidth(row);
+    return Current().Text.MeasureWidth(row);
 }
 
 std::size_t EmbeddedPageWriter::CharEnd(std::string_view text, std::size_t pos) const
@@ -191,7 +191,7 @@ std::size_t EmbeddedPageWriter::CharEnd(std::string_view text, std::size_t pos) 
 // advances before it, up to the last that fits in the width.
 PlacedLine EmbeddedPageWriter::PlaceRow(std::string_view row, float x0, float baseline, float size)
 {
-    pdf::PdfUtf8Text& text = size == geometry_.fontSize ? Current().text : Current().headerText;
+    pdf::PdfUtf8Text& text = size == geometry_.FontSize ? Current().Text : Current().HeaderText;
     PlacedLine line{baseline, size, {}};
     const std::size_t fits =
         text.CountFittingBytes(row, static_cast<float>(page_.ContentRect().Right) - x0);
@@ -201,7 +201,7 @@ PlacedLine EmbeddedPageWriter::PlaceRow(std::string_view row, float x0, float ba
         const float x = x0 + (start == 0 ? 0 : text.MeasureWidth(row.substr(0, start)));
         std::string shown =
             c == 0xFFFD ? "\xEF\xBF\xBD" : std::string(row.substr(start, pos - start));
-        line.chars.push_back({std::move(shown), x});
+        line.Chars.push_back({std::move(shown), x});
     }
     return line;
 }
@@ -213,28 +213,28 @@ std::vector<PlacedLine> EmbeddedPageWriter::Placed()
     const std::string text = PrintText(rows_);
     const auto bottom = static_cast<float>(page_.Height() - rect.Bottom);
     float top = static_cast<float>(page_.Height() - rect.Top);
-    const float y0 = static_cast<float>(top - geometry_.fontSize * 0.85);
+    const float y0 = static_cast<float>(top - geometry_.FontSize * 0.85);
     for (std::size_t start = 0, k = 0; start < text.size(); ++k) {
         std::size_t end = text.find("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
         const float baseline =
-            static_cast<float>(page_.Height()) - (y0 - static_cast<float>(k) * geometry_.leading);
+            static_cast<float>(page_.Height()) - (y0 - static_cast<float>(k) * geometry_.Leading);
         placed.push_back(PlaceRow(std::string_view(text).substr(start, end - start),
-                                  static_cast<float>(rect.Left), baseline, geometry_.fontSize));
-        top = top - geometry_.leading;
-        if (static_cast<double>(bottom) + geometry_.fontSize > top)
+                                  static_cast<float>(rect.Left), baseline, geometry_.FontSize));
+        top = top - geometry_.Leading;
+        if (static_cast<double>(bottom) + geometry_.FontSize > top)
             break;
         start = end + 2;
     }
-    const std::pair<const LineParts*, float> lines[2] = {{&header_, geometry_.headerBaseline},
-                                                         {&footer_, geometry_.footerBaseline}};
+    const std::pair<const LineParts*, float> lines[2] = {{&header_, geometry_.HeaderBaseline},
+                                                         {&footer_, geometry_.FooterBaseline}};
     for (const auto& [parts, baseline] : lines) {
-        const std::string* texts[3] = {&parts->left, &parts->centre, &parts->right};
+        const std::string* texts[3] = {&parts->Left, &parts->Centre, &parts->Right};
         for (int where = 0; where < 3; ++where)
             if (!texts[where]->empty())
                 placed.push_back(PlaceRow(*texts[where], PartX(*texts[where], where), baseline,
-                                          geometry_.headerSize));
+                                          geometry_.HeaderSize));
     }
     return placed;
 }

@@ -9,9 +9,9 @@ namespace quillrow::exporter {
 namespace {
 
 struct PaperSize {
-    Paper paper;
-    const char* name;
-    int width, height; // points, portrait
+    exporter::Paper Paper;
+    const char* Name;
+    int Width, Height; // points, portrait
 };
 
 // ISO and JIS sizes in millimetres rounded to whole points, as readers
@@ -26,7 +26,7 @@ constexpr std::array<PaperSize, 6> kPapers{{{Paper::Seed, "seed", 596, 771},
 const PaperSize& SizeOf(Paper paper)
 {
     return *std::find_if(kPapers.begin(), kPapers.end(),
-                         [paper](const PaperSize& p) { return p.paper == paper; });
+                         [paper](const PaperSize& p) { return p.Paper == paper; });
 }
 
 // How many lines the canvas shows in the content rectangle: it moves down a
@@ -34,12 +34,12 @@ const PaperSize& SizeOf(Paper paper)
 // counted in the same floating-point steps.
 std::size_t LinesThatFit(const PageGeometry& g, float leading)
 {
-    float top = static_cast<float>(g.height - g.marginTop - 1);
-    const auto bottom = static_cast<float>(g.marginBottom + 1);
+    float top = static_cast<float>(g.Height - g.MarginTop - 1);
+    const auto bottom = static_cast<float>(g.MarginBottom + 1);
     std::size_t lines = 1;
     for (;;) {
         top = top - leading;
-        if (static_cast<double>(bottom) + g.fontSize > top)
+        if (static_cast<double>(bottom) + g.FontSize > top)
             return lines;
         ++lines;
     }
@@ -54,40 +54,40 @@ std::string Number(double value)
 
 void PlaceHeaderAndFooter(const PageSetup& setup, PageGeometry& g)
 {
-    g.headerSize = std::round(setup.fontSize * 0.75f * 2) / 2;
+    g.HeaderSize = std::round(setup.FontSize * 0.75f * 2) / 2;
     // The margin holds the header with room above and below it.
-    const int room = static_cast<int>(std::ceil(g.headerSize * 2));
-    g.hasHeader = !setup.header.empty();
-    g.hasFooter = !setup.footer.empty();
-    if (g.hasHeader)
-        g.marginTop = std::max(g.marginTop, room);
-    if (g.hasFooter)
-        g.marginBottom = std::max(g.marginBottom, room);
-    g.headerBaseline = static_cast<float>(g.marginTop) / 2 + g.headerSize * 0.35f;
-    g.footerBaseline = static_cast<float>(g.height) - static_cast<float>(g.marginBottom) / 2 +
-                       g.headerSize * 0.35f;
+    const int room = static_cast<int>(std::ceil(g.HeaderSize * 2));
+    g.HasHeader = !setup.Header.empty();
+    g.HasFooter = !setup.Footer.empty();
+    if (g.HasHeader)
+        g.MarginTop = std::max(g.MarginTop, room);
+    if (g.HasFooter)
+        g.MarginBottom = std::max(g.MarginBottom, room);
+    g.HeaderBaseline = static_cast<float>(g.MarginTop) / 2 + g.HeaderSize * 0.35f;
+    g.FooterBaseline = static_cast<float>(g.Height) - static_cast<float>(g.MarginBottom) / 2 +
+                       g.HeaderSize * 0.35f;
 }
 
 void FixLines(const PageSetup& setup, PageGeometry& g)
 {
-    const int wanted = *setup.linesPerPage;
+    const int wanted = *setup.LinesPerPage;
     if (wanted < 1)
         throw EPageSetupError("lines per page must be at least 1");
     const auto lines = static_cast<std::size_t>(wanted);
-    if (LinesThatFit(g, g.leading) >= lines) {
-        g.linesPerPage = lines;
+    if (LinesThatFit(g, g.Leading) >= lines) {
+        g.LinesPerPage = lines;
         return;
     }
     // Closer lines, down to touching ones: nothing printed may be dropped.
-    const float room = static_cast<float>(g.height - g.marginTop - g.marginBottom - 2) - g.fontSize;
+    const float room = static_cast<float>(g.Height - g.MarginTop - g.MarginBottom - 2) - g.FontSize;
     float leading = room / static_cast<float>(lines - 1);
-    while (leading >= g.fontSize && LinesThatFit(g, leading) < lines)
+    while (leading >= g.FontSize && LinesThatFit(g, leading) < lines)
         leading = std::nextafter(leading, 0.0f);
-    if (leading < g.fontSize)
-        throw EPageSetupError(std::to_string(wanted) + " lines of " + Number(g.fontSize) +
+    if (leading < g.FontSize)
+        throw EPageSetupError(std::to_string(wanted) + " lines of " + Number(g.FontSize) +
                               " points do not fit on the page");
-    g.leading = leading;
-    g.linesPerPage = lines;
+    g.Leading = leading;
+    g.LinesPerPage = lines;
 }
 
 } // namespace
@@ -98,46 +98,46 @@ std::optional<Paper> PaperByName(std::string_view name)
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const PaperSize& p : kPapers)
-        if (lower == p.name)
-            return p.paper;
+        if (lower == p.Name)
+            return p.Paper;
     return std::nullopt;
 }
 
 const char* PaperName(Paper paper)
 {
-    return SizeOf(paper).name;
+    return SizeOf(paper).Name;
 }
 
 PageGeometry GeometryOf(const PageSetup& setup)
 {
     PageGeometry g;
-    const PaperSize& paper = SizeOf(setup.paper);
-    g.width = setup.landscape ? paper.height : paper.width;
-    g.height = setup.landscape ? paper.width : paper.height;
-    if (!(setup.fontSize >= 1 && setup.fontSize <= 300))
-        throw EPageSetupError("font size " + Number(setup.fontSize) +
+    const PaperSize& paper = SizeOf(setup.Paper);
+    g.Width = setup.Landscape ? paper.Height : paper.Width;
+    g.Height = setup.Landscape ? paper.Width : paper.Height;
+    if (!(setup.FontSize >= 1 && setup.FontSize <= 300))
+        throw EPageSetupError("font size " + Number(setup.FontSize) +
                               " is not between 1 and 300 points");
-    g.fontSize = setup.fontSize;
-    g.leading = setup.fontSize == 12 ? 14 : setup.fontSize * 7 / 6;
-    if (setup.marginsMm) {
-        const double mm = *setup.marginsMm;
+    g.FontSize = setup.FontSize;
+    g.Leading = setup.FontSize == 12 ? 14 : setup.FontSize * 7 / 6;
+    if (setup.MarginsMm) {
+        const double mm = *setup.MarginsMm;
         const long points = std::lround(mm * 72 / 25.4);
         // The page ignores a margin of half its width or more.
-        if (!(mm >= 0) || points >= std::min(g.width, g.height) / 2)
+        if (!(mm >= 0) || points >= std::min(g.Width, g.Height) / 2)
             throw EPageSetupError("margins of " + Number(mm) + " mm leave no room on " +
-                                  std::to_string(g.width) + " x " + std::to_string(g.height) +
+                                  std::to_string(g.Width) + " x " + std::to_string(g.Height) +
                                   " points");
-        g.marginTop = g.marginLeft = g.marginRight = g.marginBottom = static_cast<int>(points);
+        g.MarginTop = g.MarginLeft = g.MarginRight = g.MarginBottom = static_cast<int>(points);
     }
     PlaceHeaderAndFooter(setup, g);
-    const float width = static_cast<float>(g.width - g.marginLeft - g.marginRight - 2);
-    const float height = static_cast<float>(g.height - g.marginTop - g.marginBottom - 2);
-    if (width < 2 * g.fontSize || height < g.fontSize || g.marginTop >= g.width / 2 ||
-        g.marginBottom >= g.width / 2)
-        throw EPageSetupError("no line of " + Number(g.fontSize) +
+    const float width = static_cast<float>(g.Width - g.MarginLeft - g.MarginRight - 2);
+    const float height = static_cast<float>(g.Height - g.MarginTop - g.MarginBottom - 2);
+    if (width < 2 * g.FontSize || height < g.FontSize || g.MarginTop >= g.Width / 2 ||
+        g.MarginBottom >= g.Width / 2)
+        throw EPageSetupError("no line of " + Number(g.FontSize) +
                               " points fits between the margins");
-    g.linesPerPage = LinesThatFit(g, g.leading);
-    if (setup.linesPerPage)
+    g.LinesPerPage = LinesThatFit(g, g.Leading);
+    if (setup.LinesPerPage)
         FixLines(setup, g);
     return g;
 }
@@ -146,9 +146,9 @@ std::string ExpandFields(std::string_view text, const PageFields& fields, std::s
                          std::size_t pages)
 {
     const std::array<std::pair<std::string_view, std::string>, 5> values{
-        {{"{file}", fields.file},
-         {"{folder}", fields.folder},
-         {"{date}", fields.date},
+        {{"{file}", fields.File},
+         {"{folder}", fields.Folder},
+         {"{date}", fields.Date},
          {"{page}", std::to_string(page)},
          {"{pages}", std::to_string(pages)}}};
     std::string out;

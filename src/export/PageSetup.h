@@ -17,15 +17,15 @@ namespace quillrow::exporter {
 enum class Paper { Seed, A4, A3, B5, Letter, Legal };
 
 struct PageSetup {
-    Paper paper = Paper::Seed;
-    bool landscape = false;
-    std::optional<double> marginsMm; // all four; 32 points when not given
-    float fontSize = 12;             // points
-    std::optional<int> linesPerPage; // as many as fit when not given
-    std::string header;              // UTF-8 with fields; empty: no header
-    std::string footer;              // the same for the footer
-    bool wrap = false;               // long lines go on in continuation rows
-    bool embedFonts = false;         // code page 932 lists in embedded fonts too
+    exporter::Paper Paper = exporter::Paper::Seed;
+    bool Landscape = false;
+    std::optional<double> MarginsMm; // all four; 32 points when not given
+    float FontSize = 12;             // points
+    std::optional<int> LinesPerPage; // as many as fit when not given
+    std::string Header;              // UTF-8 with fields; empty: no header
+    std::string Footer;              // the same for the footer
+    bool Wrap = false;               // long lines go on in continuation rows
+    bool EmbedFonts = false;         // code page 932 lists in embedded fonts too
 
     bool operator==(const PageSetup&) const = default;
 };
@@ -46,20 +46,20 @@ inline constexpr std::string_view kPageNumbersFooter = "{page} / {pages}";
 
 // Where things go on a page, in page units (points) from the top left.
 struct PageGeometry {
-    int width = 596;
-    int height = 771;
-    int marginTop = 32;
-    int marginLeft = 32;
-    int marginRight = 32;
-    int marginBottom = 32;
-    float fontSize = 12;
-    float leading = 14;
-    std::size_t linesPerPage = 50;
-    float headerSize = 9;     // header and footer text
-    float headerBaseline = 0; // from the top of the page
-    float footerBaseline = 0;
-    bool hasHeader = false;
-    bool hasFooter = false;
+    int Width = 596;
+    int Height = 771;
+    int MarginTop = 32;
+    int MarginLeft = 32;
+    int MarginRight = 32;
+    int MarginBottom = 32;
+    float FontSize = 12;
+    float Leading = 14;
+    std::size_t LinesPerPage = 50;
+    float HeaderSize = 9;     // header and footer text
+    float HeaderBaseline = 0; // from the top of the page
+    float FooterBaseline = 0;
+    bool HasHeader = false;
+    bool HasFooter = false;
 };
 
 // Throws EPageSetupError for a setup that leaves no room for a line.
@@ -67,9 +67,9 @@ PageGeometry GeometryOf(const PageSetup& setup);
 
 // What the header's and footer's fields stand for (UTF-8).
 struct PageFields {
-    std::string file;   // the loaded file's name, or the list's
-    std::string folder; // the listed folder, or the loaded file's folder
-    std::string date;   // when the list was made, or the file last changed
+    std::string File;   // the loaded file's name, or the list's
+    std::string Folder; // the listed folder, or the loaded file's folder
+    std::string Date;   // when the list was made, or the file last changed
 };
 
 // The text with {file}, {folder}, {date}, {page} and {pages} replaced;
@@ -80,7 +80,7 @@ std::string ExpandFields(std::string_view text, const PageFields& fields, std::s
 // A header or footer cut at its tabs: "left", "left<TAB>right" or
 // "left<TAB>centre<TAB>right". A footer of one part is centred.
 struct LineParts {
-    std::string left, centre, right;
+    std::string Left, Centre, Right;
 };
 LineParts SplitParts(const std::string& text, bool centreAlone);
 

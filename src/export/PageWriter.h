@@ -22,23 +22,23 @@ namespace quillrow::exporter {
 
 // One character where a preview draws it: page units from the page's top left.
 struct PlacedChar {
-    std::string text; // UTF-8
-    float x = 0;
+    std::string Text; // UTF-8
+    float X = 0;
 };
 
 // A line of text a writer draws itself (not through a report item).
 struct PlacedLine {
-    float baseline = 0;
-    float fontSize = 0;
-    std::vector<PlacedChar> chars;
+    float Baseline = 0;
+    float FontSize = 0;
+    std::vector<PlacedChar> Chars;
 };
 
 // The rows of one page, its header and footer with their fields filled in
 // (UTF-8).
 struct PageContent {
-    std::span<const std::string> rows; // in the writer's encoding
-    LineParts header;
-    LineParts footer;
+    std::span<const std::string> Rows; // in the writer's encoding
+    LineParts Header;
+    LineParts Footer;
 };
 
 class PageWriter {

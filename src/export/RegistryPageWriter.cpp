@@ -34,34 +34,34 @@ RegistryPageWriter::RegistryPageWriter(TPRPage& page, const PageGeometry& geomet
     text->SetName("PRText1");
     text->SetAlign(alClient);
     text->SetFontName(fnGothic);
-    text->SetFontSize(geometry.fontSize);
-    text->SetLeading(geometry.leading);
+    text->SetFontSize(geometry.FontSize);
+    text->SetLeading(geometry.Leading);
     text->SetWordWrap(false);
     text_ = Control::Place(std::move(text), *layout);
     // Without a header or footer the page prints nothing of its own.
-    if (geometry.hasHeader || geometry.hasFooter)
+    if (geometry.HasHeader || geometry.HasFooter)
         page_.OnPrintPage = [this](Control&, TPRCanvas& canvas) { DrawHeaderAndFooter(canvas); };
 }
 
 void RegistryPageWriter::SetPage(const PageContent& content)
 {
-    text_->Lines().assign(content.rows.begin(), content.rows.end());
+    text_->Lines().assign(content.Rows.begin(), content.Rows.end());
     text_->Changed();
-    const LineParts* parts[2] = {&content.header, &content.footer};
+    const LineParts* parts[2] = {&content.Header, &content.Footer};
     std::string* targets[2] = {header_, footer_};
     for (int i = 0; i < 2; ++i) {
-        targets[i][0] = FromUtf8(parts[i]->left);
-        targets[i][1] = FromUtf8(parts[i]->centre);
-        targets[i][2] = FromUtf8(parts[i]->right);
+        targets[i][0] = FromUtf8(parts[i]->Left);
+        targets[i][1] = FromUtf8(parts[i]->Centre);
+        targets[i][2] = FromUtf8(parts[i]->Right);
     }
 }
 
 float RegistryPageWriter::PartX(const std::string& part, int where)
 {
     pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
-    measure.SelectFont(text_->PdfFontName(), geometry_.headerSize);
-    const auto left = static_cast<float>(geometry_.marginLeft + 1);
-    const auto right = static_cast<float>(geometry_.width - geometry_.marginRight - 1);
+    measure.SelectFont(text_->PdfFontName(), geometry_.HeaderSize);
+    const auto left = static_cast<float>(geometry_.MarginLeft + 1);
+    const auto right = static_cast<float>(geometry_.Width - geometry_.MarginRight - 1);
     const float width = measure.MeasureWidth(part);
     if (where == 0)
         return left;
@@ -71,10 +71,10 @@ float RegistryPageWriter::PartX(const std::string& part, int where)
 void RegistryPageWriter::DrawHeaderAndFooter(TPRCanvas& canvas)
 {
     pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
-    c.SelectFont(text_->PdfFontName(), geometry_.headerSize);
+    c.SelectFont(text_->PdfFontName(), geometry_.HeaderSize);
     c.SetFillColor(0);
-    const std::pair<const std::string*, float> lines[2] = {{header_, geometry_.headerBaseline},
-                                                           {footer_, geometry_.footerBaseline}};
+    const std::pair<const std::string*, float> lines[2] = {{header_, geometry_.HeaderBaseline},
+                                                           {footer_, geometry_.FooterBaseline}};
     for (const auto& [parts, baseline] : lines) {
         for (int where = 0; where < 3; ++where) {
             if (parts[where].empty())
@@ -90,7 +90,7 @@ void RegistryPageWriter::DrawHeaderAndFooter(TPRCanvas& canvas)
 float RegistryPageWriter::Measure(std::string_view row)
 {
     pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
-    measure.SelectFont(text_->PdfFontName(), geometry_.fontSize);
+    measure.SelectFont(text_->PdfFontName(), geometry_.FontSize);
     return measure.MeasureWidth(row);
 }
 
@@ -109,20 +109,20 @@ std::string RegistryPageWriter::FromUtf8(std::string_view text) const
 std::vector<PlacedLine> RegistryPageWriter::Placed()
 {
     std::vector<PlacedLine> placed;
-    const std::pair<const std::string*, float> lines[2] = {{header_, geometry_.headerBaseline},
-                                                           {footer_, geometry_.footerBaseline}};
+    const std::pair<const std::string*, float> lines[2] = {{header_, geometry_.HeaderBaseline},
+                                                           {footer_, geometry_.FooterBaseline}};
     pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
     for (const auto& [parts, baseline] : lines) {
         for (int where = 0; where < 3; ++where) {
             const std::string& part = parts[where];
             if (part.empty())
                 continue;
-            PlacedLine line{baseline, geometry_.headerSize, {}};
+            PlacedLine line{baseline, geometry_.HeaderSize, {}};
             const float x0 = PartX(part, where);
             for (std::size_t pos = 0; pos < part.size();) {
                 const std::size_t end = CharEnd(part, pos);
                 const float x = x0 + (pos == 0 ? 0 : measure.MeasureWidth(part.substr(0, pos)));
-                line.chars.push_back({platform::Cp932ToUtf8(part.substr(pos, end - pos)), x});
+                line.Chars.push_back({platform::Cp932ToUtf8(part.substr(pos, end - pos)), x});
                 pos = end;
             }
             placed.push_back(std::move(line));

@@ -55,8 +55,8 @@ private:
 
 // Where each page starts: the line and the row within it.
 struct PageStart {
-    std::size_t line = 0;
-    std::size_t row = 0;
+    std::size_t Line = 0;
+    std::size_t Row = 0;
 };
 
 // Reads every row once and notes where each page of linesPerPage rows

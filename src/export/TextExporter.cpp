@@ -13,16 +13,16 @@ TextExporter::TextExporter(listing::ListEncoding encoding, const PageSetup& setu
     : setup_(setup),
       fields_(std::move(fields)),
       geometry_(GeometryOf(setup)),
-      toUtf8_(encoding != listing::ListEncoding::Utf8 && setup.embedFonts)
+      toUtf8_(encoding != listing::ListEncoding::Utf8 && setup.EmbedFonts)
 {
     page_.SetName("PRPage1");
-    page_.SetBounds(0, 0, geometry_.width, geometry_.height);
-    page_.SetMarginTop(geometry_.marginTop);
-    page_.SetMarginLeft(geometry_.marginLeft);
-    page_.SetMarginRight(geometry_.marginRight);
-    page_.SetMarginBottom(geometry_.marginBottom);
-    if (encoding == listing::ListEncoding::Utf8 || setup.embedFonts)
-        writer_ = std::make_unique<EmbeddedPageWriter>(page_, geometry_, setup.embedFonts);
+    page_.SetBounds(0, 0, geometry_.Width, geometry_.Height);
+    page_.SetMarginTop(geometry_.MarginTop);
+    page_.SetMarginLeft(geometry_.MarginLeft);
+    page_.SetMarginRight(geometry_.MarginRight);
+    page_.SetMarginBottom(geometry_.MarginBottom);
+    if (encoding == listing::ListEncoding::Utf8 || setup.EmbedFonts)
+        writer_ = std::make_unique<EmbeddedPageWriter>(page_, geometry_, setup.EmbedFonts);
     else
         writer_ = std::make_unique<RegistryPageWriter>(page_, geometry_);
     report_.SetUseOutlines(true);
@@ -56,7 +56,7 @@ std::size_t TextExporter::Export(const LineSource& lines, const std::string& fil
 std::unique_ptr<RowReader> TextExporter::Rows(const LineSource& lines)
 {
     const Rect rect = page_.ContentRect();
-    return std::make_unique<RowReader>(lines, *writer_, toUtf8_, setup_.wrap,
+    return std::make_unique<RowReader>(lines, *writer_, toUtf8_, setup_.Wrap,
                                        static_cast<float>(rect.Right - rect.Left));
 }
 
@@ -64,8 +64,8 @@ std::unique_ptr<RowReader> TextExporter::Rows(const LineSource& lines)
 // when the reader reads every row once.
 std::size_t TextExporter::PageCount(const LineSource& lines, RowReader& rows)
 {
-    const std::size_t perPage = geometry_.linesPerPage;
-    if (!setup_.wrap)
+    const std::size_t perPage = geometry_.LinesPerPage;
+    if (!setup_.Wrap)
         return std::max<std::size_t>(1, (lines.Count() + perPage - 1) / perPage);
     return PageStarts(rows, perPage).size();
 }
@@ -74,7 +74,7 @@ std::size_t TextExporter::FillPage(RowReader& rows, std::size_t page, std::size_
                                    ExportProgress* progress)
 {
     std::size_t count = 0;
-    for (; count < geometry_.linesPerPage; ++count) {
+    for (; count < geometry_.LinesPerPage; ++count) {
         if (rows_.size() <= count)
             rows_.emplace_back();
         if (!rows.Next(rows_[count]))
@@ -88,8 +88,8 @@ std::size_t TextExporter::FillPage(RowReader& rows, std::size_t page, std::size_
         return text.empty() ? LineParts{}
                             : SplitParts(ExpandFields(text, fields_, page + 1, pages), centreAlone);
     };
-    writer_->SetPage({std::span<const std::string>(rows_).first(count), side(setup_.header, false),
-                      side(setup_.footer, true)});
+    writer_->SetPage({std::span<const std::string>(rows_).first(count), side(setup_.Header, false),
+                      side(setup_.Footer, true)});
     return count;
 }
 
@@ -107,7 +107,7 @@ std::size_t TextExporter::Print(const LineSource& lines, const std::string& file
     // lines while counting spares it work the second time.
     const auto rows = Rows(lines);
     const std::size_t pages =
-        setup_.header.empty() && setup_.footer.empty() ? 0 : PageCount(lines, *rows);
+        setup_.Header.empty() && setup_.Footer.empty() ? 0 : PageCount(lines, *rows);
     rows->Seek(0, 0);
     for (std::size_t page = 0;; ++page) {
         const std::size_t count = FillPage(*rows, page, pages, &progress);
@@ -116,7 +116,7 @@ std::size_t TextExporter::Print(const LineSource& lines, const std::string& file
             break;
         report_.PrintPage(page_);
         writer_->PageDone(document);
-        if (count < geometry_.linesPerPage)
+        if (count < geometry_.LinesPerPage)
             break;
     }
     const std::size_t missing = writer_->Finish();
@@ -126,23 +126,23 @@ std::size_t TextExporter::Print(const LineSource& lines, const std::string& file
 
 std::size_t TextExporter::Paginate(const LineSource& lines)
 {
-    if (!setup_.wrap) {
+    if (!setup_.Wrap) {
         starts_.clear();
         return PageCount(lines, *Rows(lines));
     }
     const auto rows = Rows(lines);
-    starts_ = PageStarts(*rows, geometry_.linesPerPage);
+    starts_ = PageStarts(*rows, geometry_.LinesPerPage);
     return starts_.size();
 }
 
 void TextExporter::LayOutPage(const LineSource& lines, std::size_t page)
 {
     const auto rows = Rows(lines);
-    const std::size_t pages = setup_.wrap ? starts_.size() : PageCount(lines, *rows);
-    if (setup_.wrap)
-        rows->Seek(starts_.at(page).line, starts_.at(page).row);
+    const std::size_t pages = setup_.Wrap ? starts_.size() : PageCount(lines, *rows);
+    if (setup_.Wrap)
+        rows->Seek(starts_.at(page).Line, starts_.at(page).Row);
     else
-        rows->Seek(std::min(page * geometry_.linesPerPage, lines.Count()), 0);
+        rows->Seek(std::min(page * geometry_.LinesPerPage, lines.Count()), 0);
     FillPage(*rows, page, pages, nullptr);
 }
 

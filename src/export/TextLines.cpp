@@ -39,7 +39,7 @@ TextFileLines::TextFileLines(std::string text) : text_(std::move(text))
     while (start < text_.size()) {
         if (count_ % kBlockLines == 0)
             blockStarts_.push_back(static_cast<std::uint32_t>(start));
-        start = LineAt(start).next;
+        start = LineAt(start).Next;
         ++count_;
     }
     blockStarts_.shrink_to_fit();
@@ -58,13 +58,13 @@ std::size_t TextFileLines::StartOf(std::size_t index) const
 {
     std::size_t start = blockStarts_[index / kBlockLines];
     for (std::size_t skip = index % kBlockLines; skip > 0; --skip)
-        start = LineAt(start).next;
+        start = LineAt(start).Next;
     return start;
 }
 
 std::string_view TextFileLines::operator[](std::size_t index) const
 {
-    return LineAt(StartOf(index)).line;
+    return LineAt(StartOf(index)).Line;
 }
 
 std::string_view TextFileLines::Reader::Line(std::size_t index)
@@ -72,8 +72,8 @@ std::string_view TextFileLines::Reader::Line(std::size_t index)
     const std::size_t start = index == next_ ? nextStart_ : lines_.StartOf(index);
     const Found found = lines_.LineAt(start);
     next_ = index + 1;
-    nextStart_ = found.next;
-    return found.line;
+    nextStart_ = found.Next;
+    return found.Line;
 }
 
 ETextFileError::ETextFileError(const std::string& fileName, int errorNumber,

@@ -48,8 +48,8 @@ private:
     static constexpr std::size_t kBlockLines = 64;
 
     struct Found {
-        std::string_view line;
-        std::size_t next = 0; // where the line after it starts
+        std::string_view Line;
+        std::size_t Next = 0; // where the line after it starts
     };
     // The line starting at byte `start`, a line end not included.
     Found LineAt(std::size_t start) const;

@@ -29,7 +29,7 @@ constexpr std::uint32_t kBitFields = 3;
 // Why a file is no usable BMP file; the public functions add the operation
 // and the file name.
 struct BmpFault {
-    std::string cause;
+    std::string Cause;
 };
 
 [[noreturn]] void Fail(std::string cause)
@@ -71,57 +71,57 @@ private:
 
 // Where a file keeps what, as its headers state it.
 struct BmpLayout {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    bool topDown = false;
-    int bits = 0;
-    std::uint32_t compression = kNoCompression;
-    PixelFormat format = PixelFormat::Bits24;
-    std::uint64_t paletteOffset = 0;
-    std::uint64_t paletteCount = 0;
-    std::uint64_t paletteEntryBytes = 4;
-    std::uint64_t dataOffset = 0;
-    std::uint64_t stride = 0; // bytes of a row in the file, padded to 4
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    bool TopDown = false;
+    int Bits = 0;
+    std::uint32_t Compression = kNoCompression;
+    PixelFormat Format = PixelFormat::Bits24;
+    std::uint64_t PaletteOffset = 0;
+    std::uint64_t PaletteCount = 0;
+    std::uint64_t PaletteEntryBytes = 4;
+    std::uint64_t DataOffset = 0;
+    std::uint64_t Stride = 0; // bytes of a row in the file, padded to 4
 
-    std::uint64_t PaletteEnd() const { return paletteOffset + paletteCount * paletteEntryBytes; }
+    std::uint64_t PaletteEnd() const { return PaletteOffset + PaletteCount * PaletteEntryBytes; }
     std::uint64_t DataEnd() const
     {
-        return dataOffset + stride * static_cast<std::uint64_t>(height);
+        return DataOffset + Stride * static_cast<std::uint64_t>(Height);
     }
     std::uint64_t End() const { return std::max(PaletteEnd(), DataEnd()); }
 };
 
 void ReadCoreHeader(const FieldReader& fields, BmpLayout& layout)
 {
-    layout.width = static_cast<std::int32_t>(fields.U16(18));
-    layout.height = static_cast<std::int32_t>(fields.U16(20));
-    layout.bits = static_cast<int>(fields.U16(24));
-    layout.paletteOffset = kFileHeaderBytes + 12;
-    layout.paletteEntryBytes = 3;
-    if (layout.bits <= 8)
-        layout.paletteCount = std::uint64_t{1} << layout.bits;
+    layout.Width = static_cast<std::int32_t>(fields.U16(18));
+    layout.Height = static_cast<std::int32_t>(fields.U16(20));
+    layout.Bits = static_cast<int>(fields.U16(24));
+    layout.PaletteOffset = kFileHeaderBytes + 12;
+    layout.PaletteEntryBytes = 3;
+    if (layout.Bits <= 8)
+        layout.PaletteCount = std::uint64_t{1} << layout.Bits;
 }
 
 void ReadInfoHeader(const FieldReader& fields, std::uint32_t headerBytes, BmpLayout& layout)
 {
-    layout.width = fields.I32(18);
+    layout.Width = fields.I32(18);
     const std::int32_t height = fields.I32(22);
-    layout.bits = static_cast<int>(fields.U16(28));
-    layout.compression = fields.U32(30);
+    layout.Bits = static_cast<int>(fields.U16(28));
+    layout.Compression = fields.U32(30);
     const std::uint32_t colorsUsed = fields.U32(46);
-    if (layout.width < 0)
-        Fail("invalid width " + FormatInteger(layout.width));
+    if (layout.Width < 0)
+        Fail("invalid width " + FormatInteger(layout.Width));
     if (height == INT32_MIN)
         Fail("invalid height " + FormatInteger(height));
-    layout.topDown = height < 0;
-    layout.height = layout.topDown ? -height : height;
+    layout.TopDown = height < 0;
+    layout.Height = layout.TopDown ? -height : height;
     // The colour masks of a 40-byte header follow it; later headers hold them.
-    layout.paletteOffset =
+    layout.PaletteOffset =
         kFileHeaderBytes + headerBytes +
-        (headerBytes == kInfoHeaderBytes && layout.compression == kBitFields ? kMaskBytes : 0);
-    if (layout.bits <= 8) {
-        const std::uint64_t full = std::uint64_t{1} << layout.bits;
-        layout.paletteCount = colorsUsed == 0 ? full : std::min<std::uint64_t>(colorsUsed, full);
+        (headerBytes == kInfoHeaderBytes && layout.Compression == kBitFields ? kMaskBytes : 0);
+    if (layout.Bits <= 8) {
+        const std::uint64_t full = std::uint64_t{1} << layout.Bits;
+        layout.PaletteCount = colorsUsed == 0 ? full : std::min<std::uint64_t>(colorsUsed, full);
     }
 }
 
@@ -139,18 +139,18 @@ PixelFormat FormatOfMasks(const FieldReader& fields, int bits)
 
 PixelFormat PixelFormatOf(const FieldReader& fields, const BmpLayout& layout)
 {
-    const bool masks = layout.compression == kBitFields && (layout.bits == 16 || layout.bits == 32);
-    if (layout.compression != kNoCompression && !masks)
-        Fail("unsupported compression " + Decimal(layout.compression) + " at " +
-             Decimal(layout.bits) + " bits per pixel (only uncompressed files are read)");
-    switch (layout.bits) {
+    const bool masks = layout.Compression == kBitFields && (layout.Bits == 16 || layout.Bits == 32);
+    if (layout.Compression != kNoCompression && !masks)
+        Fail("unsupported compression " + Decimal(layout.Compression) + " at " +
+             Decimal(layout.Bits) + " bits per pixel (only uncompressed files are read)");
+    switch (layout.Bits) {
     case 1: return PixelFormat::Bits1;
     case 4: return PixelFormat::Bits4;
     case 8: return PixelFormat::Bits8;
     case 16: return masks ? FormatOfMasks(fields, 16) : PixelFormat::Bits15;
     case 24: return PixelFormat::Bits24;
     case 32: return masks ? FormatOfMasks(fields, 32) : PixelFormat::Bits32;
-    default: Fail("unsupported bit depth " + Decimal(layout.bits));
+    default: Fail("unsupported bit depth " + Decimal(layout.Bits));
     }
 }
 
@@ -159,14 +159,14 @@ PixelFormat PixelFormatOf(const FieldReader& fields, const BmpLayout& layout)
 void CheckAgainstLength(const BmpLayout& layout, std::uint64_t fileLength)
 {
     if (layout.PaletteEnd() > fileLength)
-        Fail("truncated: the palette of " + Decimal(layout.paletteCount) +
+        Fail("truncated: the palette of " + Decimal(layout.PaletteCount) +
              " colours ends at byte " + Decimal(layout.PaletteEnd()) + ", the file has " +
              Decimal(fileLength));
-    const std::uint64_t rows = static_cast<std::uint64_t>(layout.height);
-    if (layout.dataOffset > fileLength ||
-        (rows != 0 && layout.stride > (fileLength - layout.dataOffset) / rows))
+    const std::uint64_t rows = static_cast<std::uint64_t>(layout.Height);
+    if (layout.DataOffset > fileLength ||
+        (rows != 0 && layout.Stride > (fileLength - layout.DataOffset) / rows))
         Fail("truncated: the pixel data needs " + Decimal(rows) + " rows of " +
-             Decimal(layout.stride) + " bytes from byte " + Decimal(layout.dataOffset) +
+             Decimal(layout.Stride) + " bytes from byte " + Decimal(layout.DataOffset) +
              ", the file has " + Decimal(fileLength));
 }
 
@@ -176,7 +176,7 @@ BmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLengt
         Fail("not a BMP file (no \"BM\" signature)");
     const FieldReader fields(head);
     BmpLayout layout;
-    layout.dataOffset = fields.U32(10);
+    layout.DataOffset = fields.U32(10);
     const std::uint32_t headerBytes = fields.U32(14);
     if (headerBytes == 12)
         ReadCoreHeader(fields, layout);
@@ -185,32 +185,32 @@ BmpLayout ReadLayout(std::span<const std::uint8_t> head, std::uint64_t fileLengt
         ReadInfoHeader(fields, headerBytes, layout);
     else
         Fail("unsupported header size " + Decimal(headerBytes));
-    layout.format = PixelFormatOf(fields, layout);
-    layout.stride = (static_cast<std::uint64_t>(layout.width) * layout.bits + 31) / 32 * 4;
+    layout.Format = PixelFormatOf(fields, layout);
+    layout.Stride = (static_cast<std::uint64_t>(layout.Width) * layout.Bits + 31) / 32 * 4;
     CheckAgainstLength(layout, fileLength);
     return layout;
 }
 
 std::vector<PaletteEntry> ReadPalette(const BmpLayout& layout, std::span<const std::uint8_t> bytes)
 {
-    std::vector<PaletteEntry> palette(layout.paletteCount);
-    const std::uint8_t* p = bytes.data() + layout.paletteOffset;
+    std::vector<PaletteEntry> palette(layout.PaletteCount);
+    const std::uint8_t* p = bytes.data() + layout.PaletteOffset;
     for (PaletteEntry& entry : palette) {
-        entry = {p[2], p[1], p[0], layout.paletteEntryBytes == 4 ? p[3] : std::uint8_t{0}};
-        p += layout.paletteEntryBytes;
+        entry = {p[2], p[1], p[0], layout.PaletteEntryBytes == 4 ? p[3] : std::uint8_t{0}};
+        p += layout.PaletteEntryBytes;
     }
     return palette;
 }
 
 PdfBitmap ReadPixels(const BmpLayout& layout, std::span<const std::uint8_t> bytes)
 {
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(layout.width) * layout.bits + 7) / 8;
-    if (layout.height != 0 &&
-        rowBytes > PdfBitmap::kMaxPixelBytes / static_cast<std::uint64_t>(layout.height))
-        Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(layout.width)) + " x " +
-             Decimal(layout.height) + " pixels is too large");
-    PdfBitmap bitmap(layout.width, layout.height, layout.format);
-    if (IsPaletteFormat(layout.format))
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(layout.Width) * layout.Bits + 7) / 8;
+    if (layout.Height != 0 &&
+        rowBytes > PdfBitmap::kMaxPixelBytes / static_cast<std::uint64_t>(layout.Height))
+        Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(layout.Width)) + " x " +
+             Decimal(layout.Height) + " pixels is too large");
+    PdfBitmap bitmap(layout.Width, layout.Height, layout.Format);
+    if (IsPaletteFormat(layout.Format))
         bitmap.SetPalette(ReadPalette(layout, bytes));
     // Rows of no bytes need no work, however many a file claims.
     if (rowBytes == 0)
@@ -218,13 +218,13 @@ PdfBitmap ReadPixels(const BmpLayout& layout, std::span<const std::uint8_t> byte
     // Bits past the last pixel of a 1- or 4-bit row are cleared, so that
     // equal pictures make equal bitmaps.
     const unsigned usedBits =
-        static_cast<unsigned>(layout.width) * static_cast<unsigned>(layout.bits) % 8;
+        static_cast<unsigned>(layout.Width) * static_cast<unsigned>(layout.Bits) % 8;
     const auto lastByteMask =
         static_cast<std::uint8_t>(usedBits == 0 ? 0xFF : 0xFF << (8 - usedBits));
-    for (std::int32_t row = 0; row < layout.height; ++row) {
-        const std::int32_t fileRow = layout.topDown ? row : layout.height - 1 - row;
+    for (std::int32_t row = 0; row < layout.Height; ++row) {
+        const std::int32_t fileRow = layout.TopDown ? row : layout.Height - 1 - row;
         const std::uint8_t* source =
-            bytes.data() + layout.dataOffset + static_cast<std::uint64_t>(fileRow) * layout.stride;
+            bytes.data() + layout.DataOffset + static_cast<std::uint64_t>(fileRow) * layout.Stride;
         const std::span<std::uint8_t> line = bitmap.ScanLine(row);
         std::copy_n(source, line.size(), line.begin());
         if (!line.empty())
@@ -285,29 +285,29 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
 }
 
 struct BmpWriteLayout {
-    int bits = 0;
-    std::uint64_t paletteCount = 0;
-    std::uint64_t maskBytes = 0;
-    std::uint64_t dataOffset = 0;
-    std::uint64_t stride = 0;
-    std::uint64_t fileSize = 0;
+    int Bits = 0;
+    std::uint64_t PaletteCount = 0;
+    std::uint64_t MaskBytes = 0;
+    std::uint64_t DataOffset = 0;
+    std::uint64_t Stride = 0;
+    std::uint64_t FileSize = 0;
 };
 
 BmpWriteLayout WriteLayoutOf(const PdfBitmap& bitmap)
 {
     BmpWriteLayout layout;
-    layout.bits =
+    layout.Bits =
         bitmap.PixelFormat() == PixelFormat::Bits15 ? 16 : BitsPerPixel(bitmap.PixelFormat());
     if (IsPaletteFormat(bitmap.PixelFormat()))
-        layout.paletteCount =
-            bitmap.Palette().empty() ? std::uint64_t{1} << layout.bits : bitmap.Palette().size();
-    layout.maskBytes = bitmap.PixelFormat() == PixelFormat::Bits16 ? kMaskBytes : 0;
-    layout.dataOffset =
-        kFileHeaderBytes + kInfoHeaderBytes + layout.maskBytes + layout.paletteCount * 4;
-    layout.stride = (static_cast<std::uint64_t>(bitmap.Width()) * layout.bits + 31) / 32 * 4;
-    layout.fileSize =
-        layout.dataOffset + layout.stride * static_cast<std::uint64_t>(bitmap.Height());
-    if (layout.fileSize > 0xFFFFFFFF)
+        layout.PaletteCount =
+            bitmap.Palette().empty() ? std::uint64_t{1} << layout.Bits : bitmap.Palette().size();
+    layout.MaskBytes = bitmap.PixelFormat() == PixelFormat::Bits16 ? kMaskBytes : 0;
+    layout.DataOffset =
+        kFileHeaderBytes + kInfoHeaderBytes + layout.MaskBytes + layout.PaletteCount * 4;
+    layout.Stride = (static_cast<std::uint64_t>(bitmap.Width()) * layout.Bits + 31) / 32 * 4;
+    layout.FileSize =
+        layout.DataOffset + layout.Stride * static_cast<std::uint64_t>(bitmap.Height());
+    if (layout.FileSize > 0xFFFFFFFF)
         Fail("a bitmap of " + Decimal(static_cast<std::uint64_t>(bitmap.Width())) + " x " +
              Decimal(static_cast<std::uint64_t>(bitmap.Height())) +
              " pixels is too large for a BMP file");
@@ -320,21 +320,21 @@ void PutHeaders(std::vector<std::uint8_t>& out, const PdfBitmap& bitmap,
     constexpr std::uint32_t kPixelsPerMetre = 2835; // 72 pixels per inch
     out.push_back('B');
     out.push_back('M');
-    PutU32(out, static_cast<std::uint32_t>(layout.fileSize));
+    PutU32(out, static_cast<std::uint32_t>(layout.FileSize));
     PutU32(out, 0);
-    PutU32(out, static_cast<std::uint32_t>(layout.dataOffset));
+    PutU32(out, static_cast<std::uint32_t>(layout.DataOffset));
     PutU32(out, kInfoHeaderBytes);
     PutU32(out, static_cast<std::uint32_t>(bitmap.Width()));
     PutU32(out, static_cast<std::uint32_t>(bitmap.Height()));
     PutU16(out, 1);
-    PutU16(out, static_cast<std::uint32_t>(layout.bits));
-    PutU32(out, layout.maskBytes != 0 ? kBitFields : kNoCompression);
-    PutU32(out, static_cast<std::uint32_t>(layout.fileSize - layout.dataOffset));
+    PutU16(out, static_cast<std::uint32_t>(layout.Bits));
+    PutU32(out, layout.MaskBytes != 0 ? kBitFields : kNoCompression);
+    PutU32(out, static_cast<std::uint32_t>(layout.FileSize - layout.DataOffset));
     PutU32(out, kPixelsPerMetre);
     PutU32(out, kPixelsPerMetre);
     PutU32(out, static_cast<std::uint32_t>(bitmap.Palette().size()));
     PutU32(out, 0);
-    if (layout.maskBytes != 0) {
+    if (layout.MaskBytes != 0) {
         PutU32(out, 0xF800);
         PutU32(out, 0x07E0);
         PutU32(out, 0x001F);
@@ -345,15 +345,15 @@ std::vector<std::uint8_t> EncodeBitmap(const PdfBitmap& bitmap)
 {
     const BmpWriteLayout layout = WriteLayoutOf(bitmap);
     std::vector<std::uint8_t> out;
-    out.reserve(layout.fileSize);
+    out.reserve(layout.FileSize);
     PutHeaders(out, bitmap, layout);
     for (const PaletteEntry& entry : bitmap.Palette())
         out.insert(out.end(), {entry.Blue, entry.Green, entry.Red, entry.Flags});
-    out.resize(layout.dataOffset, 0); // the black palette of a bitmap without one
-    for (std::int32_t row = layout.stride == 0 ? -1 : bitmap.Height() - 1; row >= 0; --row) {
+    out.resize(layout.DataOffset, 0); // the black palette of a bitmap without one
+    for (std::int32_t row = layout.Stride == 0 ? -1 : bitmap.Height() - 1; row >= 0; --row) {
         const std::span<const std::uint8_t> line = bitmap.ScanLine(row);
         out.insert(out.end(), line.begin(), line.end());
-        out.resize(out.size() + (layout.stride - line.size()), 0);
+        out.resize(out.size() + (layout.Stride - line.size()), 0);
     }
     return out;
 }
@@ -365,7 +365,7 @@ PdfBitmap ReadBmp(std::span<const std::uint8_t> bytes)
     try {
         return ReadBitmap(bytes);
     } catch (const BmpFault& fault) {
-        throw EPdfInvalidImageFormat("ReadBmp --" + fault.cause);
+        throw EPdfInvalidImageFormat("ReadBmp --" + fault.Cause);
     }
 }
 
@@ -392,7 +392,7 @@ PdfBitmap LoadBmpFile(const std::filesystem::path& path)
             ReadRange(file, bytes, headBytes, layout.End(), where);
         return ReadPixels(layout, bytes);
     } catch (const BmpFault& fault) {
-        throw EPdfInvalidImageFormat(where + fault.cause);
+        throw EPdfInvalidImageFormat(where + fault.Cause);
     }
 }
 
@@ -401,7 +401,7 @@ std::vector<std::uint8_t> WriteBmp(const PdfBitmap& bitmap)
     try {
         return EncodeBitmap(bitmap);
     } catch (const BmpFault& fault) {
-        throw EPdfInvalidImageFormat("WriteBmp --" + fault.cause);
+        throw EPdfInvalidImageFormat("WriteBmp --" + fault.Cause);
     }
 }
 
@@ -411,7 +411,7 @@ void SaveBmpFile(const PdfBitmap& bitmap, const std::filesystem::path& path)
     try {
         bytes = EncodeBitmap(bitmap);
     } catch (const BmpFault& fault) {
-        throw EPdfInvalidImageFormat("SaveBmpFile --" + path.string() + ": " + fault.cause);
+        throw EPdfInvalidImageFormat("SaveBmpFile --" + path.string() + ": " + fault.Cause);
     }
     PdfFileStream file(path);
     file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

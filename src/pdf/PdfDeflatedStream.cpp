@@ -18,14 +18,14 @@ constexpr int kLevel = 4;
 std::string DeflateBytes(std::string_view data)
 {
     struct Compressor {
-        libdeflate_compressor* handle = libdeflate_alloc_compressor(kLevel);
-        ~Compressor() { libdeflate_free_compressor(handle); }
+        libdeflate_compressor* Handle = libdeflate_alloc_compressor(kLevel);
+        ~Compressor() { libdeflate_free_compressor(Handle); }
     };
     thread_local Compressor compressor;
-    if (compressor.handle == nullptr)
+    if (compressor.Handle == nullptr)
         throw EPdfError("WriteValue --stream cannot be compressed.");
-    std::string out(libdeflate_zlib_compress_bound(compressor.handle, data.size()), '\0');
-    const std::size_t size = libdeflate_zlib_compress(compressor.handle, data.data(), data.size(),
+    std::string out(libdeflate_zlib_compress_bound(compressor.Handle, data.size()), '\0');
+    const std::size_t size = libdeflate_zlib_compress(compressor.Handle, data.data(), data.size(),
                                                       out.data(), out.size());
     if (size == 0)
         throw EPdfError("WriteValue --stream cannot be compressed.");

@@ -149,7 +149,7 @@ void TPdfArray::AddItem(const TPdfObject& obj)
     }
     // Only a direct object this array already holds can come back by reference.
     const bool held = std::any_of(items_.begin(), items_.end(),
-                                  [&](const Item& item) { return item.owned.get() == &obj; });
+                                  [&](const Item& item) { return item.Owned.get() == &obj; });
     if (!held)
         throw EPdfInvalidOperation(
             "AddItem --a direct object must be handed over with its ownership.");
@@ -157,9 +157,9 @@ void TPdfArray::AddItem(const TPdfObject& obj)
 
 TPdfObject* TPdfArray::Resolve(const Item& item) const
 {
-    if (item.owned == nullptr)
-        return ResolveNumber(objectMgr_, item.reference);
-    return ResolveOwned(objectMgr_, item.owned.get());
+    if (item.Owned == nullptr)
+        return ResolveNumber(objectMgr_, item.Reference);
+    return ResolveOwned(objectMgr_, item.Owned.get());
 }
 
 TPdfObject* TPdfArray::Items(std::size_t index) const
@@ -198,10 +198,10 @@ void TPdfArray::WriteValue(PdfByteStream& stream)
 {
     WriteText("[", stream);
     for (const Item& item : items_) {
-        if (item.owned != nullptr)
-            item.owned->WriteToStream(stream);
+        if (item.Owned != nullptr)
+            item.Owned->WriteToStream(stream);
         else
-            WriteReference(item.reference, stream);
+            WriteReference(item.Reference, stream);
         WriteText(" ", stream);
     }
     WriteText("]", stream);

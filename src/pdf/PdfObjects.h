@@ -223,8 +223,8 @@ private:
     // An owned object, or only the number of a referenced indirect object:
     // a reference costs no allocation of its own.
     struct Item {
-        std::unique_ptr<TPdfObject> owned;
-        std::int32_t reference = 0;
+        std::unique_ptr<TPdfObject> Owned;
+        std::int32_t Reference = 0;
     };
 
     static void CheckNotNull(const TPdfObject* obj);

@@ -20,8 +20,8 @@ namespace quillrow::platform {
 
 // A UTF-8 string literal as a template argument.
 template <std::size_t N> struct Utf8Literal {
-    consteval Utf8Literal(const char8_t (&text)[N]) { std::copy_n(text, N, chars); }
-    char8_t chars[N];
+    consteval Utf8Literal(const char8_t (&text)[N]) { std::copy_n(text, N, Chars); }
+    char8_t Chars[N];
 };
 
 namespace detail {
@@ -37,10 +37,10 @@ constexpr unsigned Cp932FormOf(char32_t c)
     const auto* end = std::end(kCp932Forms);
     const auto* at =
         std::lower_bound(std::begin(kCp932Forms), end, c,
-                         [](const Cp932Form& f, char32_t v) { return f.codePoint < v; });
-    if (at == end || at->codePoint != c)
+                         [](const Cp932Form& f, char32_t v) { return f.CodePoint < v; });
+    if (at == end || at->CodePoint != c)
         NoCp932Form();
-    return at->bytes;
+    return at->Bytes;
 }
 
 // Decodes the UTF-8 sequence at text[i] (only up to three bytes: code page
@@ -60,21 +60,21 @@ constexpr char32_t NextCharacter(const char8_t* text, std::size_t& i)
 }
 
 template <std::size_t N> struct Cp932Bytes {
-    std::array<char, N> bytes{};
-    std::size_t size = 0;
+    std::array<char, N> Bytes{};
+    std::size_t Size = 0;
 };
 
 // Never longer than the UTF-8 text: every character above ASCII takes two or
 // three bytes in UTF-8 and one or two in code page 932.
 template <Utf8Literal Text> consteval auto EncodeCp932()
 {
-    constexpr std::size_t kLength = sizeof(Text.chars) - 1; // without the final NUL
+    constexpr std::size_t kLength = sizeof(Text.Chars) - 1; // without the final NUL
     Cp932Bytes<kLength + 1> out;
     for (std::size_t i = 0; i < kLength;) {
-        const unsigned form = Cp932FormOf(NextCharacter(Text.chars, i));
+        const unsigned form = Cp932FormOf(NextCharacter(Text.Chars, i));
         if (form > 0xFF)
-            out.bytes[out.size++] = static_cast<char>(form >> 8);
-        out.bytes[out.size++] = static_cast<char>(form & 0xFF);
+            out.Bytes[out.Size++] = static_cast<char>(form >> 8);
+        out.Bytes[out.Size++] = static_cast<char>(form & 0xFF);
     }
     return out;
 }
@@ -84,7 +84,7 @@ template <Utf8Literal Text> inline constexpr auto kCp932Storage = EncodeCp932<Te
 } // namespace detail
 
 template <Utf8Literal Text>
-inline constexpr std::string_view Cp932{detail::kCp932Storage<Text>.bytes.data(),
-                                        detail::kCp932Storage<Text>.size};
+inline constexpr std::string_view Cp932{detail::kCp932Storage<Text>.Bytes.data(),
+                                        detail::kCp932Storage<Text>.Size};
 
 } // namespace quillrow::platform

@@ -10,8 +10,8 @@
 namespace quillrow::platform {
 
 struct Cp932Form {
-    char16_t codePoint;
-    std::uint16_t bytes;
+    char16_t CodePoint;
+    std::uint16_t Bytes;
 };
 
 // clang-format off

@@ -7,11 +7,11 @@ namespace quillrow::report {
 namespace {
 
 struct FaceNames {
-    const char* family;
+    const char* Family;
     // The Latin faces join the style with a hyphen, the Japanese ones with a comma.
-    const char* separator;
+    const char* Separator;
     // The regular, bold and italic styles of Times have names of their own.
-    const char* regular;
+    const char* Regular;
 };
 
 constexpr FaceNames kFaces[] = {
@@ -26,10 +26,10 @@ std::string TPRCustomLabel::PdfFontName() const
 {
     const FaceNames& face = kFaces[fontName_];
     if (!fontBold_ && !fontItalic_) {
-        return face.regular;
+        return face.Regular;
     }
     const char* style = fontBold_ ? (fontItalic_ ? "BoldItalic" : "Bold") : "Italic";
-    return std::string(face.family) + face.separator + style;
+    return std::string(face.Family) + face.Separator + style;
 }
 
 void TPRCustomLabel::SetFontColor(std::int32_t value)

@@ -31,18 +31,18 @@ public:
     {
         const auto shown = static_cast<std::size_t>(canvas_.CountFittingChars(line, width));
         LaidOutLine laid;
-        laid.offset = static_cast<std::size_t>(line.data() - out_.text.data());
-        laid.length = shown;
-        laid.top = step_ * static_cast<float>(lineIndex_);
+        laid.Offset = static_cast<std::size_t>(line.data() - out_.Text.data());
+        laid.Length = shown;
+        laid.Top = step_ * static_cast<float>(lineIndex_);
         float x = AlignmentOffset(line.substr(0, shown), width);
         for (std::size_t i = 0; i < shown;) {
             const std::size_t length =
-                out_.doubleByte ? platform::CharLengthAt(line.substr(0, shown), i) : 1;
-            laid.chars.push_back({laid.offset + i, length, x});
+                out_.DoubleByte ? platform::CharLengthAt(line.substr(0, shown), i) : 1;
+            laid.Chars.push_back({laid.Offset + i, length, x});
             x += Advance(line.substr(i, length));
             i += length;
         }
-        out_.lines.push_back(std::move(laid));
+        out_.Lines.push_back(std::move(laid));
     }
 
     void NextLine() { ++lineIndex_; }
@@ -97,9 +97,9 @@ TextItemLayout LayOutTextItem(const TPRText& item, Rect rect)
     canvas.SetWordSpacing(item.WordSpace());
     const pdf::TPdfCanvasAttribute& state = canvas.TextState();
 
-    out.text = item.PrintText();
-    out.doubleByte = item.FontName() >= fnGothic; // the Japanese faces follow the standard ones
-    const std::string_view text = out.text;
+    out.Text = item.PrintText();
+    out.DoubleByte = item.FontName() >= fnGothic; // the Japanese faces follow the standard ones
+    const std::string_view text = out.Text;
     const float height = static_cast<float>(page->Height());
     pdf::TPdfRectangle box{};
     box.Left = static_cast<float>(rect.Left);

@@ -16,28 +16,28 @@ namespace quillrow::report {
 class TPRText;
 
 struct LaidOutChar {
-    std::size_t offset = 0; // into TextItemLayout::text
-    std::size_t length = 0; // 1, or 2 for a double-byte character
-    float x = 0;            // page units from the item's left edge, alignment included
+    std::size_t Offset = 0; // into TextItemLayout::text
+    std::size_t Length = 0; // 1, or 2 for a double-byte character
+    float X = 0;            // page units from the item's left edge, alignment included
 };
 
 struct LaidOutLine {
-    std::size_t offset = 0; // the bytes shown, into TextItemLayout::text
-    std::size_t length = 0;
-    float top = 0; // page units from the item's top: line k at k * Leading rounded
-    std::vector<LaidOutChar> chars;
+    std::size_t Offset = 0; // the bytes shown, into TextItemLayout::text
+    std::size_t Length = 0;
+    float Top = 0; // page units from the item's top: line k at k * Leading rounded
+    std::vector<LaidOutChar> Chars;
 };
 
 struct TextItemLayout {
-    std::string text; // the item's PrintText
+    std::string Text; // the item's PrintText
     // The Japanese faces read a lead byte and its trail byte as one
     // character; the standard faces read every byte as a character.
-    bool doubleByte = false;
-    std::vector<LaidOutLine> lines;
+    bool DoubleByte = false;
+    std::vector<LaidOutLine> Lines;
 
     std::string_view LineText(const LaidOutLine& line) const
     {
-        return std::string_view(text).substr(line.offset, line.length);
+        return std::string_view(Text).substr(line.Offset, line.Length);
     }
 };
 

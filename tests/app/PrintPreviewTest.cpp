@@ -126,7 +126,7 @@ void CompareWithReader(const report::TPRText& item, report::Rect rect, const QIm
     }
     const report::TextItemLayout layout = report::LayOutTextItem(item, rect);
     QStringList shown;
-    for (const auto& line : layout.lines) {
+    for (const auto& line : layout.Lines) {
         if (!Comparable(app::FromCp932(layout.LineText(line))).isEmpty())
             shown << Comparable(app::FromCp932(layout.LineText(line)));
     }
@@ -138,8 +138,8 @@ void CompareWithReader(const report::TPRText& item, report::Rect rect, const QIm
     QCOMPARE(shown, read);
 
     const double size = item.FontSize();
-    for (const auto& line : layout.lines) {
-        const double baseline = rect.Top + line.top + 0.85 * size;
+    for (const auto& line : layout.Lines) {
+        const double baseline = rect.Top + line.Top + 0.85 * size;
         const int first = static_cast<int>(std::ceil(baseline - 0.95 * size));
         const int last = static_cast<int>(std::floor(baseline + 0.2 * size));
         const LineInk a = InkIn(screen, first, last);
@@ -264,8 +264,8 @@ private Q_SLOTS:
         QStringList shown;
         for (const auto& line : placed) {
             QString text;
-            for (const auto& c : line.chars)
-                text += QString::fromStdString(c.text);
+            for (const auto& c : line.Chars)
+                text += QString::fromStdString(c.Text);
             if (!Comparable(text).isEmpty())
                 shown << Comparable(text);
         }
@@ -286,11 +286,11 @@ private Q_SLOTS:
             reader.save(qEnvironmentVariable("QUILLROW_KEEP_PICTURES") + "-utf8-reader.png");
         }
         for (const auto& line : placed) {
-            const int first = static_cast<int>(std::ceil(line.baseline - 0.95 * line.fontSize));
-            const int last = static_cast<int>(std::floor(line.baseline + 0.2 * line.fontSize));
+            const int first = static_cast<int>(std::ceil(line.Baseline - 0.95 * line.FontSize));
+            const int last = static_cast<int>(std::floor(line.Baseline + 0.2 * line.FontSize));
             const LineInk a = InkIn(screen, first, last);
             const LineInk b = InkIn(reader, first, last);
-            const QString where = QStringLiteral("line at %1").arg(line.baseline);
+            const QString where = QStringLiteral("line at %1").arg(line.Baseline);
             QVERIFY2((a.top < 0) == (b.top < 0), qPrintable(where));
             if (a.top < 0)
                 continue;
@@ -309,12 +309,12 @@ private Q_SLOTS:
     void pageSetupPageMatchesTheReader()
     {
         exporter::PageSetup setup;
-        setup.paper = exporter::Paper::A4;
-        setup.landscape = true;
-        setup.fontSize = 10;
-        setup.header = "{file}\t{date}";
-        setup.footer = "{page} / {pages}";
-        setup.wrap = true;
+        setup.Paper = exporter::Paper::A4;
+        setup.Landscape = true;
+        setup.FontSize = 10;
+        setup.Header = "{file}\t{date}";
+        setup.Footer = "{page} / {pages}";
+        setup.Wrap = true;
         const exporter::PageFields fields{"list.txt", "/home/user", "2024/05/06 07:08"};
         for (const auto encoding : {listing::ListEncoding::ShiftJis, listing::ListEncoding::Utf8}) {
             const bool utf8 = encoding == listing::ListEncoding::Utf8;
@@ -339,18 +339,18 @@ private Q_SLOTS:
             std::vector<Band> bands;
             for (const auto& line : window.Placed()) {
                 QString text;
-                for (const auto& c : line.chars)
-                    text += QString::fromStdString(c.text);
-                bands.push_back({text, line.baseline, line.fontSize});
+                for (const auto& c : line.Chars)
+                    text += QString::fromStdString(c.Text);
+                bands.push_back({text, line.Baseline, line.FontSize});
             }
             if (!utf8) {
                 const auto& item = *dynamic_cast<report::TPRText*>(
                     window.Page().Controls().front()->Controls().front().get());
                 const report::Rect rect = window.Page().ContentRect();
                 const report::TextItemLayout laid = report::LayOutTextItem(item, rect);
-                for (const auto& line : laid.lines)
+                for (const auto& line : laid.Lines)
                     bands.push_back({app::FromCp932(laid.LineText(line)),
-                                     rect.Top + line.top + 0.85 * item.FontSize(),
+                                     rect.Top + line.Top + 0.85 * item.FontSize(),
                                      item.FontSize()});
             }
             // A reader joins the parts of a header on one baseline into one line.
@@ -431,7 +431,7 @@ private Q_SLOTS:
         const QImage reader = ReaderPage(pdf, 1, dir);
         QVERIFY(!reader.isNull());
         const report::TextItemLayout laid = report::LayOutTextItem(text, {33, 33, 563, 738});
-        QVERIFY(laid.lines.size() > 6); // wrapped, not cut
+        QVERIFY(laid.Lines.size() > 6); // wrapped, not cut
         CompareWithReader(text, {33, 33, 563, 738}, screen, reader, PageText(pdf, 1, "-raw"),
                           false);
     }
@@ -592,8 +592,8 @@ private Q_SLOTS:
         };
         Child<QPushButton>(app.options, "pdfPageSetup")->click();
         const exporter::PageSetup remembered = app::RememberedPageSetup();
-        QCOMPARE(remembered.paper, exporter::Paper::A4);
-        QVERIFY(remembered.wrap);
+        QCOMPARE(remembered.Paper, exporter::Paper::A4);
+        QVERIFY(remembered.Wrap);
 
         app.Document().SetLines(SampleList(120));
         bool a4 = false;

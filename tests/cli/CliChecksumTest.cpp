@@ -24,18 +24,18 @@ class CliChecksumTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tree.File("R/empty", "");
-        tree.File("R/with space.txt", "hello\n");
-        tree.File("R/sub/big.bin", std::string(3 << 20, 'q') + "end");
-        tree.File("R/sub/日本.txt", "日本");
-        root = tree / "R";
+        tree_.File("R/empty", "");
+        tree_.File("R/with space.txt", "hello\n");
+        tree_.File("R/sub/big.bin", std::string(3 << 20, 'q') + "end");
+        tree_.File("R/sub/日本.txt", "日本");
+        root_ = tree_ / "R";
     }
 
     // The last field of each file line, by name (UTF-8 list, tab separated).
     std::map<std::string, std::string> Listed(const std::string& algorithm,
                                               CliResult* run = nullptr)
     {
-        const CliResult result = RunCli({.args = {"list", root, "--checksum", algorithm,
+        const CliResult result = RunCli({.args = {"list", root_, "--checksum", algorithm,
                                                   "--encoding", "utf-8", "--fields", "1"}});
         EXPECT_EQ(result.status, 0) << result.err;
         if (run != nullptr)
@@ -50,8 +50,8 @@ protected:
         return digests;
     }
 
-    TempTree tree;
-    std::string root;
+    TempTree tree_;
+    std::string root_;
 };
 
 TEST_F(CliChecksumTest, SameDigestsAsSha256sumAndXxhsum)
@@ -63,17 +63,18 @@ TEST_F(CliChecksumTest, SameDigestsAsSha256sumAndXxhsum)
         GTEST_SKIP() << "xxhsum is not installed";
     }
     struct Case {
-        std::string algorithm, tool;
+        std::string Algorithm, Tool;
     };
     for (const Case& c : {Case{"sha256", "sha256sum"}, Case{"xxh128", "xxhsum -H2"}}) {
-        const auto listed = Listed(c.algorithm);
-        ASSERT_EQ(listed.size(), 4u) << c.algorithm;
+        const auto listed = Listed(c.Algorithm);
+        ASSERT_EQ(listed.size(), 4u) << c.Algorithm;
         for (const auto& [name, digest] : listed) {
-            const std::string path =
-                name == "big.bin" || name == "日本.txt" ? root + "/sub/" + name : root + "/" + name;
+            const std::string path = name == "big.bin" || name == "日本.txt"
+                                         ? root_ + "/sub/" + name
+                                         : root_ + "/" + name;
             const std::string expected =
-                RunCommand(c.tool + " " + Quote(path) + " | cut -d' ' -f1").output;
-            EXPECT_EQ(digest + "\n", expected) << c.algorithm << " " << name;
+                RunCommand(c.Tool + " " + Quote(path) + " | cut -d' ' -f1").output;
+            EXPECT_EQ(digest + "\n", expected) << c.Algorithm << " " << name;
         }
     }
 }
@@ -81,7 +82,7 @@ TEST_F(CliChecksumTest, SameDigestsAsSha256sumAndXxhsum)
 // A file that cannot be read gets the mark, and the run says how many.
 TEST_F(CliChecksumTest, UnreadableFileIsMarkedAndCounted)
 {
-    ASSERT_EQ(::mkfifo((root + "/pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((root_ + "/pipe").c_str(), 0644), 0);
     CliResult run;
     const auto listed = Listed("sha256", &run);
     EXPECT_EQ(listed.at("pipe"), "読取不可");
@@ -94,8 +95,8 @@ TEST_F(CliChecksumTest, VerifyFindsEveryChange)
     // UTF-8 with a byte order mark), the text list (code page 932 with tabs,
     // UTF-8 with commas and folder totals).
     struct ListKind {
-        std::string file;
-        std::vector<std::string> options;
+        std::string File;
+        std::vector<std::string> Options;
     };
     const std::vector<ListKind> kinds{
         {"list.jsonl", {"--format", "json"}},
@@ -106,47 +107,47 @@ TEST_F(CliChecksumTest, VerifyFindsEveryChange)
     };
     for (const char* algorithm : {"sha256", "xxh128"}) {
         for (const ListKind& kind : kinds) {
-            std::vector<std::string> args{"list",    root, "--checksum",
-                                          algorithm, "-o", tree / kind.file};
-            args.insert(args.end(), kind.options.begin(), kind.options.end());
-            ASSERT_EQ(RunCli({.args = args}).status, 0) << kind.file;
-            const CliResult same = RunCli({.args = {"verify", tree / kind.file}});
-            EXPECT_EQ(same.status, 0) << kind.file << same.out << same.err;
-            EXPECT_EQ(same.out, "") << kind.file;
+            std::vector<std::string> args{"list",    root_, "--checksum",
+                                          algorithm, "-o",  tree_ / kind.File};
+            args.insert(args.end(), kind.Options.begin(), kind.Options.end());
+            ASSERT_EQ(RunCli({.args = args}).status, 0) << kind.File;
+            const CliResult same = RunCli({.args = {"verify", tree_ / kind.File}});
+            EXPECT_EQ(same.status, 0) << kind.File << same.out << same.err;
+            EXPECT_EQ(same.out, "") << kind.File;
         }
     }
-    tree.File("R/with space.txt", "HELLO\n"); // same size, other content
-    tree.File("R/sub/日本.txt", "日本語");    // other size
-    ::unlink((root + "/empty").c_str());
-    tree.File("R/sub/new.txt", "");
+    tree_.File("R/with space.txt", "HELLO\n"); // same size, other content
+    tree_.File("R/sub/日本.txt", "日本語");    // other size
+    ::unlink((root_ + "/empty").c_str());
+    tree_.File("R/sub/new.txt", "");
     for (const ListKind& kind : kinds) {
-        const CliResult changed = RunCli({.args = {"verify", tree / kind.file}});
-        EXPECT_EQ(changed.status, 1) << kind.file;
-        EXPECT_EQ(changed.out, "missing: " + root + "/empty\nchanged: " + root +
-                                   "/with space.txt\nchanged: " + root +
-                                   "/sub/日本.txt\nnew: " + root + "/sub/new.txt\n")
-            << kind.file;
-        EXPECT_EQ(changed.err, "4 files in the list: 2 changed, 1 missing, 1 new\n") << kind.file;
+        const CliResult changed = RunCli({.args = {"verify", tree_ / kind.File}});
+        EXPECT_EQ(changed.status, 1) << kind.File;
+        EXPECT_EQ(changed.out, "missing: " + root_ + "/empty\nchanged: " + root_ +
+                                   "/with space.txt\nchanged: " + root_ +
+                                   "/sub/日本.txt\nnew: " + root_ + "/sub/new.txt\n")
+            << kind.File;
+        EXPECT_EQ(changed.err, "4 files in the list: 2 changed, 1 missing, 1 new\n") << kind.File;
     }
 
     // A list without checksums, or no list at all, is an error of use.
     for (const ListKind& kind : kinds) {
-        std::vector<std::string> args{"list", root, "-o", tree / kind.file};
-        args.insert(args.end(), kind.options.begin(), kind.options.end());
+        std::vector<std::string> args{"list", root_, "-o", tree_ / kind.File};
+        args.insert(args.end(), kind.Options.begin(), kind.Options.end());
         ASSERT_EQ(RunCli({.args = args}).status, 0);
-        const CliResult unusable = RunCli({.args = {"verify", tree / kind.file}});
-        EXPECT_EQ(unusable.status, 2) << kind.file;
+        const CliResult unusable = RunCli({.args = {"verify", tree_ / kind.File}});
+        EXPECT_EQ(unusable.status, 2) << kind.File;
         EXPECT_NE(unusable.err.find("no checksums"), std::string::npos) << unusable.err;
     }
-    EXPECT_EQ(RunCli({.args = {"verify", tree / "none.jsonl"}}).status, 2);
+    EXPECT_EQ(RunCli({.args = {"verify", tree_ / "none.jsonl"}}).status, 2);
 }
 
 // A stop comes while a big file is being read: the run ends at once rather
 // than when the file is done (a sparse file of 64 GiB takes minutes to read).
 TEST_F(CliChecksumTest, InterruptDoesNotWaitForTheFile)
 {
-    tree.File("S/small.txt", "x");
-    ASSERT_EQ(::truncate((tree / "S/small.txt").c_str(), 64LL << 30), 0);
+    tree_.File("S/small.txt", "x");
+    ASSERT_EQ(::truncate((tree_ / "S/small.txt").c_str(), 64LL << 30), 0);
     for (const char* algorithm : {"sha256", "xxh128"}) {
         std::chrono::steady_clock::time_point interrupted{};
         const auto interruptOnceReading = [&](const RunningCli& cli) {
@@ -156,8 +157,8 @@ TEST_F(CliChecksumTest, InterruptDoesNotWaitForTheFile)
             ::kill(cli.pid, SIGINT);
             return true;
         };
-        const CliResult result = RunCli({.args = {"list", tree / "S", "--checksum", algorithm,
-                                                  "--progress", "-o", tree / "stopped.txt"},
+        const CliResult result = RunCli({.args = {"list", tree_ / "S", "--checksum", algorithm,
+                                                  "--progress", "-o", tree_ / "stopped.txt"},
                                          .whileRunning = interruptOnceReading});
         const auto waited = std::chrono::steady_clock::now() - interrupted;
         EXPECT_EQ(result.status, 3) << result.err;

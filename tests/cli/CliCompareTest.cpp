@@ -21,10 +21,10 @@ constexpr std::time_t kTime = 1797336994;    // 2026-12-15 12:16:34 UTC
 constexpr std::time_t kLater = kTime + 3600; // an hour later
 
 struct Format {
-    const char* name;
-    std::vector<std::string> listArgs; // given to list after -o FILE
-    const char* extension;
-    bool shiftJis;
+    const char* Name;
+    std::vector<std::string> ListArgs; // given to list after -o FILE
+    const char* Extension;
+    bool ShiftJis;
 };
 
 const Format kFormats[] = {
@@ -60,10 +60,10 @@ protected:
         t.File("new/新😀.txt", "new, outside code page 932", kTime);
         for (const auto& format : kFormats) {
             for (const char* side : {"old", "new"}) {
-                if (format.extension[0] == '\0')
+                if (format.Extension[0] == '\0')
                     continue;
                 std::vector<std::string> args{"list", t / side, "-o", ListOf(format, side)};
-                args.insert(args.end(), format.listArgs.begin(), format.listArgs.end());
+                args.insert(args.end(), format.ListArgs.begin(), format.ListArgs.end());
                 const CliResult run = RunCli({args});
                 ASSERT_EQ(run.status, 0) << run.err;
             }
@@ -74,9 +74,9 @@ protected:
 
     static std::string ListOf(const Format& format, const std::string& side)
     {
-        if (format.extension[0] == '\0')
+        if (format.Extension[0] == '\0')
             return *trees / side;
-        return *trees / (side + "-" + format.name + format.extension);
+        return *trees / (side + "-" + format.Name + format.Extension);
     }
 
     static TempTree* trees;
@@ -138,7 +138,7 @@ TEST_F(CliCompareTest, EachFormatAgainstEach)
 {
     for (const auto& oldFormat : kFormats) {
         for (const auto& newFormat : kFormats) {
-            SCOPED_TRACE(std::string(oldFormat.name) + " against " + newFormat.name);
+            SCOPED_TRACE(std::string(oldFormat.Name) + " against " + newFormat.Name);
             for (const bool moves : {false, true}) {
                 std::vector<std::string> args{"compare",
                                               ListOf(oldFormat, "old"),
@@ -152,7 +152,7 @@ TEST_F(CliCompareTest, EachFormatAgainstEach)
                 const CliResult run = RunCli({args});
                 EXPECT_EQ(run.status, 1) << run.err;
                 EXPECT_EQ(Differences(run.out),
-                          Expected(oldFormat.shiftJis || newFormat.shiftJis, moves))
+                          Expected(oldFormat.ShiftJis || newFormat.ShiftJis, moves))
                     << run.out;
             }
         }
@@ -162,7 +162,7 @@ TEST_F(CliCompareTest, EachFormatAgainstEach)
 TEST_F(CliCompareTest, ASavedListAgainstItsOwnFolderIsTheSame)
 {
     for (const auto& format : kFormats) {
-        SCOPED_TRACE(format.name);
+        SCOPED_TRACE(format.Name);
         const CliResult run =
             RunCli({{"compare", ListOf(format, "new"), *trees / "new", "--sep", "comma"}});
         EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -195,8 +195,8 @@ TEST_F(CliCompareTest, TroubleExitsWithTwoAndNamesTheFile)
     WriteFile(*trees / "junk.txt", "not a list\n");
     WriteFile(*trees / "empty.txt", "");
     struct Case {
-        std::vector<std::string> args;
-        std::string message;
+        std::vector<std::string> Args;
+        std::string Message;
     };
     const std::string old = ListOf(kFormats[0], "old");
     const Case cases[] = {
@@ -212,9 +212,9 @@ TEST_F(CliCompareTest, TroubleExitsWithTwoAndNamesTheFile)
         {{"compare", old, old, "--format", "html"}, "--format takes text, csv or json"},
     };
     for (const auto& c : cases) {
-        const CliResult run = RunCli({c.args});
-        EXPECT_EQ(run.status, 2) << c.message;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        const CliResult run = RunCli({c.Args});
+        EXPECT_EQ(run.status, 2) << c.Message;
+        EXPECT_NE(run.err.find(c.Message), std::string::npos) << run.err;
     }
     EXPECT_EQ(ReadFile(old).substr(0, 2), "\x8C\x9F"); // the list is left as it was
 }

@@ -21,39 +21,41 @@ protected:
     {
         const std::time_t early = Utc(2024, 1, 10, 8), middle = Utc(2024, 6, 20, 12),
                           late = Utc(2025, 3, 1, 18);
-        tree.File("R/a.txt", std::string(10, 'x'), early);
-        tree.File("R/b.TXT", std::string(2000, 'x'), middle);
-        tree.File("R/notes.md", std::string(100, 'x'), late);
-        tree.File("R/app.log", std::string(5000, 'x'), middle);
-        tree.File("R/.hidden.txt", "x", late);
-        tree.File("R/.dot/inner.txt", "xx", middle);
-        tree.File("R/sub/c.txt", std::string(1024, 'x'), late);
-        tree.File("R/sub/d.log", std::string(1025, 'x'), early);
-        tree.File("R/sub/x/e.md", "", middle);
-        tree.File("R/sub/x/deeper/f.txt", "abc", late);
-        tree.File("R/other/x/g.txt", "abcd", early);
+        tree_.File("R/a.txt", std::string(10, 'x'), early);
+        tree_.File("R/b.TXT", std::string(2000, 'x'), middle);
+        tree_.File("R/notes.md", std::string(100, 'x'), late);
+        tree_.File("R/app.log", std::string(5000, 'x'), middle);
+        tree_.File("R/.hidden.txt", "x", late);
+        tree_.File("R/.dot/inner.txt", "xx", middle);
+        tree_.File("R/sub/c.txt", std::string(1024, 'x'), late);
+        tree_.File("R/sub/d.log", std::string(1025, 'x'), early);
+        tree_.File("R/sub/x/e.md", "", middle);
+        tree_.File("R/sub/x/deeper/f.txt", "abc", late);
+        tree_.File("R/other/x/g.txt", "abcd", early);
         // A link is listed as a file with its own size and the date of what
         // it points to; here both dates are one, as find sees the link's own.
-        tree.Link("R/link.txt", "a.txt");
-        tree.Touch("R/link.txt", early);
-        root = tree / "R";
+        tree_.Link("R/link.txt", "a.txt");
+        tree_.Touch("R/link.txt", early);
+        root_ = tree_ / "R";
     }
 
     // The paths of the listed files, sorted.
     std::vector<std::string> Listed(const std::vector<std::string>& options)
     {
-        std::vector<std::string> args{"list", root, "--format", "json", "-o", tree / "list.jsonl"};
+        std::vector<std::string> args{"list", root_, "--format",
+                                      "json", "-o",  tree_ / "list.jsonl"};
         args.insert(args.end(), options.begin(), options.end());
         const CliResult result = RunCli({.args = args});
         EXPECT_EQ(result.status, 0) << result.err;
         return Sorted(
-            RunCommand("jq -r 'select(.kind == \"file\") | .path' " + Quote(tree / "list.jsonl"))
+            RunCommand("jq -r 'select(.kind == \"file\") | .path' " + Quote(tree_ / "list.jsonl"))
                 .output);
     }
 
     std::vector<std::string> Found(const std::string& predicates)
     {
-        return Sorted(RunCommand("TZ=UTC find " + Quote(root) + " ! -type d " + predicates).output);
+        return Sorted(
+            RunCommand("TZ=UTC find " + Quote(root_) + " ! -type d " + predicates).output);
     }
 
     static std::vector<std::string> Sorted(const std::string& text)
@@ -64,15 +66,15 @@ protected:
         return lines;
     }
 
-    TempTree tree;
-    std::string root;
+    TempTree tree_;
+    std::string root_;
 };
 
 TEST_F(CliFiltersTest, SameFilesAsFind)
 {
     struct Case {
-        std::vector<std::string> options;
-        std::string find;
+        std::vector<std::string> Options;
+        std::string Find;
     };
     const Case cases[] = {
         {{}, ""},
@@ -87,38 +89,38 @@ TEST_F(CliFiltersTest, SameFilesAsFind)
         {{"--newer", "2024-02-01", "--older", "2025-01-01"},
          "-newermt '2024-02-01' ! -newermt '2025-01-01'"},
         {{"--no-hidden"}, "-not -path '*/.*'"},
-        {{"--exclude", "sub/x"}, "-not -path " + Quote(root + "/sub/x/*")},
-        {{"--exclude", root + "/sub"}, "-not -path " + Quote(root + "/sub/*")},
+        {{"--exclude", "sub/x"}, "-not -path " + Quote(root_ + "/sub/x/*")},
+        {{"--exclude", root_ + "/sub"}, "-not -path " + Quote(root_ + "/sub/*")},
         {{"--exclude", "x"}, "-not -path '*/x/*'"},
         {{"--one-file-system"}, "-xdev"},
         {{"--ext", "txt", "--no-hidden", "--min-size", "3", "--exclude", "other"},
          "-iname '*.txt' -not -path '*/.*' ! -size -3c -not -path '*/other/*'"},
     };
     for (const Case& c : cases) {
-        const std::string label = c.options.empty() ? "(none)" : c.options.front();
-        const auto found = Found(c.find);
+        const std::string label = c.Options.empty() ? "(none)" : c.Options.front();
+        const auto found = Found(c.Find);
         EXPECT_FALSE(found.empty()) << label;
-        EXPECT_EQ(Listed(c.options), found) << label << " " << c.find;
+        EXPECT_EQ(Listed(c.Options), found) << label << " " << c.Find;
     }
 }
 
 // The header names the filters in force on a line of its own, and only then.
 TEST_F(CliFiltersTest, HeaderNamesTheFilters)
 {
-    const CliResult plain = RunCli({.args = {"list", root, "--ext", "txt"}});
+    const CliResult plain = RunCli({.args = {"list", root_, "--ext", "txt"}});
     ASSERT_EQ(plain.status, 0);
-    EXPECT_EQ(Lines(plain.out)[0], "検索指定ディレクトリ： " + root);
+    EXPECT_EQ(Lines(plain.out)[0], "検索指定ディレクトリ： " + root_);
     EXPECT_TRUE(Lines(plain.out)[1].starts_with("\t")) << Lines(plain.out)[1]; // a file line
 
     const CliResult filtered = RunCli(
-        {.args = {"list", root, "--ext", "txt", "--ext", "md", "--min-size", "10M", "--no-hidden",
+        {.args = {"list", root_, "--ext", "txt", "--ext", "md", "--min-size", "10M", "--no-hidden",
                   "--newer", "2024-06-01", "--exclude", "sub/x", "--name", "*a*"}});
     ASSERT_EQ(filtered.status, 0);
-    EXPECT_EQ(Lines(filtered.out)[0], "検索指定ディレクトリ： " + root);
+    EXPECT_EQ(Lines(filtered.out)[0], "検索指定ディレクトリ： " + root_);
     EXPECT_EQ(Lines(filtered.out)[1],
               "フィルタ： ext txt;md, name *a*, min-size 10485760, newer 2024-06-01 00:00:00, "
               "no-hidden, exclude " +
-                  root + "/sub/x");
+                  root_ + "/sub/x");
     EXPECT_EQ(Lines(filtered.out).size(), 2u); // no file is that large
 }
 
@@ -130,7 +132,7 @@ TEST_F(CliFiltersTest, DataFormatsNameTheFilters)
     const std::string named = "ext txt;md, min-size 1024";
     const std::vector<std::string> filters{"--ext", "txt", "--ext", "md", "--min-size", "1K"};
     auto list = [&](const std::vector<std::string>& format, bool filtered) {
-        std::vector<std::string> args{"list", root, "--sort-files"};
+        std::vector<std::string> args{"list", root_, "--sort-files"};
         args.insert(args.end(), format.begin(), format.end());
         if (filtered)
             args.insert(args.end(), filters.begin(), filters.end());
@@ -141,7 +143,7 @@ TEST_F(CliFiltersTest, DataFormatsNameTheFilters)
     const std::vector<std::string> csv{"--format", "csv",          "--encoding",
                                        "utf-8",    "--csv-header", "en"};
     const std::vector<std::string> rows = list(csv, true);
-    EXPECT_EQ(rows[1], root + ",\"" + named + "\",filters,,,\r");
+    EXPECT_EQ(rows[1], root_ + ",\"" + named + "\",filters,,,\r");
     EXPECT_NE(rows[3].find("/sub,c.txt,file,"), std::string::npos) << rows[3];
     EXPECT_NE(list(csv, false)[1].find(",file,"), std::string::npos);
 
@@ -159,10 +161,10 @@ TEST_F(CliFiltersTest, ExtensionsMatchByCharacters)
     TempTree names;
     for (const char* name : {"a.😀", "b.x", "f.🙂", "d.鷗", "e.欧", "g.txt", "h.t😀t"})
         names.File(std::string("N/") + name);
-    root = names / "N";
+    root_ = names / "N";
     struct Case {
-        std::vector<std::string> options;
-        std::vector<std::string> listed;
+        std::vector<std::string> Options;
+        std::vector<std::string> Listed;
     };
     const Case cases[] = {
         {{"--ext", "😀"}, {"a.😀"}},
@@ -173,12 +175,12 @@ TEST_F(CliFiltersTest, ExtensionsMatchByCharacters)
     };
     for (const Case& c : cases) {
         std::vector<std::string> expected;
-        for (const std::string& name : c.listed)
-            expected.push_back(root + "/" + name);
+        for (const std::string& name : c.Listed)
+            expected.push_back(root_ + "/" + name);
         for (const char* encoding : {"cp932", "utf-8"}) {
-            std::vector<std::string> options = c.options;
+            std::vector<std::string> options = c.Options;
             options.insert(options.end(), {"--encoding", encoding});
-            EXPECT_EQ(Listed(options), expected) << c.options[1] << " " << encoding;
+            EXPECT_EQ(Listed(options), expected) << c.Options[1] << " " << encoding;
         }
     }
 }

@@ -48,30 +48,30 @@ class CliFormatsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tree.File("R/a,b.txt", "abc", kTime);
-        tree.File("R/q\"x.txt", "", kTime);
-        tree.File("R/line\nbreak", "", kTime);
-        tree.File("R/cr\rname", "", kTime);
-        tree.File("R/tab\tname", "", kTime);
-        tree.File("R/bad\xFF.bin", "xy", kTime);
-        tree.File("R/sub/\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80.txt", "", kTime); // 日本😀.txt
-        tree.File("R/sub/deep/z.md", "z", kTime);
-        tree.Folder("R/empty");
-        root = tree / "R";
+        tree_.File("R/a,b.txt", "abc", kTime);
+        tree_.File("R/q\"x.txt", "", kTime);
+        tree_.File("R/line\nbreak", "", kTime);
+        tree_.File("R/cr\rname", "", kTime);
+        tree_.File("R/tab\tname", "", kTime);
+        tree_.File("R/bad\xFF.bin", "xy", kTime);
+        tree_.File("R/sub/\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80.txt", "", kTime); // 日本😀.txt
+        tree_.File("R/sub/deep/z.md", "z", kTime);
+        tree_.Folder("R/empty");
+        root_ = tree_ / "R";
     }
 
     // The list in a format, to a file (with -o) and read back whole.
     std::string List(std::vector<std::string> options, const std::string& name = "out")
     {
-        std::vector<std::string> args{"list", root, "--sort-files", "-o", tree / name};
+        std::vector<std::string> args{"list", root_, "--sort-files", "-o", tree_ / name};
         args.insert(args.end(), options.begin(), options.end());
         const CliResult result = RunCli({.args = args});
         EXPECT_EQ(result.status, 0) << result.err;
-        return ReadFile(tree / name);
+        return ReadFile(tree_ / name);
     }
 
-    TempTree tree;
-    std::string root;
+    TempTree tree_;
+    std::string root_;
 };
 
 // The CSV rows of the tree: names sorted as the list sorts them (by their
@@ -100,18 +100,18 @@ TEST_F(CliFormatsTest, CsvBytesInEachEncoding)
     const std::string japanese = "フォルダ,ファイル名,種類,日付,更新日時,ファイルサイズ\r\n";
     const std::string english = "folder,name,kind,date,mtime,size\r\n";
     struct Case {
-        std::vector<std::string> options;
-        std::string expected;
+        std::vector<std::string> Options;
+        std::string Expected;
     };
     const Case cases[] = {
-        {{"--format", "csv"}, Utf8ToCp932(japanese + CsvRows(root, true, false))},
+        {{"--format", "csv"}, Utf8ToCp932(japanese + CsvRows(root_, true, false))},
         {{"--format", "CSV", "--encoding", "utf-8-bom", "--csv-header", "en", "--folder-rows"},
-         "\xEF\xBB\xBF" + english + CsvRows(root, true, true)},
+         "\xEF\xBB\xBF" + english + CsvRows(root_, true, true)},
         {{"--format", "csv", "--encoding", "utf-8", "--csv-header", "en"},
-         english + CsvRows(root, true, false)},
+         english + CsvRows(root_, true, false)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(List(c.options), c.expected) << c.options.back();
+        EXPECT_EQ(List(c.Options), c.Expected) << c.Options.back();
     // Code page 932: the name with a character it lacks shows '?' for it,
     // and the byte that is no UTF-8 too.
     const std::string cp932 = List({"--format", "csv"});
@@ -124,7 +124,7 @@ TEST_F(CliFormatsTest, JsonLinesBytes)
     const std::string json = List({"--format", "json"});
     const auto newline = json.find('\n');
     ASSERT_NE(newline, std::string::npos);
-    EXPECT_TRUE(json.starts_with("{\"kind\":\"list\",\"path\":\"" + root + "\",\"made\":\"20"))
+    EXPECT_TRUE(json.starts_with("{\"kind\":\"list\",\"path\":\"" + root_ + "\",\"made\":\"20"))
         << json.substr(0, newline);
     auto file = [&](const std::string& folder, const std::string& name, const std::string& size,
                     const std::string& extra = "") {
@@ -134,17 +134,17 @@ TEST_F(CliFormatsTest, JsonLinesBytes)
     };
     const std::string bad = "bad\xEF\xBF\xBD.bin";
     const std::string badFile =
-        "{\"kind\":\"file\",\"path\":\"" + root + "/" + bad + "\",\"path_b64\":\"" +
-        RunCommand("printf '%s' " + Quote(root + "/bad\xFF.bin") + " | base64 -w0").output +
+        "{\"kind\":\"file\",\"path\":\"" + root_ + "/" + bad + "\",\"path_b64\":\"" +
+        RunCommand("printf '%s' " + Quote(root_ + "/bad\xFF.bin") + " | base64 -w0").output +
         "\",\"name\":\"" + bad + "\",\"name_b64\":\"YmFk/y5iaW4=\",\"size\":2,\"mtime\":\"" + kIso +
         "\",\"mtime_unix\":1797336994,\"date\":\"" + kDate + "\"}\n";
     const std::string expected =
-        file(root, "a,b.txt", "3") + badFile + file(root, "cr\\rname", "0") +
-        file(root, "line\\nbreak", "0") + file(root, "q\\\"x.txt", "0") +
-        file(root, "tab\\tname", "0") + "{\"kind\":\"folder\",\"path\":\"" + root +
-        "/sub\",\"name\":\"sub\"}\n" + file(root + "/sub", "日本😀.txt", "0") +
-        "{\"kind\":\"folder\",\"path\":\"" + root + "/sub/deep\",\"name\":\"deep\"}\n" +
-        file(root + "/sub/deep", "z.md", "1");
+        file(root_, "a,b.txt", "3") + badFile + file(root_, "cr\\rname", "0") +
+        file(root_, "line\\nbreak", "0") + file(root_, "q\\\"x.txt", "0") +
+        file(root_, "tab\\tname", "0") + "{\"kind\":\"folder\",\"path\":\"" + root_ +
+        "/sub\",\"name\":\"sub\"}\n" + file(root_ + "/sub", "日本😀.txt", "0") +
+        "{\"kind\":\"folder\",\"path\":\"" + root_ + "/sub/deep\",\"name\":\"deep\"}\n" +
+        file(root_ + "/sub/deep", "z.md", "1");
     EXPECT_EQ(json.substr(newline + 1), expected);
 }
 
@@ -179,10 +179,10 @@ else:
         if r[2] == "file":
             show(r[0].encode(), r[1].encode(), r[5], r[4])
 )PY";
-    WriteFile(tree / "read.py", script);
+    WriteFile(tree_ / "read.py", script);
     auto read = [&](const std::string& kind, const std::string& file) {
-        const CommandResult result = RunCommand("python3 " + Quote(tree / "read.py") + " " + kind +
-                                                " " + Quote(tree / file));
+        const CommandResult result = RunCommand("python3 " + Quote(tree_ / "read.py") + " " + kind +
+                                                " " + Quote(tree_ / file));
         EXPECT_EQ(result.status, 0) << kind;
         return Lines(result.output);
     };
@@ -191,7 +191,7 @@ else:
             "(b'" + folder + "', b'" + name + "', " + std::to_string(size) + ", '" + kIso + "')";
         return line;
     };
-    const std::string r = root, s = root + "/sub", d = root + "/sub/deep";
+    const std::string r = root_, s = root_ + "/sub", d = root_ + "/sub/deep";
     const std::string japanese = "\\xe6\\x97\\xa5\\xe6\\x9c\\xac";
     const std::vector<std::string> raw = {entry(r, "a,b.txt", 3),
                                           entry(r, "bad\\xff.bin", 2),
@@ -224,7 +224,7 @@ TEST_F(CliFormatsTest, JqRebuildsTheTextList)
         R"(elif .kind == "folder" then .path )"
         R"(else "\t" + .name + "\t" + .date + "\t" + (.size | tostring) end | gsub("[\r\n]"; "?"))";
     const CommandResult rebuilt =
-        RunCommand("jq -r " + Quote(program) + " " + Quote(tree / "list.jsonl"));
+        RunCommand("jq -r " + Quote(program) + " " + Quote(tree_ / "list.jsonl"));
     EXPECT_EQ(rebuilt.status, 0);
     EXPECT_EQ(rebuilt.output, text);
 }
@@ -274,27 +274,27 @@ print(len(want), want == got)
 if want != got:
     print(want, got, sep="\n")
 )PY";
-    WriteFile(tree / "compare.py", compare);
+    WriteFile(tree_ / "compare.py", compare);
     // Character sets as LibreOffice numbers them: 64 code page 932, 76 UTF-8.
     struct Case {
-        std::string file, charset, pythonEncoding, expected;
+        std::string File, Charset, PythonEncoding, Expected;
     };
     const Case cases[] = {{"ja", "64", "cp932", "11 True\n"},
                           {"en", "76", "utf-8-sig", "9 True\n"}};
-    const std::string profile = "-env:UserInstallation=file://" + tree / "lo-profile";
+    const std::string profile = "-env:UserInstallation=file://" + tree_ / "lo-profile";
     for (const Case& c : cases) {
         // Every column read as text, as a user picks on import, so that
         // dates and sizes are compared as the cells' texts.
-        const std::string in = "CSV:44,34," + c.charset + ",1,1/2/2/2/3/2/4/2/5/2/6/2";
+        const std::string in = "CSV:44,34," + c.Charset + ",1,1/2/2/2/3/2/4/2/5/2/6/2";
         const CommandResult toSheet =
-            RunCommand("cd " + Quote(tree.Root()) + " && timeout 300 soffice --headless " +
+            RunCommand("cd " + Quote(tree_.Root()) + " && timeout 300 soffice --headless " +
                        profile + " --infilter=" + Quote(in) + " --convert-to ods --outdir sheet " +
-                       c.file + ".csv >/dev/null 2>&1");
-        ASSERT_EQ(toSheet.status, 0) << c.file;
+                       c.File + ".csv >/dev/null 2>&1");
+        ASSERT_EQ(toSheet.status, 0) << c.File;
         const CommandResult same = RunCommand(
-            "python3 " + Quote(tree / "compare.py") + " " + Quote(tree / (c.file + ".csv")) + " " +
-            c.pythonEncoding + " " + Quote(tree / ("sheet/" + c.file + ".ods")) + " 2>&1");
-        EXPECT_EQ(same.output, c.expected) << c.file;
+            "python3 " + Quote(tree_ / "compare.py") + " " + Quote(tree_ / (c.File + ".csv")) +
+            " " + c.PythonEncoding + " " + Quote(tree_ / ("sheet/" + c.File + ".ods")) + " 2>&1");
+        EXPECT_EQ(same.output, c.Expected) << c.File;
     }
 }
 
@@ -316,25 +316,25 @@ TEST_F(CliFormatsTest, HtmlIndexWorksInChromium)
     List({"--format", "html"}, "index.html");
     const CommandResult run =
         RunCommand("node " + Quote(std::string(QUILLROW_BROWSER_DIR) + "/check-index.mjs") + " " +
-                   Quote(tree / "index.html") + " .");
+                   Quote(tree_ / "index.html") + " .");
     ASSERT_EQ(run.status, 0);
     const std::string& report = run.output;
     auto has = [&](const std::string& part) {
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n in " << report;
     };
     has("\"requests\":[],\"errors\":[]");
-    has("\"title\":\"" + root + "\"");
-    has("\"tree\":[[\"▾\",\"" + root + "\",\"6 件\"],[\"▸\",\"sub\",\"1 件\"]]");
+    has("\"title\":\"" + root_ + "\"");
+    has("\"tree\":[[\"▾\",\"" + root_ + "\",\"6 件\"],[\"▸\",\"sub\",\"1 件\"]]");
     has("\"folderRows\":[[\"a,b.txt\",\"" + std::string(kDate) + "\",\"3 bytes\"],[\"bad�.bin\"");
     has("[\"line␊break\",");
     has("[\"cr␍name\",");
-    has("\"keyboardStatus\":\"" + root + "/sub — 1 件\"");
-    has("\"keyboardTree\":[[\"▾\",\"" + root +
+    has("\"keyboardStatus\":\"" + root_ + "/sub — 1 件\"");
+    has("\"keyboardTree\":[[\"▾\",\"" + root_ +
         "\",\"6 件\"],[\"▾\",\"sub\",\"1 件\"],[\"\",\"deep\","
         "\"1 件\"]]");
     has("\"searchStatus\":\"「.」を含む名前: 5 件\"");
-    has("\"sortState\":\"descending\",\"sortedRows\":[[\"a,b.txt\",\"" + root + "\",\"" + kDate +
-        "\",\"3 bytes\"],[\"bad�.bin\",\"" + root + "\",\"" + kDate + "\",\"2 bytes\"],[\"z.md\"");
+    has("\"sortState\":\"descending\",\"sortedRows\":[[\"a,b.txt\",\"" + root_ + "\",\"" + kDate +
+        "\",\"3 bytes\"],[\"bad�.bin\",\"" + root_ + "\",\"" + kDate + "\",\"2 bytes\"],[\"z.md\"");
 }
 
 // With no format asked, or the text format, the list is the text list.
@@ -343,8 +343,8 @@ TEST_F(CliFormatsTest, TextFormatIsTheTextList)
     for (const std::string encoding : {"cp932", "utf-8"}) {
         const std::string plain = List({"--encoding", encoding}, "plain.txt");
         EXPECT_EQ(List({"--encoding", encoding, "--format", "text"}, "text.txt"), plain);
-        const CliResult out = RunCli({.args = {"list", root, "--format", "TEXT"}});
-        EXPECT_EQ(out.out, RunCli({.args = {"list", root}}).out);
+        const CliResult out = RunCli({.args = {"list", root_, "--format", "TEXT"}});
+        EXPECT_EQ(out.out, RunCli({.args = {"list", root_}}).out);
     }
 }
 
@@ -353,16 +353,16 @@ TEST_F(CliFormatsTest, TextFormatIsTheTextList)
 TEST_F(CliFormatsTest, StandardOutputAndFailures)
 {
     const CliResult csv =
-        RunCli({.args = {"list", root, "--sort-files", "--format", "csv", "--csv-header", "en"}});
+        RunCli({.args = {"list", root_, "--sort-files", "--format", "csv", "--csv-header", "en"}});
     EXPECT_EQ(csv.status, 0);
-    EXPECT_EQ(csv.out, "folder,name,kind,date,mtime,size\r\n" + CsvRows(root, true, false));
+    EXPECT_EQ(csv.out, "folder,name,kind,date,mtime,size\r\n" + CsvRows(root_, true, false));
 
-    WriteFile(tree / "old.csv", "old");
+    WriteFile(tree_ / "old.csv", "old");
     const CliResult missing =
-        RunCli({.args = {"list", tree / "nowhere", "--format", "csv", "-o", tree / "old.csv"}});
+        RunCli({.args = {"list", tree_ / "nowhere", "--format", "csv", "-o", tree_ / "old.csv"}});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find(tree / "nowhere"), std::string::npos) << missing.err;
-    EXPECT_EQ(ReadFile(tree / "old.csv"), "old");
+    EXPECT_NE(missing.err.find(tree_ / "nowhere"), std::string::npos) << missing.err;
+    EXPECT_EQ(ReadFile(tree_ / "old.csv"), "old");
 }
 
 } // namespace

@@ -77,8 +77,8 @@ TEST(CliPageOptions, PaperSizesAsReadersReportThem)
     TempFolder dir;
     WriteFile(dir / "in.txt", Joined(SampleLines()));
     struct Case {
-        std::vector<std::string> options;
-        const char* size;
+        std::vector<std::string> Options;
+        const char* Size;
     };
     const Case cases[] = {
         {{}, "596 x 771 pts"},
@@ -91,10 +91,10 @@ TEST(CliPageOptions, PaperSizesAsReadersReportThem)
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"pdf", dir / "in.txt", "-o", dir / "out.pdf"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        ASSERT_EQ(Cli(args).status, 0) << c.size;
-        EXPECT_TRUE(Info(dir / "out.pdf", "Page size").starts_with(c.size))
-            << c.size << ": " << Info(dir / "out.pdf", "Page size");
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        ASSERT_EQ(Cli(args).status, 0) << c.Size;
+        EXPECT_TRUE(Info(dir / "out.pdf", "Page size").starts_with(c.Size))
+            << c.Size << ": " << Info(dir / "out.pdf", "Page size");
         EXPECT_TRUE(QpdfAccepts(dir / "out.pdf"));
     }
 }
@@ -157,8 +157,8 @@ TEST(CliPageOptions, LinesPerPageFollowTheSizeOrAreFixed)
     TempFolder dir;
     WriteFile(dir / "in.txt", Joined(SampleLines()));
     struct Case {
-        std::vector<std::string> options;
-        int pages;
+        std::vector<std::string> Options;
+        int Pages;
     };
     const Case cases[] = {
         {{}, 3},                                                 // 50 a page
@@ -169,11 +169,11 @@ TEST(CliPageOptions, LinesPerPageFollowTheSizeOrAreFixed)
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"pdf", dir / "in.txt", "-o", dir / "out.pdf"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
         ASSERT_EQ(Cli(args).status, 0);
-        EXPECT_EQ(PageCount(dir / "out.pdf"), c.pages) << c.options.front();
+        EXPECT_EQ(PageCount(dir / "out.pdf"), c.Pages) << c.Options.front();
         std::string all;
-        for (int page = 1; page <= c.pages; ++page)
+        for (int page = 1; page <= c.Pages; ++page)
             all += PageText(dir / "out.pdf", page, "-raw");
         EXPECT_NE(all.find("129.xlsx"), std::string::npos) << "no line is dropped";
     }

@@ -42,8 +42,8 @@ std::string PdfJsMissing()
 }
 
 struct GreyImage {
-    int width = 0, height = 0;
-    std::string pixels; // one byte a pixel, rows top down, 0 black
+    int Width = 0, Height = 0;
+    std::string Pixels; // one byte a pixel, rows top down, 0 black
 };
 
 // A binary PGM file with 255 as its largest value, as pdftoppm -gray and
@@ -54,11 +54,11 @@ GreyImage ReadPgm(const std::string& path)
     std::string magic;
     int maxValue = 0;
     GreyImage image;
-    in >> magic >> image.width >> image.height >> maxValue;
+    in >> magic >> image.Width >> image.Height >> maxValue;
     if (magic != "P5" || maxValue != 255 || in.get() == EOF)
         return {};
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    in.read(image.pixels.data(), static_cast<std::streamsize>(image.pixels.size()));
+    image.Pixels.resize(static_cast<std::size_t>(image.Width) * image.Height);
+    in.read(image.Pixels.data(), static_cast<std::streamsize>(image.Pixels.size()));
     return in ? image : GreyImage{};
 }
 
@@ -67,29 +67,29 @@ GreyImage ReadPgm(const std::string& path)
 // line starts; each cell holds the darkness of its pixels summed.
 struct InkGrid {
     static constexpr int kMargin = 32, kCellWidth = 6, kCellHeight = 14;
-    int columns = 0, rows = 0;
-    std::vector<long> ink;
+    int Columns = 0, Rows = 0;
+    std::vector<long> Ink;
 
     explicit InkGrid(const GreyImage& page)
     {
         const int margin = kMargin * kPixelsPerPoint;
         const int cellWidth = kCellWidth * kPixelsPerPoint;
         const int cellHeight = kCellHeight * kPixelsPerPoint;
-        columns = (page.width - 2 * margin) / cellWidth;
-        rows = (page.height - 2 * margin) / cellHeight;
-        ink.assign(static_cast<std::size_t>(columns) * rows, 0);
-        for (int y = margin; y < margin + rows * cellHeight; ++y) {
-            for (int x = margin; x < margin + columns * cellWidth; ++x) {
+        Columns = (page.Width - 2 * margin) / cellWidth;
+        Rows = (page.Height - 2 * margin) / cellHeight;
+        Ink.assign(static_cast<std::size_t>(Columns) * Rows, 0);
+        for (int y = margin; y < margin + Rows * cellHeight; ++y) {
+            for (int x = margin; x < margin + Columns * cellWidth; ++x) {
                 const auto grey = static_cast<unsigned char>(
-                    page.pixels[static_cast<std::size_t>(y) * page.width + x]);
-                ink[Cell((y - margin) / cellHeight, (x - margin) / cellWidth)] += 255 - grey;
+                    page.Pixels[static_cast<std::size_t>(y) * page.Width + x]);
+                Ink[Cell((y - margin) / cellHeight, (x - margin) / cellWidth)] += 255 - grey;
             }
         }
     }
 
     std::size_t Cell(int row, int column) const
     {
-        return static_cast<std::size_t>(row) * columns + column;
+        return static_cast<std::size_t>(row) * Columns + column;
     }
 };
 
@@ -100,16 +100,16 @@ struct InkGrid {
 std::vector<std::string> InkDifferences(const GreyImage& pdfJs, const GreyImage& poppler,
                                         const std::function<bool(std::size_t)>& compared)
 {
-    if (pdfJs.width != poppler.width || pdfJs.height != poppler.height || pdfJs.width == 0)
+    if (pdfJs.Width != poppler.Width || pdfJs.Height != poppler.Height || pdfJs.Width == 0)
         return {"page sizes differ"};
     const InkGrid ours(pdfJs), theirs(poppler);
     std::vector<std::string> differences;
-    for (int row = 0; row < ours.rows; ++row) {
+    for (int row = 0; row < ours.Rows; ++row) {
         if (!compared(static_cast<std::size_t>(row)))
             continue;
-        for (int column = 0; column < ours.columns; ++column) {
-            const long a = ours.ink[ours.Cell(row, column)];
-            const long b = theirs.ink[theirs.Cell(row, column)];
+        for (int column = 0; column < ours.Columns; ++column) {
+            const long a = ours.Ink[ours.Cell(row, column)];
+            const long b = theirs.Ink[theirs.Cell(row, column)];
             if (std::abs(a - b) > std::max(std::max(a, b) / 3, 6L * 255))
                 differences.push_back("line " + std::to_string(row + 1) + ", cell " +
                                       std::to_string(column + 1) + ": pdf.js " + std::to_string(a) +
@@ -152,18 +152,18 @@ protected:
         for (const char* name :
              {"café.txt", "Ελληνικά.txt", "Русский.txt", "한국어.txt", "𠮷野家.txt", "〜wave.txt",
               "ﾊﾝｶｸ.txt", "😀.txt", "日本語.txt", "bad\xFF\xFEname"})
-            tree.File(std::string("R/") + name, "abc", t);
-        tree.File("R/Motörhead/track.txt", "1", t);
+            tree_.File(std::string("R/") + name, "abc", t);
+        tree_.File("R/Motörhead/track.txt", "1", t);
         for (int i = 0; i < 45; ++i)
-            tree.File("R/Motörhead/take " + std::to_string(i) + ".txt", "1", t);
+            tree_.File("R/Motörhead/take " + std::to_string(i) + ".txt", "1", t);
     }
 
     // The list of R in the encoding, as list-ENCODING.txt and .pdf; the PDF's
     // name.
     std::string ExportList(const std::string& encoding)
     {
-        const std::string list = tree / ("list-" + encoding);
-        const CliResult result = RunCli({.args = {"list", tree / "R", "--encoding", encoding, "-o",
+        const std::string list = tree_ / ("list-" + encoding);
+        const CliResult result = RunCli({.args = {"list", tree_ / "R", "--encoding", encoding, "-o",
                                                   list + ".txt", "--pdf", list + ".pdf"}});
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(PageCount(list + ".pdf"), 2);
@@ -174,7 +174,7 @@ protected:
     // UTF-8.
     std::vector<std::string> CopiedLines(const std::string& encoding, int page)
     {
-        std::string text = ReadFile(tree / ("list-" + encoding + ".txt"));
+        std::string text = ReadFile(tree_ / ("list-" + encoding + ".txt"));
         if (encoding == "cp932")
             text = platform::Cp932ToUtf8(text);
         const std::vector<std::string> lines = Lines(text);
@@ -190,19 +190,19 @@ protected:
     CommandResult RenderWithPdfJs(const std::string& pdf)
     {
         return RunCommand("node " + Quote(std::string(QUILLROW_PDFJS_DIR) + "/render.mjs") + " " +
-                          Quote(pdf) + " " + Quote(tree.Root()) + " " + std::to_string(kDpi) +
+                          Quote(pdf) + " " + Quote(tree_.Root()) + " " + std::to_string(kDpi) +
                           " 2>&1");
     }
 
     // The lines pdf.js copies from a page it rendered.
     std::vector<std::string> PdfJsText(int page)
     {
-        return Lines(ReadFile(tree / ("page-" + std::to_string(page) + ".txt")));
+        return Lines(ReadFile(tree_ / ("page-" + std::to_string(page) + ".txt")));
     }
 
     GreyImage PdfJsPage(int page)
     {
-        return ReadPgm(tree / ("page-" + std::to_string(page) + ".pgm"));
+        return ReadPgm(tree_ / ("page-" + std::to_string(page) + ".pgm"));
     }
 
     GreyImage PopplerPage(const std::string& pdf, int page)
@@ -210,11 +210,11 @@ protected:
         const std::string n = std::to_string(page);
         const auto r =
             RunCommand("pdftoppm -gray -singlefile -r " + std::to_string(kDpi) + " -f " + n +
-                       " -l " + n + " " + Quote(pdf) + " " + Quote(tree / "poppler"));
-        return r.status == 0 ? ReadPgm(tree / "poppler.pgm") : GreyImage{};
+                       " -l " + n + " " + Quote(pdf) + " " + Quote(tree_ / "poppler"));
+        return r.status == 0 ? ReadPgm(tree_ / "poppler.pgm") : GreyImage{};
     }
 
-    TempTree tree;
+    TempTree tree_;
 };
 
 TEST_F(CliPdfJsTest, Utf8ListReadsBackAndDrawsAsInPoppler)

@@ -40,9 +40,9 @@ TEST(CliPdf, ErrorsNameTheFileAndKeepTheOldOutput)
     WriteFile(dir / "in.txt", "x\n");
     WriteFile(dir / "old.pdf", "old");
     struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string message;
+        std::vector<std::string> Args;
+        int Status;
+        std::string Message;
     };
     const Case cases[] = {
         {{"pdf", dir / "none.txt", "-o", dir / "old.pdf"},
@@ -59,11 +59,11 @@ TEST(CliPdf, ErrorsNameTheFileAndKeepTheOldOutput)
         {{"pdf", "-o", dir / "old.pdf"}, 2, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.back());
-        const CliResult r = Cli(c.args);
-        EXPECT_EQ(r.status, c.status);
-        if (!c.message.empty()) {
-            EXPECT_EQ(r.err, c.message);
+        SCOPED_TRACE(c.Args.back());
+        const CliResult r = Cli(c.Args);
+        EXPECT_EQ(r.status, c.Status);
+        if (!c.Message.empty()) {
+            EXPECT_EQ(r.err, c.Message);
         }
         EXPECT_EQ(ReadFile(dir / "old.pdf"), "old");
     }

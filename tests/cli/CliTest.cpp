@@ -27,12 +27,12 @@ class CliTest : public ::testing::Test {
 protected:
     void SmallTree()
     {
-        tree.File("R/r.txt", "12345", Utc(2024, 1, 2, 3, 4, 5));
-        tree.File("R/A/\xE6\x97\xA5.txt", "1", Utc(1975, 6, 1)); // 日.txt
-        tree.Folder("R/empty");
+        tree_.File("R/r.txt", "12345", Utc(2024, 1, 2, 3, 4, 5));
+        tree_.File("R/A/\xE6\x97\xA5.txt", "1", Utc(1975, 6, 1)); // 日.txt
+        tree_.Folder("R/empty");
     }
 
-    TempTree tree;
+    TempTree tree_;
 };
 
 } // namespace
@@ -40,23 +40,23 @@ protected:
 TEST_F(CliTest, ListFileIsShiftJisWithCrLf)
 {
     SmallTree();
-    const CliResult result = Cli({"list", tree / "R", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree_ / "R", "-o", tree_ / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    const std::string r = tree / "R";
-    EXPECT_EQ(ReadFile(tree / "list.txt"), Utf8ToCp932("検索指定ディレクトリ： " + r + "\r\n" +
-                                                       "\tr.txt\t2024/01/02 3:04:04\t5\r\n" + r +
-                                                       "/A\r\n" + "\t日.txt\t1975/06/01\t1\r\n"));
+    const std::string r = tree_ / "R";
+    EXPECT_EQ(ReadFile(tree_ / "list.txt"), Utf8ToCp932("検索指定ディレクトリ： " + r + "\r\n" +
+                                                        "\tr.txt\t2024/01/02 3:04:04\t5\r\n" + r +
+                                                        "/A\r\n" + "\t日.txt\t1975/06/01\t1\r\n"));
 }
 
 TEST_F(CliTest, StandardOutputIsUtf8WithLf)
 {
     SmallTree();
     const CliResult result =
-        Cli({"list", "R/../R/./", "--order", "4", "--fields=2", "--sep", "::"}, tree.Root());
+        Cli({"list", "R/../R/./", "--order", "4", "--fields=2", "--sep", "::"}, tree_.Root());
     EXPECT_EQ(result.status, 0);
-    const std::string r = tree / "R";
+    const std::string r = tree_ / "R";
     EXPECT_EQ(result.out,
               "検索指定ディレクトリ： " + r + "\n::5::r.txt\n" + r + "/A\n::1::日.txt\n");
 }
@@ -64,106 +64,106 @@ TEST_F(CliTest, StandardOutputIsUtf8WithLf)
 TEST_F(CliTest, ExcludeAndExtension)
 {
     SmallTree();
-    tree.File("R/B/b.txt", "", Utc(2024, 1, 2));
-    tree.File("R/B/b.dat", "", Utc(2024, 1, 2));
+    tree_.File("R/B/b.txt", "", Utc(2024, 1, 2));
+    tree_.File("R/B/b.dat", "", Utc(2024, 1, 2));
     const CliResult result = Cli(
-        {"list", tree / "R", "--exclude", "A", "--ext", "TXT", "--sep", "comma", "--fields", "1"});
+        {"list", tree_ / "R", "--exclude", "A", "--ext", "TXT", "--sep", "comma", "--fields", "1"});
     EXPECT_EQ(result.status, 0);
-    const std::string r = tree / "R";
+    const std::string r = tree_ / "R";
     EXPECT_EQ(result.out, "検索指定ディレクトリ： " + r + "\n,r.txt\n" + r + "/B\n,b.txt\n");
 }
 
 TEST_F(CliTest, EmptyFolderGivesEmptyListAndNotices)
 {
-    tree.Folder("R");
-    const CliResult result = Cli({"list", tree / "R", "-o", tree / "list.txt"});
+    tree_.Folder("R");
+    const CliResult result = Cli({"list", tree_ / "R", "-o", tree_ / "list.txt"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(ReadFile(tree / "list.txt"), "");
+    EXPECT_EQ(ReadFile(tree_ / "list.txt"), "");
     EXPECT_EQ(result.err,
               "検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません\nﾌｫﾙﾀﾞ構成取得に失敗しました。\n");
     // The list file inside the listed folder: the walk never meets it, or
     // its temporary file.
-    tree.Folder("E");
-    const CliResult inside = Cli({"list", ".", "-o", "list.txt"}, tree / "E");
+    tree_.Folder("E");
+    const CliResult inside = Cli({"list", ".", "-o", "list.txt"}, tree_ / "E");
     EXPECT_EQ(inside.status, 0);
-    EXPECT_EQ(ReadFile(tree / "E/list.txt"), "");
+    EXPECT_EQ(ReadFile(tree_ / "E/list.txt"), "");
 }
 
 TEST_F(CliTest, BadFoldersFailAndLeaveTheListFileAlone)
 {
-    tree.File("list.txt", "keep me");
-    tree.File("plain", "x");
+    tree_.File("list.txt", "keep me");
+    tree_.File("plain", "x");
     struct Case {
-        std::string folder, cause;
+        std::string Folder, Cause;
     };
     const Case cases[] = {
-        {tree / "missing", "No such file or directory"},
-        {tree / "plain", "Not a directory"},
+        {tree_ / "missing", "No such file or directory"},
+        {tree_ / "plain", "Not a directory"},
     };
     for (const auto& c : cases) {
-        const CliResult result = Cli({"list", c.folder, "-o", tree / "list.txt"});
+        const CliResult result = Cli({"list", c.Folder, "-o", tree_ / "list.txt"});
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "quillrow-cli: " + c.folder + ": " + c.cause + "\n");
-        EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
+        EXPECT_EQ(result.err, "quillrow-cli: " + c.Folder + ": " + c.Cause + "\n");
+        EXPECT_EQ(ReadFile(tree_ / "list.txt"), "keep me");
     }
 }
 
 TEST_F(CliTest, UnwritableListFileFails)
 {
     SmallTree();
-    const CliResult missingFolder = Cli({"list", tree / "R", "-o", tree / "no/such/list.txt"});
+    const CliResult missingFolder = Cli({"list", tree_ / "R", "-o", tree_ / "no/such/list.txt"});
     EXPECT_EQ(missingFolder.status, 1);
     EXPECT_EQ(missingFolder.err,
-              "quillrow-cli: " + (tree / "no/such/list.txt") + ": No such file or directory\n");
-    tree.Folder("dir.txt");
-    const CliResult isFolder = Cli({"list", tree / "R", "-o", tree / "dir.txt"});
+              "quillrow-cli: " + (tree_ / "no/such/list.txt") + ": No such file or directory\n");
+    tree_.Folder("dir.txt");
+    const CliResult isFolder = Cli({"list", tree_ / "R", "-o", tree_ / "dir.txt"});
     EXPECT_EQ(isFolder.status, 1);
-    EXPECT_EQ(isFolder.err, "quillrow-cli: " + (tree / "dir.txt") + ": Is a directory\n");
+    EXPECT_EQ(isFolder.err, "quillrow-cli: " + (tree_ / "dir.txt") + ": Is a directory\n");
 }
 
 TEST_F(CliTest, ListFileIsReplacedWholeAndNoTemporaryFileStays)
 {
     SmallTree();
-    tree.File("list.txt", "old");
-    ASSERT_EQ(Cli({"list", tree / "R", "-o", tree / "list.txt"}).status, 0);
-    EXPECT_NE(ReadFile(tree / "list.txt"), "old");
-    std::vector<std::string> names = ReaddirOrder(tree.Root());
+    tree_.File("list.txt", "old");
+    ASSERT_EQ(Cli({"list", tree_ / "R", "-o", tree_ / "list.txt"}).status, 0);
+    EXPECT_NE(ReadFile(tree_ / "list.txt"), "old");
+    std::vector<std::string> names = ReaddirOrder(tree_.Root());
     std::erase_if(names, [](const std::string& name) { return name.starts_with(".list.txt."); });
-    EXPECT_EQ(names.size(), ReaddirOrder(tree.Root()).size());
+    EXPECT_EQ(names.size(), ReaddirOrder(tree_.Root()).size());
 }
 
 // --encoding utf-8 keeps every name; -o writes UTF-8 without BOM, LF line
 // ends; the pdf command reads a UTF-8 file as it is.
 TEST_F(CliTest, Utf8ListAndPdfKeepEveryName)
 {
-    tree.File("R/b\xC3\xA9.txt", "1", Utc(2024, 1, 2));    // bé.txt
-    tree.File("R/a\xED\x95\x9C.txt", "", Utc(2024, 1, 2)); // a한.txt
-    tree.File("R/x\xFF", "", Utc(2024, 1, 2));             // not UTF-8
-    const CliResult result = Cli({"list", tree / "R", "--encoding", "utf-8", "--sort-files",
-                                  "--fields", "1", "-o", tree / "list.txt"});
+    tree_.File("R/b\xC3\xA9.txt", "1", Utc(2024, 1, 2));    // bé.txt
+    tree_.File("R/a\xED\x95\x9C.txt", "", Utc(2024, 1, 2)); // a한.txt
+    tree_.File("R/x\xFF", "", Utc(2024, 1, 2));             // not UTF-8
+    const CliResult result = Cli({"list", tree_ / "R", "--encoding", "utf-8", "--sort-files",
+                                  "--fields", "1", "-o", tree_ / "list.txt"});
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string expected =
-        "検索指定ディレクトリ： " + (tree / "R") + "\n\ta한.txt\n\tbé.txt\n\tx\xEF\xBF\xBD\n";
-    EXPECT_EQ(ReadFile(tree / "list.txt"), expected);
+        "検索指定ディレクトリ： " + (tree_ / "R") + "\n\ta한.txt\n\tbé.txt\n\tx\xEF\xBF\xBD\n";
+    EXPECT_EQ(ReadFile(tree_ / "list.txt"), expected);
     const CliResult out =
-        Cli({"list", tree / "R", "--encoding=utf-8", "--sort-files", "--fields=1"});
+        Cli({"list", tree_ / "R", "--encoding=utf-8", "--sort-files", "--fields=1"});
     EXPECT_EQ(out.out, expected);
 
     const CliResult pdf =
-        Cli({"pdf", tree / "list.txt", "--encoding", "utf-8", "-o", tree / "list.pdf"});
+        Cli({"pdf", tree_ / "list.txt", "--encoding", "utf-8", "-o", tree_ / "list.pdf"});
     EXPECT_EQ(pdf.status, 0) << pdf.err;
     EXPECT_EQ(pdf.err, "");
-    const CliResult text = Cli({"pdf", tree / "list.txt", "-o", tree / "sjis.pdf"});
+    const CliResult text = Cli({"pdf", tree_ / "list.txt", "-o", tree_ / "sjis.pdf"});
     EXPECT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(ReadFile(tree / "list.pdf").find("/FontFile2"), std::string::npos);
-    EXPECT_EQ(ReadFile(tree / "sjis.pdf").find("/FontFile2"), std::string::npos);
+    EXPECT_NE(ReadFile(tree_ / "list.pdf").find("/FontFile2"), std::string::npos);
+    EXPECT_EQ(ReadFile(tree_ / "sjis.pdf").find("/FontFile2"), std::string::npos);
 }
 
 TEST_F(CliTest, UsageErrors)
 {
     struct Case {
-        std::vector<std::string> args;
-        std::string message;
+        std::vector<std::string> Args;
+        std::string Message;
     };
     const Case cases[] = {
         {{}, "no command given"},
@@ -211,13 +211,13 @@ TEST_F(CliTest, UsageErrors)
         {{"pdf", "", "-o", "x"}, "pdf needs a text file, not an empty name"},
     };
     for (const auto& c : cases) {
-        const CliResult result = Cli(c.args);
-        if (c.message.empty()) {
+        const CliResult result = Cli(c.Args);
+        if (c.Message.empty()) {
             EXPECT_EQ(result.status, 1) << result.err;
             continue;
         }
-        EXPECT_EQ(result.status, 2) << c.message;
-        EXPECT_EQ(result.err, "quillrow-cli: " + c.message + "\nTry 'quillrow-cli --help'.\n");
+        EXPECT_EQ(result.status, 2) << c.Message;
+        EXPECT_EQ(result.err, "quillrow-cli: " + c.Message + "\nTry 'quillrow-cli --help'.\n");
     }
 }
 
@@ -247,22 +247,22 @@ TEST_F(CliTest, HelpListsEveryOption)
 TEST_F(CliTest, ClosedStandardErrorKeepsTheListClean)
 {
     SmallTree();
-    ASSERT_EQ(Cli({"list", tree / "R", "-o", tree / "expected.txt"}).status, 0);
-    tree.Folder("E");
-    for (const std::string& folder : {tree / "R", tree / "E"}) {
+    ASSERT_EQ(Cli({"list", tree_ / "R", "-o", tree_ / "expected.txt"}).status, 0);
+    tree_.Folder("E");
+    for (const std::string& folder : {tree_ / "R", tree_ / "E"}) {
         const CliResult result =
-            RunCli({.args = {"list", folder, "--progress", "-o", tree / "list.txt"},
+            RunCli({.args = {"list", folder, "--progress", "-o", tree_ / "list.txt"},
                     .beforeExec = [] { ::close(2); }});
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(ReadFile(tree / "list.txt"),
-                  folder == tree / "R" ? ReadFile(tree / "expected.txt") : "");
+        EXPECT_EQ(ReadFile(tree_ / "list.txt"),
+                  folder == tree_ / "R" ? ReadFile(tree_ / "expected.txt") : "");
     }
 }
 
 TEST_F(CliTest, ProgressGoesToStandardError)
 {
     SmallTree();
-    const CliResult result = Cli({"list", tree / "R", "--progress", "-o", tree / "list.txt"});
+    const CliResult result = Cli({"list", tree_ / "R", "--progress", "-o", tree_ / "list.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find("☆！！Congratulations！！☆ ﾃﾞｨﾚｸﾄﾘﾘｽﾄ作成完了"), std::string::npos)
         << result.err;
@@ -281,9 +281,9 @@ TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)
     ASSERT_EQ(RunCommand("strace -V >/dev/null 2>&1").status, 0) << "strace is not installed";
     for (int folder = 0; folder < 40; ++folder) {
         for (int file = 0; file < 25; ++file)
-            tree.File("R/d" + std::to_string(folder) + "/f" + std::to_string(file));
+            tree_.File("R/d" + std::to_string(folder) + "/f" + std::to_string(file));
     }
-    tree.File("list.txt", "keep me");
+    tree_.File("list.txt", "keep me");
     // The bar appears once the run (and its Ctrl+C handling) has started.
     const auto interruptOnceStarted = [](const RunningCli& cli) {
         const pid_t program = TracedChild(cli.pid);
@@ -299,13 +299,13 @@ TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)
     const std::string noLeakCheck =
         "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
     const CliResult result =
-        RunCli({.args = {"list", tree / "R", "--progress", "-o", tree / "list.txt"},
+        RunCli({.args = {"list", tree_ / "R", "--progress", "-o", tree_ / "list.txt"},
                 .whileRunning = interruptOnceStarted,
                 .runUnder = {"env", noLeakCheck, "strace", "-f", "-o", "/dev/null", "-e",
                              "trace=getdents64", "-e", "inject=getdents64:delay_enter=50000"}});
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_NE(result.err.find("未完成のまま終了"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
+    EXPECT_EQ(ReadFile(tree_ / "list.txt"), "keep me");
 }
 
 // The text of the first "..." in a line of strace's log.
@@ -323,9 +323,9 @@ TEST_F(CliTest, ListIsSyncedBeforeItIsRenamedIntoPlace)
     if (RunCommand("strace -V >/dev/null 2>&1").status != 0)
         GTEST_SKIP() << "strace is not installed";
     SmallTree();
-    const std::string log = tree / "strace.log";
+    const std::string log = tree_ / "strace.log";
     const CliResult result = RunCli(
-        {.args = {"list", tree / "R", "-o", tree / "list.txt"},
+        {.args = {"list", tree_ / "R", "-o", tree_ / "list.txt"},
          // LeakSanitizer cannot run under ptrace: a sanitized build skips its leak check here.
          .runUnder = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-o", log, "-e",
                       "trace=openat,write,pwrite64,fsync,fdatasync,rename,renameat,renameat2"}});

@@ -33,12 +33,12 @@ ListingOptions Layout(int order, int fields, SeparatorKind kind = SeparatorKind:
 const std::string kHeader = "検索指定ディレクトリ： /r\n";
 
 struct LineCase {
-    const char* what;
-    ListingOptions layout;
-    std::string line;
-    std::string name;
-    std::optional<std::int64_t> size;
-    std::string date;
+    const char* What;
+    ListingOptions Layout;
+    std::string Line;
+    std::string Name;
+    std::optional<std::int64_t> Size;
+    std::string Date;
 };
 
 TEST(TextListReader, ReadsEveryLayoutAndNamesHoldingTheSeparator)
@@ -63,14 +63,14 @@ TEST(TextListReader, ReadsEveryLayoutAndNamesHoldingTheSeparator)
          "使用中（取得不可）"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto list = ReadTextList(kHeader + c.line + "\n", "L", c.layout);
+        SCOPED_TRACE(c.What);
+        const auto list = ReadTextList(kHeader + c.Line + "\n", "L", c.Layout);
         ASSERT_EQ(list.Files.size(), 1u) << (list.Notes.empty() ? "" : list.Notes.front());
-        EXPECT_EQ(list.Files[0].Name, c.name);
-        EXPECT_EQ(list.Files[0].Facts.Size, c.size);
-        EXPECT_EQ(list.Files[0].Facts.DateText, c.date);
+        EXPECT_EQ(list.Files[0].Name, c.Name);
+        EXPECT_EQ(list.Files[0].Facts.Size, c.Size);
+        EXPECT_EQ(list.Files[0].Facts.DateText, c.Date);
         EXPECT_EQ(list.Files[0].Facts.LocalTime.has_value(),
-                  !c.date.empty() && c.date != "使用中（取得不可）");
+                  !c.Date.empty() && c.Date != "使用中（取得不可）");
         EXPECT_TRUE(list.Ambiguous.empty());
     }
 }

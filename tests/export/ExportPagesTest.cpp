@@ -43,8 +43,8 @@ private:
 TEST(ExportPages, PagesAndTheirFirstLines)
 {
     struct Case {
-        std::size_t lines, pages, page;
-        const char* first; // the page's first row, empty for none
+        std::size_t Lines, Pages, Page;
+        const char* First; // the page's first row, empty for none
     };
     const Case cases[] = {
         {0, 1, 0, ""},         {49, 1, 0, "line 0"},    {50, 1, 0, "line 0"},
@@ -52,12 +52,12 @@ TEST(ExportPages, PagesAndTheirFirstLines)
     };
     for (const Case& c : cases) {
         TextExporter exporter(listing::ListEncoding::ShiftJis);
-        const CountedLines lines(c.lines);
-        EXPECT_EQ(exporter.Paginate(lines), c.pages) << c.lines;
-        exporter.LayOutPage(lines, c.page);
+        const CountedLines lines(c.Lines);
+        EXPECT_EQ(exporter.Paginate(lines), c.Pages) << c.Lines;
+        exporter.LayOutPage(lines, c.Page);
         const auto& text =
             dynamic_cast<report::TPRText&>(*exporter.Page().Controls().front()->Controls().front());
-        EXPECT_EQ(text.Lines().empty() ? "" : text.Lines().front(), c.first) << c.lines;
+        EXPECT_EQ(text.Lines().empty() ? "" : text.Lines().front(), c.First) << c.Lines;
     }
 }
 
@@ -112,8 +112,8 @@ TEST(ExportPages, RowsReadAgainAreTheSameRows)
         "",       "あいうえお、かきくけこ。さしすせそ（たちつてと）なにぬねの",
         "fits",   std::string(30, 'z')};
     struct Case {
-        listing::ListEncoding encoding;
-        bool embed;
+        listing::ListEncoding Encoding;
+        bool Embed;
     };
     for (const Case c :
          {Case{listing::ListEncoding::ShiftJis, false}, Case{listing::ListEncoding::ShiftJis, true},
@@ -121,12 +121,12 @@ TEST(ExportPages, RowsReadAgainAreTheSameRows)
         std::vector<std::string> lines;
         for (const auto& line : utf8)
             lines.push_back(
-                c.encoding == listing::ListEncoding::Utf8 ? line : platform::Utf8ToCp932(line));
+                c.Encoding == listing::ListEncoding::Utf8 ? line : platform::Utf8ToCp932(line));
         PageSetup setup;
-        setup.wrap = true;
-        setup.embedFonts = c.embed;
-        TextExporter exporter(c.encoding, setup);
-        const bool toUtf8 = c.encoding != listing::ListEncoding::Utf8 && c.embed;
+        setup.Wrap = true;
+        setup.EmbedFonts = c.Embed;
+        TextExporter exporter(c.Encoding, setup);
+        const bool toUtf8 = c.Encoding != listing::ListEncoding::Utf8 && c.Embed;
         const VectorLines source(lines);
         RowReader reader(source, exporter.Writer(), toUtf8, true, 100);
         const std::vector<std::string> first = AllRows(reader);

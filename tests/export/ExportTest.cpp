@@ -26,15 +26,15 @@ using namespace quillrow::testing;
 // Records what the export does with its progress display.
 class RecordingProgress : public ExportProgress {
 public:
-    void Begin() override { log += "begin;"; }
-    void SetMaximum(int maximum) override { log += "max " + std::to_string(maximum) + ";"; }
-    void SetPosition(int position) override { positions.push_back(position); }
-    void Refresh() override { ++repaints; }
-    void End() override { log += "end;"; }
+    void Begin() override { Log += "begin;"; }
+    void SetMaximum(int maximum) override { Log += "max " + std::to_string(maximum) + ";"; }
+    void SetPosition(int position) override { Positions.push_back(position); }
+    void Refresh() override { ++Repaints; }
+    void End() override { Log += "end;"; }
 
-    std::string log;
-    std::vector<int> positions;
-    int repaints = 0;
+    std::string Log;
+    std::vector<int> Positions;
+    int Repaints = 0;
 };
 
 std::vector<std::string> NumberedLines(int count)
@@ -64,12 +64,12 @@ TEST(Export, PagesOfFiftyLinesReadBack)
         RecordingProgress progress;
         ExportTextToPdf(NumberedLines(count), file, progress);
 
-        EXPECT_EQ(progress.log, "begin;max " + std::to_string(count) + ";end;");
-        ASSERT_EQ(progress.positions.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(progress.Log, "begin;max " + std::to_string(count) + ";end;");
+        ASSERT_EQ(progress.Positions.size(), static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(progress.positions[static_cast<std::size_t>(i)], i);
+            EXPECT_EQ(progress.Positions[static_cast<std::size_t>(i)], i);
         }
-        EXPECT_EQ(progress.repaints, count);
+        EXPECT_EQ(progress.Repaints, count);
 
         ASSERT_TRUE(QpdfAccepts(file));
         const int pages = count == 0 ? 1 : (count + 49) / 50;
@@ -132,9 +132,9 @@ TEST(Export, RendersWithPopplerAndMupdf)
 
 // A grey-level page as the readers render it (binary PGM, 8 bits).
 struct GrayPage {
-    int width = 0;
-    int height = 0;
-    std::string pixels;
+    int Width = 0;
+    int Height = 0;
+    std::string Pixels;
 
     // Dark pixels in a box given in points from the page's top left corner, at
     // the given resolution.
@@ -142,10 +142,10 @@ struct GrayPage {
     {
         const auto px = [dpi](double points) { return static_cast<int>(points * dpi / 72); };
         int dark = 0;
-        for (int y = std::max(0, px(top)); y < std::min(height, px(bottom)); ++y) {
-            for (int x = std::max(0, px(left)); x < std::min(width, px(right)); ++x) {
+        for (int y = std::max(0, px(top)); y < std::min(Height, px(bottom)); ++y) {
+            for (int x = std::max(0, px(left)); x < std::min(Width, px(right)); ++x) {
                 dark += static_cast<unsigned char>(
-                            pixels[static_cast<std::size_t>(y * width + x)]) < 128;
+                            Pixels[static_cast<std::size_t>(y * Width + x)]) < 128;
             }
         }
         return dark;
@@ -158,14 +158,14 @@ GrayPage ReadPgm(const std::string& file)
     std::string magic;
     int maxValue = 0;
     GrayPage page;
-    in >> magic >> page.width >> page.height >> maxValue;
+    in >> magic >> page.Width >> page.Height >> maxValue;
     in.get(); // the one white-space byte before the pixels
-    if (magic != "P5" || maxValue != 255 || page.width <= 0 || page.height <= 0) {
+    if (magic != "P5" || maxValue != 255 || page.Width <= 0 || page.Height <= 0) {
         return {};
     }
-    page.pixels.resize(static_cast<std::size_t>(page.width) *
-                       static_cast<std::size_t>(page.height));
-    in.read(page.pixels.data(), static_cast<std::streamsize>(page.pixels.size()));
+    page.Pixels.resize(static_cast<std::size_t>(page.Width) *
+                       static_cast<std::size_t>(page.Height));
+    in.read(page.Pixels.data(), static_cast<std::streamsize>(page.Pixels.size()));
     return in ? page : GrayPage{};
 }
 
@@ -206,7 +206,7 @@ TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf)
     EXPECT_EQ(PageText(file, 1, "-raw"), "A B\nA B\n");
     EXPECT_EQ(WordsAndLeftEdges(file), "A 33\nB 63\nA 33\nB 63\n");
 
-    constexpr double dpi = 100;
+    constexpr double kDpi = 100;
     const std::string popplerPrefix = dir / "poppler";
     ASSERT_EQ(
         RunCommand("pdftoppm -r 100 -gray " + Quote(file) + " " + Quote(popplerPrefix) + " 2>&1")
@@ -219,16 +219,16 @@ TEST(Export, TabsAndSpacesPrintBlankInPopplerAndMupdf)
     for (const std::string& image : {popplerPrefix + "-1.pgm", dir / "mupdf.pgm"}) {
         SCOPED_TRACE(image);
         const GrayPage page = ReadPgm(image);
-        ASSERT_EQ(page.width, 828);
+        ASSERT_EQ(page.Width, 828);
         for (int line = 0; line < 2; ++line) {
             SCOPED_TRACE(line);
             // The line's baseline, in points from the top: 771 - 727.8, then 14 lower each.
             const double baseline = 43.2 + 14 * line;
             const double top = baseline - 10;
-            EXPECT_GT(page.DarkPixels(dpi, 33, top, 39, baseline + 1), 0); // A
+            EXPECT_GT(page.DarkPixels(kDpi, 33, top, 39, baseline + 1), 0); // A
             // MuPDF's substitute face lets the serif of A reach a point past its cell.
-            EXPECT_EQ(page.DarkPixels(dpi, 42, top - 2, 62, baseline + 3), 0); // blank
-            EXPECT_GT(page.DarkPixels(dpi, 63, top, 69, baseline + 1), 0);     // B
+            EXPECT_EQ(page.DarkPixels(kDpi, 42, top - 2, 62, baseline + 3), 0); // blank
+            EXPECT_GT(page.DarkPixels(kDpi, 63, top, 69, baseline + 1), 0);     // B
         }
     }
 }
@@ -309,7 +309,7 @@ TEST(Export, UncreatableFileFailsWithProgressEnded)
     } catch (const report::EFCreateError& e) {
         EXPECT_EQ(e.ErrorNumber(), ENOTDIR);
     }
-    EXPECT_EQ(progress.log, "begin;max 3;end;");
+    EXPECT_EQ(progress.Log, "begin;max 3;end;");
 }
 
 TEST(Export, MissingFolderFailsWithTheFileName)
@@ -323,7 +323,7 @@ TEST(Export, MissingFolderFailsWithTheFileName)
         EXPECT_NE(std::string(e.what()).find(dir / "no/such.pdf"), std::string::npos);
         EXPECT_EQ(e.ErrorNumber(), ENOENT);
     }
-    EXPECT_EQ(progress.log, "begin;max 3;end;");
+    EXPECT_EQ(progress.Log, "begin;max 3;end;");
 }
 
 } // namespace

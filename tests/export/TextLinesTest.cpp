@@ -20,8 +20,8 @@ using Lines = std::vector<std::string>;
 TEST(TextLines, LineEnds)
 {
     struct Case {
-        std::string text;
-        Lines lines;
+        std::string Text;
+        exporter::Lines Lines;
     };
     const Case cases[] = {
         {"", {}},
@@ -35,7 +35,7 @@ TEST(TextLines, LineEnds)
         {std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SplitTextLines(c.text), c.lines);
+        EXPECT_EQ(SplitTextLines(c.Text), c.Lines);
     }
 }
 
@@ -67,8 +67,8 @@ TEST(TextLines, FilesAreLoadedAsCodePage932)
 {
     TempFolder dir;
     struct Case {
-        std::string bytes;
-        Lines lines;
+        std::string Bytes;
+        exporter::Lines Lines;
     };
     const Case cases[] = {
         {"\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\r\nx", {"\x93\xFA\x96\x7B", "x"}}, // UTF-8 with BOM
@@ -76,8 +76,8 @@ TEST(TextLines, FilesAreLoadedAsCodePage932)
         {"\x93\xFA\x96\x7B\r\n\xB1\x82", {"\x93\xFA\x96\x7B", "\xB1\x82"}}, // CP932, lone lead byte
     };
     for (const Case& c : cases) {
-        WriteFile(dir / "in.txt", c.bytes);
-        EXPECT_EQ(LoadTextFileLines(dir / "in.txt"), c.lines);
+        WriteFile(dir / "in.txt", c.Bytes);
+        EXPECT_EQ(LoadTextFileLines(dir / "in.txt"), c.Lines);
     }
     try {
         LoadTextFileLines(dir / "missing.txt");

@@ -184,8 +184,8 @@ TEST(HostileTree, NamesWithLineEndsTabsAndInvalidBytes)
     const std::string root = scratch / "tree";
     ::mkdir(root.c_str(), 0755);
     const struct {
-        std::string native;
-        std::string listed;
+        std::string Native;
+        std::string Listed;
     } cases[] = {
         {"new\nline", "new?line"},
         {"carriage\rreturn", "carriage?return"},
@@ -199,8 +199,8 @@ TEST(HostileTree, NamesWithLineEndsTabsAndInvalidBytes)
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
-        WriteFile(root + "/" + c.native, "");
-        expected.push_back("\t" + c.listed);
+        WriteFile(root + "/" + c.Native, "");
+        expected.push_back("\t" + c.Listed);
     }
     const std::string badFolder = root + "/dir\xff\xfe";
     ::mkdir(badFolder.c_str(), 0755);

@@ -46,7 +46,7 @@ TEST(InputLimits, TextFilesThatAreNotTextEndInOneLine)
         ::close(pipe);
     });
     const struct {
-        std::string input, cause;
+        std::string Input, Cause;
     } cases[] = {
         {"/dev/zero", "not a regular file or a pipe"},
         {scratch / "huge.txt", "larger than 256 MiB, the limit for a text file"},
@@ -54,12 +54,12 @@ TEST(InputLimits, TextFilesThatAreNotTextEndInOneLine)
         {scratch.Root(), "Is a directory"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
+        SCOPED_TRACE(c.Input);
         const CliResult result = RunCli(
-            {{"pdf", c.input, "-o", scratch / "out.pdf"}, false, std::chrono::seconds(60), {}});
+            {{"pdf", c.Input, "-o", scratch / "out.pdf"}, false, std::chrono::seconds(60), {}});
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "quillrow-cli: " + c.input + ": " + c.cause + "\n");
+        EXPECT_EQ(result.err, "quillrow-cli: " + c.Input + ": " + c.Cause + "\n");
         EXPECT_NE(::access((scratch / "out.pdf").c_str(), F_OK), 0);
     }
     writer.join();

@@ -63,8 +63,8 @@ void ExpectEveryWriteFails(const TempFolder& scratch, const std::string& folder,
                            const std::string& cause, bool asNobody)
 {
     const struct {
-        std::vector<std::string> args;
-        std::string named;
+        std::vector<std::string> Args;
+        std::string Named;
     } runs[] = {
         {{"list", scratch / "tree", "-o", folder + "/list.txt"}, folder + "/list.txt"},
         {{"pdf", scratch / "text.txt", "-o", folder + "/out.pdf"}, folder + "/out.pdf"},
@@ -72,10 +72,10 @@ void ExpectEveryWriteFails(const TempFolder& scratch, const std::string& folder,
     };
     const std::vector<std::string> before = Entries(folder);
     for (const auto& run : runs) {
-        const CliResult result = RunCli({run.args, asNobody, std::chrono::seconds(120), {}, {}});
+        const CliResult result = RunCli({run.Args, asNobody, std::chrono::seconds(120), {}, {}});
         ASSERT_NE(result.status, 125) << "cannot drop privileges to nobody";
-        EXPECT_EQ(result.status, 1) << run.args[0] << ": " << result.err;
-        EXPECT_NE(result.err.find(run.named), std::string::npos) << result.err;
+        EXPECT_EQ(result.status, 1) << run.Args[0] << ": " << result.err;
+        EXPECT_NE(result.err.find(run.Named), std::string::npos) << result.err;
         EXPECT_NE(result.err.find(cause), std::string::npos) << result.err;
         EXPECT_EQ(ReadFile(folder + "/list.txt"), kOldList);
         EXPECT_EQ(ReadFile(folder + "/out.pdf"), kOldPdf);
@@ -301,15 +301,15 @@ CliResult Write(Writer writer, const TempFolder& scratch, const std::string& tar
 }
 
 struct TargetKind {
-    std::string name;
+    std::string Name;
     // Makes the target in folder (writable by all) and gives its path; empty
     // when the kind cannot be made here (it needs root).
-    std::function<std::string(const std::string& folder)> make;
-    std::string cause; // empty: the write succeeds
+    std::function<std::string(const std::string& folder)> Make;
+    std::string Cause; // empty: the write succeeds
     // Checks the target afterwards; written: what the writer wrote, if anything.
-    std::function<void(const std::string& target, const std::string& expectedStart)> check;
-    bool asNobody = false;
-    bool onlyPdf = false;
+    std::function<void(const std::string& target, const std::string& expectedStart)> Check;
+    bool AsNobody = false;
+    bool OnlyPdf = false;
 };
 
 mode_t ModeOf(const std::string& path, bool follow = true)
@@ -515,31 +515,31 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
     int round = 0;
     for (const TargetKind& kind : kinds) {
         for (const Writer writer : {Writer::List, Writer::Pdf, Writer::Report}) {
-            if (kind.onlyPdf && writer != Writer::Pdf)
+            if (kind.OnlyPdf && writer != Writer::Pdf)
                 continue;
-            SCOPED_TRACE(kind.name + " through " + NameOf(writer));
+            SCOPED_TRACE(kind.Name + " through " + NameOf(writer));
             const std::string folder = scratch / ("round-" + std::to_string(++round));
             ::mkdir(folder.c_str(), 0777);
             ::chmod(folder.c_str(), 0777);
-            const std::string target = kind.make(folder);
+            const std::string target = kind.Make(folder);
             if (target.empty())
                 continue; // needs root
             std::optional<FifoReader> reader;
-            if (kind.name == "FIFO with a reader")
+            if (kind.Name == "FIFO with a reader")
                 reader.emplace(target);
-            const CliResult result = Write(writer, scratch, target, kind.asNobody);
-            if (kind.cause.empty()) {
+            const CliResult result = Write(writer, scratch, target, kind.AsNobody);
+            if (kind.Cause.empty()) {
                 EXPECT_EQ(result.status, 0) << result.err;
             } else {
                 EXPECT_EQ(result.status, 1);
-                EXPECT_NE(result.err.find(kind.cause), std::string::npos) << result.err;
+                EXPECT_NE(result.err.find(kind.Cause), std::string::npos) << result.err;
                 if (writer != Writer::Report) {
                     EXPECT_NE(result.err.find(target), std::string::npos) << result.err;
                 }
             }
             // The kind first: a writer that renamed a file over the FIFO left
             // the reader waiting for a writer that never comes.
-            kind.check(target, OutputStart(writer));
+            kind.Check(target, OutputStart(writer));
             if (reader) {
                 if ((ModeOf(target, false) & S_IFMT) != S_IFIFO)
                     reader->Release();

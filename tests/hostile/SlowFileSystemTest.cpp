@@ -90,14 +90,14 @@ class SlowFileSystemTest : public ::testing::Test {
 protected:
     std::string Source(const std::string& relative = "") const
     {
-        return tree / ("src/" + relative);
+        return tree_ / ("src/" + relative);
     }
     std::string Mounted(const std::string& relative = "") const
     {
-        return tree / ("mnt/" + relative);
+        return tree_ / ("mnt/" + relative);
     }
 
-    TempTree tree;
+    TempTree tree_;
 };
 
 // Ctrl+C while the census or the walk waits for the file system: the run
@@ -106,17 +106,17 @@ TEST_F(SlowFileSystemTest, InterruptIsAnsweredWithinASecondWhateverTheRequestsDo
 {
     for (int folder = 0; folder < 30; ++folder) {
         for (int file = 0; file < 10; ++file)
-            tree.File("src/R/d" + std::to_string(folder) + "/f" + std::to_string(file));
+            tree_.File("src/R/d" + std::to_string(folder) + "/f" + std::to_string(file));
     }
-    tree.File("src/R/d3/slow@hang/x"); // its entries take 30 s to read
-    tree.File("list.txt", "keep me");
+    tree_.File("src/R/d3/slow@hang/x"); // its entries take 30 s to read
+    tree_.File("list.txt", "keep me");
     const FaultMount mount(Source(), Mounted(), std::chrono::milliseconds(200));
     if (!mount.WhyNot().empty())
         GTEST_SKIP() << mount.WhyNot();
 
     struct Case {
-        const char* when;
-        std::chrono::milliseconds after; // from the start to the interrupt
+        const char* When;
+        std::chrono::milliseconds After; // from the start to the interrupt
     };
     // At 200 ms a request and 16 requests at a time, the census of the 31
     // folders takes about 2 s (one of them never ends), the walk of the 300
@@ -125,19 +125,19 @@ TEST_F(SlowFileSystemTest, InterruptIsAnsweredWithinASecondWhateverTheRequestsDo
                           Case{"at the hanging folder", std::chrono::milliseconds(2500)}}) {
         Clock::time_point started = Clock::now();
         Clock::time_point interrupted{};
-        const CliResult result = RunCli({.args = {"list", Mounted("R"), "-o", tree / "list.txt"},
+        const CliResult result = RunCli({.args = {"list", Mounted("R"), "-o", tree_ / "list.txt"},
                                          .limit = std::chrono::seconds(60),
                                          .whileRunning = [&](const RunningCli& cli) {
-                                             if (Clock::now() - started < c.after)
+                                             if (Clock::now() - started < c.After)
                                                  return false;
                                              interrupted = Clock::now();
                                              ::kill(cli.pid, SIGINT);
                                              return true;
                                          }});
         const auto answered = Clock::now() - interrupted;
-        EXPECT_EQ(result.status, 3) << c.when << "\n" << result.err;
-        EXPECT_LT(answered, std::chrono::seconds(1)) << c.when;
-        EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me") << c.when;
+        EXPECT_EQ(result.status, 3) << c.When << "\n" << result.err;
+        EXPECT_LT(answered, std::chrono::seconds(1)) << c.When;
+        EXPECT_EQ(ReadFile(tree_ / "list.txt"), "keep me") << c.When;
     }
 }
 
@@ -145,14 +145,14 @@ TEST_F(SlowFileSystemTest, InterruptIsAnsweredWithinASecondWhateverTheRequestsDo
 TEST_F(SlowFileSystemTest, InterruptDuringTheWalkIsAnsweredWithinASecond)
 {
     for (int file = 0; file < 400; ++file)
-        tree.File("src/R/f" + std::to_string(file));
-    tree.File("list.txt", "keep me");
+        tree_.File("src/R/f" + std::to_string(file));
+    tree_.File("list.txt", "keep me");
     const FaultMount mount(Source(), Mounted(), std::chrono::milliseconds(200));
     if (!mount.WhyNot().empty())
         GTEST_SKIP() << mount.WhyNot();
     const Clock::time_point started = Clock::now();
     Clock::time_point interrupted{};
-    const CliResult result = RunCli({.args = {"list", Mounted("R"), "-o", tree / "list.txt"},
+    const CliResult result = RunCli({.args = {"list", Mounted("R"), "-o", tree_ / "list.txt"},
                                      .limit = std::chrono::seconds(120),
                                      .whileRunning = [&](const RunningCli& cli) {
                                          if (Clock::now() - started < std::chrono::seconds(3))
@@ -163,7 +163,7 @@ TEST_F(SlowFileSystemTest, InterruptDuringTheWalkIsAnsweredWithinASecond)
                                      }});
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_LT(Clock::now() - interrupted, std::chrono::seconds(1));
-    EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me");
+    EXPECT_EQ(ReadFile(tree_ / "list.txt"), "keep me");
 }
 
 // Few descriptors or little address space: the workers that read ahead
@@ -171,15 +171,15 @@ TEST_F(SlowFileSystemTest, InterruptDuringTheWalkIsAnsweredWithinASecond)
 TEST_F(SlowFileSystemTest, ResourceLimitsLoseNothing)
 {
     for (int folder = 0; folder < 300; ++folder)
-        tree.File("src/W/d" + std::to_string(folder) + "/f");
+        tree_.File("src/W/d" + std::to_string(folder) + "/f");
     const FaultMount mount(Source(), Mounted(), std::chrono::milliseconds(1));
     if (!mount.WhyNot().empty())
         GTEST_SKIP() << mount.WhyNot();
     const CliResult unlimited = RunCli({.args = {"list", Mounted("W"), "--encoding", "utf-8"}});
     ASSERT_EQ(unlimited.status, 0) << unlimited.err;
     struct Limit {
-        int resource;
-        rlim_t value;
+        int Resource;
+        rlim_t Value;
     };
     std::vector<Limit> limits{{RLIMIT_NOFILE, 20}, {RLIMIT_NOFILE, 40}};
 #ifndef __SANITIZE_ADDRESS__ // the sanitizers reserve far more address space
@@ -189,13 +189,13 @@ TEST_F(SlowFileSystemTest, ResourceLimitsLoseNothing)
         const CliResult limited =
             RunCli({.args = {"list", Mounted("W"), "--encoding", "utf-8"}, .beforeExec = [limit] {
                         const struct rlimit value {
-                            limit.value, limit.value
+                            limit.Value, limit.Value
                         };
-                        ::setrlimit(limit.resource, &value);
+                        ::setrlimit(limit.Resource, &value);
                     }});
-        EXPECT_EQ(limited.status, 0) << limit.value << "\n" << limited.err;
-        EXPECT_EQ(limited.out, unlimited.out) << limit.value;
-        EXPECT_EQ(limited.out.find("使用中"), std::string::npos) << limit.value;
+        EXPECT_EQ(limited.status, 0) << limit.Value << "\n" << limited.err;
+        EXPECT_EQ(limited.out, unlimited.out) << limit.Value;
+        EXPECT_EQ(limited.out.find("使用中"), std::string::npos) << limit.Value;
     }
 }
 
@@ -203,21 +203,21 @@ TEST_F(SlowFileSystemTest, ResourceLimitsLoseNothing)
 // its cause, and the old list stays; a really empty one keeps its notices.
 TEST_F(SlowFileSystemTest, UnreadableStartFolderIsAnErrorNotAnEmptyFolder)
 {
-    tree.File("src/S@eio/a.txt");
-    tree.File("src/Closed@eio-open/a.txt");
-    tree.Folder("src/Empty");
+    tree_.File("src/S@eio/a.txt");
+    tree_.File("src/Closed@eio-open/a.txt");
+    tree_.Folder("src/Empty");
     const FaultMount mount(Source(), Mounted(), std::chrono::microseconds(0));
     if (!mount.WhyNot().empty())
         GTEST_SKIP() << mount.WhyNot();
     for (const char* start : {"S@eio", "Closed@eio-open"}) {
-        tree.File("list.txt", "keep me");
+        tree_.File("list.txt", "keep me");
         const CliResult result =
-            RunCli({.args = {"list", Mounted(start), "-o", tree / "list.txt"}});
+            RunCli({.args = {"list", Mounted(start), "-o", tree_ / "list.txt"}});
         EXPECT_EQ(result.status, 1) << start << "\n" << result.err;
         EXPECT_NE(result.err.find(Mounted(start)), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("Input/output error"), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find("一つもありません"), std::string::npos) << result.err;
-        EXPECT_EQ(ReadFile(tree / "list.txt"), "keep me") << start;
+        EXPECT_EQ(ReadFile(tree_ / "list.txt"), "keep me") << start;
     }
     const CliResult empty = RunCli({.args = {"list", Mounted("Empty")}});
     EXPECT_NE(empty.err.find("検索ﾌｫﾙﾀﾞにはﾌｫﾙﾀﾞやﾌｧｲﾙが一つもありません"), std::string::npos)
@@ -228,10 +228,10 @@ TEST_F(SlowFileSystemTest, UnreadableStartFolderIsAnErrorNotAnEmptyFolder)
 // standard error; the list and the exit status are those of before.
 TEST_F(SlowFileSystemTest, WhatCouldNotBeReadIsNoticedAndTheListIsUnchanged)
 {
-    tree.File("src/R/a.txt");
-    tree.File("src/R/bad@eio/b.txt");
-    tree.File("src/R/closed@eio-open/c.txt");
-    tree.File("src/R/sub/d@eio", "x");
+    tree_.File("src/R/a.txt");
+    tree_.File("src/R/bad@eio/b.txt");
+    tree_.File("src/R/closed@eio-open/c.txt");
+    tree_.File("src/R/sub/d@eio", "x");
     const FaultMount mount(Source(), Mounted(), std::chrono::microseconds(0));
     if (!mount.WhyNot().empty())
         GTEST_SKIP() << mount.WhyNot();

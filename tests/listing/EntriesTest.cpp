@@ -16,26 +16,26 @@ namespace {
 
 // Each entry as one text: kind, folder, name, size, date.
 struct Recorder : EntrySink {
-    std::vector<std::string> seen;
-    bool wantsText = true;
+    std::vector<std::string> Seen;
+    bool WantsText = true;
     void SetFilters(std::string_view filters) override
     {
-        seen.push_back("filters " + std::string(filters));
+        Seen.push_back("filters " + std::string(filters));
     }
     void Begin(std::string_view start, std::time_t) override
     {
-        seen.push_back("begin " + std::string(start));
+        Seen.push_back("begin " + std::string(start));
     }
     void Add(const ListEntry& e) override
     {
-        seen.push_back((e.What == ListEntry::Kind::Folder ? "folder " : "file ") +
+        Seen.push_back((e.What == ListEntry::Kind::Folder ? "folder " : "file ") +
                        std::string(e.Folder) + " | " + std::string(e.Name) + " | " +
                        std::to_string(e.Size) + " | " +
                        (e.HasDate ? std::to_string(e.Modified) : "no date") +
                        (e.Checksum.empty() ? "" : " | " + std::string(e.Checksum)));
     }
-    void End() override { seen.push_back("end"); }
-    bool WantsTextLines() const override { return wantsText; }
+    void End() override { Seen.push_back("end"); }
+    bool WantsTextLines() const override { return WantsText; }
 };
 
 class EntriesTest : public ::testing::Test {
@@ -43,26 +43,26 @@ protected:
     void SetUp() override
     {
         UseUtc();
-        tree.File("R/b.txt", "12", 1000);
-        tree.File("R/A/x.txt", "1", 2000);
-        tree.File("R/A/deep/y.txt", "", 4000);
-        tree.Folder("R/A/empty");
-        tree.File("R/C/z.dat", "123", 6000);
-        tree.Link("R/gone", "nowhere"); // its date cannot be read
-        root = tree / "R";
+        tree_.File("R/b.txt", "12", 1000);
+        tree_.File("R/A/x.txt", "1", 2000);
+        tree_.File("R/A/deep/y.txt", "", 4000);
+        tree_.Folder("R/A/empty");
+        tree_.File("R/C/z.dat", "123", 6000);
+        tree_.Link("R/gone", "nowhere"); // its date cannot be read
+        root_ = tree_ / "R";
     }
 
     bool Run(JobRig& rig, EntrySink* sink, ListingOptions options = {})
     {
         options.SortFiles = true;
-        ListingJob job(root, options,
+        ListingJob job(root_, options,
                        {rig.progress, rig.text, rig.prompts, rig.chooser, rig.events, sink},
                        rig.control);
         return job.Run();
     }
 
-    TempTree tree;
-    std::string root;
+    TempTree tree_;
+    std::string root_;
 };
 
 TEST_F(EntriesTest, EntriesFollowTheListAndLeaveItsLinesAsTheyWere)
@@ -73,18 +73,18 @@ TEST_F(EntriesTest, EntriesFollowTheListAndLeaveItsLinesAsTheyWere)
     ASSERT_TRUE(Run(withEntries, &recorder));
     EXPECT_EQ(withEntries.text.lines, plain.text.lines);
     const std::vector<std::string> expected = {
-        "begin " + root,
-        "file " + root + " | b.txt | 2 | 1000",
-        "file " + root + " | gone | 7 | no date",
-        "folder " + root + "/A | A | 0 | no date",
-        "file " + root + "/A | x.txt | 1 | 2000",
-        "folder " + root + "/A/deep | deep | 0 | no date",
-        "file " + root + "/A/deep | y.txt | 0 | 4000",
-        "folder " + root + "/C | C | 0 | no date",
-        "file " + root + "/C | z.dat | 3 | 6000",
+        "begin " + root_,
+        "file " + root_ + " | b.txt | 2 | 1000",
+        "file " + root_ + " | gone | 7 | no date",
+        "folder " + root_ + "/A | A | 0 | no date",
+        "file " + root_ + "/A | x.txt | 1 | 2000",
+        "folder " + root_ + "/A/deep | deep | 0 | no date",
+        "file " + root_ + "/A/deep | y.txt | 0 | 4000",
+        "folder " + root_ + "/C | C | 0 | no date",
+        "file " + root_ + "/C | z.dat | 3 | 6000",
         "end",
     };
-    EXPECT_EQ(recorder.seen, expected);
+    EXPECT_EQ(recorder.Seen, expected);
 
     // The extension filter and a folder left out act on the entries too.
     JobRig filtered;
@@ -94,7 +94,7 @@ TEST_F(EntriesTest, EntriesFollowTheListAndLeaveItsLinesAsTheyWere)
     options.Extension = "txt";
     filtered.chooser.choose = [](FolderSelection& selection) { selection.UncheckName("deep"); };
     ASSERT_TRUE(Run(filtered, &some, options));
-    EXPECT_EQ(some.seen, (std::vector<std::string>{expected[0], expected[1], expected[3],
+    EXPECT_EQ(some.Seen, (std::vector<std::string>{expected[0], expected[1], expected[3],
                                                    expected[4], "end"}));
 }
 
@@ -102,7 +102,7 @@ TEST_F(EntriesTest, RunWithoutTextKeepsOnlyTheHeaderAndStoreReplays)
 {
     JobRig rig;
     Recorder recorder;
-    recorder.wantsText = false;
+    recorder.WantsText = false;
     ASSERT_TRUE(Run(rig, &recorder));
     EXPECT_EQ(rig.text.lines.size(), 1u); // the header alone
     EXPECT_EQ(rig.text.fileCount, "5");
@@ -113,7 +113,7 @@ TEST_F(EntriesTest, RunWithoutTextKeepsOnlyTheHeaderAndStoreReplays)
     ASSERT_TRUE(store.Complete());
     Recorder replayed;
     store.Replay(replayed);
-    EXPECT_EQ(replayed.seen, recorder.seen);
+    EXPECT_EQ(replayed.Seen, recorder.Seen);
     store.Clear();
     EXPECT_FALSE(store.Complete());
 
@@ -129,14 +129,14 @@ TEST_F(EntriesTest, RunWithoutTextKeepsOnlyTheHeaderAndStoreReplays)
     ASSERT_TRUE(Run(summed, &store, options));
     Recorder replayedSums;
     store.Replay(replayedSums);
-    EXPECT_EQ(replayedSums.seen, direct.seen);
-    EXPECT_EQ(direct.seen.front(), "filters exclude-name *.dat");
-    EXPECT_NE(direct.seen[2].find("b.txt | 2 | 1000 | "), std::string::npos) << direct.seen[2];
+    EXPECT_EQ(replayedSums.Seen, direct.Seen);
+    EXPECT_EQ(direct.Seen.front(), "filters exclude-name *.dat");
+    EXPECT_NE(direct.Seen[2].find("b.txt | 2 | 1000 | "), std::string::npos) << direct.Seen[2];
     EXPECT_EQ(store.Checksum(), static_cast<int>(ChecksumKind::Xxh128));
     ASSERT_TRUE(Run(summed, &store));
     Recorder plain;
     store.Replay(plain);
-    EXPECT_EQ(plain.seen.front(), "begin " + root);
+    EXPECT_EQ(plain.Seen.front(), "begin " + root_);
     EXPECT_EQ(store.Checksum(), 0);
 }
 
@@ -149,8 +149,8 @@ TEST_F(EntriesTest, StoppedRunHasNoEnd)
             rig.control.RequestStop();
     };
     EXPECT_FALSE(Run(rig, &recorder));
-    ASSERT_FALSE(recorder.seen.empty());
-    EXPECT_NE(recorder.seen.back(), "end");
+    ASSERT_FALSE(recorder.Seen.empty());
+    EXPECT_NE(recorder.Seen.back(), "end");
 }
 
 } // namespace

@@ -59,25 +59,25 @@ protected:
         UseUtc();
         for (int a = 0; a < 12; ++a) {
             const std::string top = "R/top" + std::to_string(a);
-            tree.File(top + "/a.txt", "1", Utc(2020, 1, 1, 1, 1, a));
+            tree_.File(top + "/a.txt", "1", Utc(2020, 1, 1, 1, 1, a));
             for (int b = 0; b < 12; ++b) {
                 const std::string sub = top + (b % 2 ? "/Sub" : "/sub") + std::to_string(b);
                 if (b == 5) {
-                    tree.Folder(sub);
+                    tree_.Folder(sub);
                     continue;
                 }
                 for (int f = 0; f < 6; ++f)
-                    tree.File(sub + "/f" + std::to_string(f) + (f % 2 ? ".TXT" : ".dat"),
-                              std::string(static_cast<std::size_t>(f), 'x'),
-                              Utc(2021, 2, 3, 4, 5, f * 7));
-                tree.Link(sub + "/link", "f0.dat");
-                tree.Link(sub + "/up", "..");
-                ::mkfifo((tree / (sub + "/pipe")).c_str(), 0644);
+                    tree_.File(sub + "/f" + std::to_string(f) + (f % 2 ? ".TXT" : ".dat"),
+                               std::string(static_cast<std::size_t>(f), 'x'),
+                               Utc(2021, 2, 3, 4, 5, f * 7));
+                tree_.Link(sub + "/link", "f0.dat");
+                tree_.Link(sub + "/up", "..");
+                ::mkfifo((tree_ / (sub + "/pipe")).c_str(), 0644);
             }
         }
     }
 
-    TempTree tree;
+    TempTree tree_;
 };
 
 } // namespace
@@ -89,9 +89,9 @@ TEST_F(ReadAheadTest, WalkGivesTheSameLinesAsReadingInTurn)
         options.FilterByExtension = filtered;
         options.Extension = "txt";
         const auto inTurn =
-            WalkLines(tree / "R", options, std::make_shared<FolderReadAhead>(AllFiles, kNow, 0));
+            WalkLines(tree_ / "R", options, std::make_shared<FolderReadAhead>(AllFiles, kNow, 0));
         const auto ahead =
-            WalkLines(tree / "R", options,
+            WalkLines(tree_ / "R", options,
                       std::make_shared<FolderReadAhead>(FilesNeedingFacts(options), kNow));
         // Each top folder: its line and a.txt; each of the 132 filled ones
         // below: its line and nine files, or three that match.
@@ -106,7 +106,7 @@ TEST_F(ReadAheadTest, WorkersShortOfDescriptorsLoseNothing)
 {
     ListingOptions options;
     const auto inTurn =
-        WalkLines(tree / "R", options, std::make_shared<FolderReadAhead>(AllFiles, kNow, 0));
+        WalkLines(tree_ / "R", options, std::make_shared<FolderReadAhead>(AllFiles, kNow, 0));
     auto readAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options), kNow);
     struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -119,7 +119,7 @@ TEST_F(ReadAheadTest, WorkersShortOfDescriptorsLoseNothing)
     tight.rlim_cur = open + 8;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     int shortage = 0;
-    const auto ahead = WalkLines(tree / "R", options, readAhead, &shortage);
+    const auto ahead = WalkLines(tree_ / "R", options, readAhead, &shortage);
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(ahead, inTurn);
     EXPECT_EQ(shortage, 0);
@@ -130,12 +130,12 @@ TEST_F(ReadAheadTest, CensusCountsTheSameWithTheReadAhead)
     RunControl control;
     ListingState inTurn;
     FolderReadAhead alone(nullptr, kNow, 0);
-    ASSERT_TRUE(CountTree(tree / "R", inTurn, control, alone));
+    ASSERT_TRUE(CountTree(tree_ / "R", inTurn, control, alone));
     EXPECT_EQ(alone.FoldersTakenAhead(), 0u);
 
     ListingState ahead;
     FolderReadAhead workers(nullptr, kNow);
-    ASSERT_TRUE(CountTree(tree / "R", ahead, control, workers));
+    ASSERT_TRUE(CountTree(tree_ / "R", ahead, control, workers));
     // Every folder but the start folder was asked for before it was taken.
     EXPECT_EQ(workers.FoldersTakenAhead(), 12u + 144u);
     for (const ListingState* state : {&inTurn, &ahead}) {
@@ -154,8 +154,8 @@ TEST_F(ReadAheadTest, FoldersAskedForAndNeverTakenAreDroppedOnStop)
     std::vector<PendingFolder> folders;
     for (int a = 0; a < 12; ++a)
         for (int b = 0; b < 12; ++b)
-            folders.push_back(StartFolder(tree / ("R/top" + std::to_string(a) +
-                                                  (b % 2 ? "/Sub" : "/sub") + std::to_string(b))));
+            folders.push_back(StartFolder(tree_ / ("R/top" + std::to_string(a) +
+                                                   (b % 2 ? "/Sub" : "/sub") + std::to_string(b))));
     std::vector<const PendingFolder*> asked;
     for (const auto& folder : folders)
         asked.push_back(&folder);
@@ -174,7 +174,7 @@ TEST_F(ReadAheadTest, FoldersAskedForAndNeverTakenAreDroppedOnStop)
     }
     FolderReadAhead readAhead(AllFiles, kNow);
     readAhead.Ask(asked);
-    const auto missing = readAhead.Take(StartFolder(tree / "R/missing"));
+    const auto missing = readAhead.Take(StartFolder(tree_ / "R/missing"));
     EXPECT_FALSE(missing->Opened.IsOpen());
     EXPECT_TRUE(missing->Entries.empty());
 }

@@ -22,9 +22,9 @@ protected:
         UseUtc();
         const std::time_t t = Utc(2024, 1, 2, 3, 4, 5);
         for (const char* name : kNames)
-            tree.File(std::string("R/") + name, "abc", t);
-        tree.File("R/Mot\xC3\xB6rhead/track.txt", "1", t);
-        tree.Link("R/gone", "nowhere"); // date unavailable
+            tree_.File(std::string("R/") + name, "abc", t);
+        tree_.File("R/Mot\xC3\xB6rhead/track.txt", "1", t);
+        tree_.Link("R/gone", "nowhere"); // date unavailable
     }
 
     // Every kind of name the list must keep: Latin, Greek, Cyrillic, Hangul,
@@ -46,7 +46,7 @@ protected:
         "Zeta.TXT",
     };
 
-    TempTree tree;
+    TempTree tree_;
 };
 
 const std::string kFffd = "\xEF\xBF\xBD";
@@ -60,8 +60,8 @@ TEST_F(Utf8ListTest, KeepsEveryNameAndSortsFilesLikeFolders)
     options.SortFiles = true;
     options.Fields = ListFields::NameAndDate;
     JobRig rig;
-    ASSERT_TRUE(rig.Run(tree / "R", options));
-    const std::string r = tree / "R";
+    ASSERT_TRUE(rig.Run(tree_ / "R", options));
+    const std::string r = tree_ / "R";
     const std::string d = "\t2024/01/02 3:04:04";
     // By code page 932 text with ASCII folded ("?" < "a" < 0x81 < 0x83 <
     // 0x84 < 0xCA), equal texts by their native bytes.
@@ -91,26 +91,26 @@ TEST_F(Utf8ListTest, KeepsEveryNameAndSortsFilesLikeFolders)
 // converted to code page 932, is the Shift-JIS line at the same place.
 TEST_F(Utf8ListTest, SameEntriesInTheSameOrderAsShiftJis)
 {
-    tree.File("R/A/x.TXT", "", Utc(2024, 1, 2));
-    tree.File("R/\xC3\xA9t\xC3\xA9/y.txt", "", Utc(2024, 1, 2)); // été
-    tree.File("R/\xC3\xA9t\xC3\xA9/z.bin", "", Utc(2024, 1, 2));
+    tree_.File("R/A/x.TXT", "", Utc(2024, 1, 2));
+    tree_.File("R/\xC3\xA9t\xC3\xA9/y.txt", "", Utc(2024, 1, 2)); // été
+    tree_.File("R/\xC3\xA9t\xC3\xA9/z.bin", "", Utc(2024, 1, 2));
     struct Case {
-        bool filter, sort;
-        SeparatorKind separator;
+        bool Filter, Sort;
+        SeparatorKind Separator;
     };
     for (const Case c :
          {Case{false, false, SeparatorKind::Tab}, Case{true, false, SeparatorKind::Custom},
           Case{true, true, SeparatorKind::Comma}}) {
         ListingOptions options;
-        options.FilterByExtension = c.filter;
+        options.FilterByExtension = c.Filter;
         options.Extension = "txt";
-        options.SortFiles = c.sort;
-        options.Separator = c.separator;
+        options.SortFiles = c.Sort;
+        options.Separator = c.Separator;
         options.CustomSeparator = "\x81\x45"; // ・
         JobRig cp932, utf8;
-        ASSERT_TRUE(cp932.Run(tree / "R", options));
+        ASSERT_TRUE(cp932.Run(tree_ / "R", options));
         options.Encoding = ListEncoding::Utf8;
-        ASSERT_TRUE(utf8.Run(tree / "R", options));
+        ASSERT_TRUE(utf8.Run(tree_ / "R", options));
         ASSERT_EQ(utf8.text.lines.size(), cp932.text.lines.size());
         for (std::size_t i = 0; i < cp932.text.lines.size(); ++i)
             EXPECT_EQ(Utf8ToCp932(utf8.text.lines[i]), cp932.text.lines[i]) << i;

@@ -34,8 +34,8 @@ std::vector<std::string> Block(const std::string& folder,
 class WalkTest : public ::testing::Test {
 protected:
     void SetUp() override { UseUtc(); }
-    TempTree tree;
-    JobRig rig;
+    TempTree tree_;
+    JobRig rig_;
 };
 
 } // namespace
@@ -43,28 +43,28 @@ protected:
 TEST_F(WalkTest, MixedTree)
 {
     const std::time_t t = Utc(2024, 1, 2, 3, 4, 5);
-    tree.File("R/root.txt", "12345", t);
-    tree.Link("R/link", "root.txt");
-    tree.Link("R/loop", "."); // a link to a folder is a file, never entered
-    tree.Link("R/gone", "nowhere");
-    tree.File("R/A/a.txt", "1", Utc(1975, 6, 1));
-    tree.File("R/A/X/x.TXT", "22", Utc(2024, 1, 2, 0, 0, 1));
-    tree.File("R/a-b/z", "", t);
-    tree.File("R/B/C/c.txt", "333", t); // B holds only a folder: no line for B
-    tree.File("R/b/lower", "", t);
-    tree.Folder("R/empty/deeper");
-    tree.File("R/\xE6\x97\xA5\xE6\x9C\xAC/\xEF\xBD\xB1,b.txt", "x", t); // 日本/ｱ,b.txt
-    tree.File("R/emoji/\xF0\x9F\x98\x80\xE3\x80\x9C.txt", "xy", t);     // 😀〜.txt
-    tree.File("R/raw/bad\xFF"
-              "name",
-              "xyz", t); // not UTF-8
-    tree.File("R/cr/a\rb", "", t);
-    ASSERT_EQ(::mkfifo((tree / "R/fifo").c_str(), 0644), 0);
-    tree.Touch("R/fifo", t);
-    tree.Touch("R", Utc(2023, 5, 6, 7, 8, 9));
+    tree_.File("R/root.txt", "12345", t);
+    tree_.Link("R/link", "root.txt");
+    tree_.Link("R/loop", "."); // a link to a folder is a file, never entered
+    tree_.Link("R/gone", "nowhere");
+    tree_.File("R/A/a.txt", "1", Utc(1975, 6, 1));
+    tree_.File("R/A/X/x.TXT", "22", Utc(2024, 1, 2, 0, 0, 1));
+    tree_.File("R/a-b/z", "", t);
+    tree_.File("R/B/C/c.txt", "333", t); // B holds only a folder: no line for B
+    tree_.File("R/b/lower", "", t);
+    tree_.Folder("R/empty/deeper");
+    tree_.File("R/\xE6\x97\xA5\xE6\x9C\xAC/\xEF\xBD\xB1,b.txt", "x", t); // 日本/ｱ,b.txt
+    tree_.File("R/emoji/\xF0\x9F\x98\x80\xE3\x80\x9C.txt", "xy", t);     // 😀〜.txt
+    tree_.File("R/raw/bad\xFF"
+               "name",
+               "xyz", t); // not UTF-8
+    tree_.File("R/cr/a\rb", "", t);
+    ASSERT_EQ(::mkfifo((tree_ / "R/fifo").c_str(), 0644), 0);
+    tree_.Touch("R/fifo", t);
+    tree_.Touch("R", Utc(2023, 5, 6, 7, 8, 9));
 
-    ASSERT_TRUE(rig.Run(tree / "R"));
-    const std::string r = tree / "R";
+    ASSERT_TRUE(rig_.Run(tree_ / "R"));
+    const std::string r = tree_ / "R";
     const std::string d = "2024/01/02 3:04:04";
     std::vector<std::string> expected{kHeader + r};
     for (const auto& line : Block(r, {{"root.txt", "\troot.txt\t" + d + "\t5"},
@@ -94,46 +94,46 @@ TEST_F(WalkTest, MixedTree)
         "\t" + Utf8ToCp932("ｱ,b.txt") + "\t" + d + "\t1",
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
-    EXPECT_EQ(rig.text.lines, expected);
-    EXPECT_EQ(rig.text.folderCount, "12");
+    EXPECT_EQ(rig_.text.lines, expected);
+    EXPECT_EQ(rig_.text.folderCount, "12");
 }
 
 TEST_F(WalkTest, ExtensionFilter)
 {
     const std::time_t t = Utc(2024, 1, 2);
-    tree.File("R/a.TXT", "1", t);
-    tree.File("R/a.txt.bak", "2", t);
-    tree.File("R/txt", "3", t);
-    tree.File("R/sub.txt/inner.txt", "4", t); // a folder whose name matches is still walked
-    tree.File("R/other/b.exe", "5", t);
+    tree_.File("R/a.TXT", "1", t);
+    tree_.File("R/a.txt.bak", "2", t);
+    tree_.File("R/txt", "3", t);
+    tree_.File("R/sub.txt/inner.txt", "4", t); // a folder whose name matches is still walked
+    tree_.File("R/other/b.exe", "5", t);
     ListingOptions options;
     options.FilterByExtension = true;
     options.Extension = "txt";
     options.Separator = SeparatorKind::Comma;
     options.Order = ListOrder::SizeNameDate;
-    rig.Run(tree / "R", options);
-    const std::string r = tree / "R";
-    EXPECT_EQ(rig.text.lines,
+    rig_.Run(tree_ / "R", options);
+    const std::string r = tree_ / "R";
+    EXPECT_EQ(rig_.text.lines,
               (std::vector<std::string>{kHeader + r, ",1,a.TXT,2024/01/02", r + "/sub.txt",
                                         ",1,inner.txt,2024/01/02"}));
-    EXPECT_EQ(rig.text.fileCount, "2");
+    EXPECT_EQ(rig_.text.fileCount, "2");
 
     options.Extension = "";
     JobRig noDot;
-    noDot.Run(tree / "R", options); // "*." : names without a dot
+    noDot.Run(tree_ / "R", options); // "*." : names without a dot
     EXPECT_EQ(noDot.text.lines, (std::vector<std::string>{kHeader + r, ",1,txt,2024/01/02"}));
 }
 
 TEST_F(WalkTest, CaseOnlySiblingsEachKeepTheirSubtree)
 {
     const std::time_t t = Utc(2024, 1, 2);
-    tree.File("R/b/y/1", "", t);
-    tree.File("R/B/x/2", "", t);
-    tree.File("R/b/3", "", t);
-    tree.File("R/B/4", "", t);
-    rig.Run(tree / "R");
-    const std::string r = tree / "R";
-    EXPECT_EQ(rig.text.lines,
+    tree_.File("R/b/y/1", "", t);
+    tree_.File("R/B/x/2", "", t);
+    tree_.File("R/b/3", "", t);
+    tree_.File("R/B/4", "", t);
+    rig_.Run(tree_ / "R");
+    const std::string r = tree_ / "R";
+    EXPECT_EQ(rig_.text.lines,
               (std::vector<std::string>{kHeader + r, r + "/B", "\t4\t2024/01/02\t0", r + "/B/x",
                                         "\t2\t2024/01/02\t0", r + "/b", "\t3\t2024/01/02\t0",
                                         r + "/b/y", "\t1\t2024/01/02\t0"}));
@@ -141,23 +141,23 @@ TEST_F(WalkTest, CaseOnlySiblingsEachKeepTheirSubtree)
 
 TEST_F(WalkTest, FileDateTextOfAPath)
 {
-    tree.File("f", "", Utc(2024, 1, 2, 3, 4, 5));
-    tree.Link("dangling", "nowhere");
-    EXPECT_EQ(GetFileDateText(tree / "f"), "2024/01/02 3:04:04");
-    EXPECT_EQ(GetFileDateText(tree / "dangling"), kUnavailable);
-    EXPECT_EQ(GetFileDateText(tree / "missing"), kUnavailable);
+    tree_.File("f", "", Utc(2024, 1, 2, 3, 4, 5));
+    tree_.Link("dangling", "nowhere");
+    EXPECT_EQ(GetFileDateText(tree_ / "f"), "2024/01/02 3:04:04");
+    EXPECT_EQ(GetFileDateText(tree_ / "dangling"), kUnavailable);
+    EXPECT_EQ(GetFileDateText(tree_ / "missing"), kUnavailable);
 }
 
 TEST_F(WalkTest, CensusCountsEverything)
 {
-    tree.File("R/1");
-    tree.File("R/A/2");
-    tree.File("R/A/B/3");
-    tree.Folder("R/C");
-    tree.Link("R/L", "A");
+    tree_.File("R/1");
+    tree_.File("R/A/2");
+    tree_.File("R/A/B/3");
+    tree_.Folder("R/C");
+    tree_.Link("R/L", "A");
     ListingState state;
     RunControl control;
-    ASSERT_TRUE(CountTree(tree / "R", state, control));
+    ASSERT_TRUE(CountTree(tree_ / "R", state, control));
     EXPECT_EQ(state.CensusFileCount, 4); // the link counts as a file
     EXPECT_EQ(state.FolderCount, 4);
     EXPECT_EQ(state.SubfolderNames.size(), 3u);
@@ -165,15 +165,15 @@ TEST_F(WalkTest, CensusCountsEverything)
 
     // An empty folder holds nothing; one that cannot be read is an error
     // that names it, never an empty folder.
-    tree.Folder("empty");
+    tree_.Folder("empty");
     ListingState empty;
-    EXPECT_FALSE(CountTree(tree / "empty", empty, control));
+    EXPECT_FALSE(CountTree(tree_ / "empty", empty, control));
     ListingState missing;
     try {
-        CountTree(tree / "nothing-here", missing, control);
+        CountTree(tree_ / "nothing-here", missing, control);
         ADD_FAILURE() << "no error";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code().value(), ENOENT);
-        EXPECT_NE(std::string(error.what()).find(tree / "nothing-here"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find(tree_ / "nothing-here"), std::string::npos);
     }
 }

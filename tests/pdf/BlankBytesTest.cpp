@@ -43,8 +43,8 @@ char Marker(std::size_t line)
 
 // Where the marker after each probe byte should start, font by font.
 struct ProbeLayout {
-    std::vector<std::string> fonts;
-    std::vector<std::vector<float>> markerX; // [font][probe]
+    std::vector<std::string> Fonts;
+    std::vector<std::vector<float>> MarkerX; // [font][probe]
 };
 
 // Page k shows font k, one line per probe byte: "X", the byte, a marker letter.
@@ -57,8 +57,8 @@ ProbeLayout WriteProbePages(const fs::path& pdf)
         doc.AddPage();
         TPdfCanvas& canvas = doc.GetCanvas();
         canvas.SelectFont(font.Name, 12);
-        layout.fonts.emplace_back(font.Name);
-        auto& xs = layout.markerX.emplace_back();
+        layout.Fonts.emplace_back(font.Name);
+        auto& xs = layout.MarkerX.emplace_back();
         float y = 800;
         for (std::size_t i = 0; i < std::size(kProbeBytes); ++i) {
             const std::string text = {'X', static_cast<char>(kProbeBytes[i]), Marker(i)};
@@ -79,18 +79,18 @@ ProbeLayout WriteProbePages(const fs::path& pdf)
 void ExpectMarkersAt(const char* reader, const std::vector<ReaderText>& items,
                      const ProbeLayout& layout, double tolerance, const std::string& log)
 {
-    for (std::size_t f = 0; f < layout.fonts.size(); ++f) {
+    for (std::size_t f = 0; f < layout.Fonts.size(); ++f) {
         for (std::size_t i = 0; i < std::size(kProbeBytes); ++i) {
             const ReaderText* found = nullptr;
             for (const ReaderText& item : items)
                 if (item.page == static_cast<int>(f) + 1 &&
                     item.text.find(Marker(i)) != std::string::npos)
                     found = &item;
-            SCOPED_TRACE(std::string(reader) + ", " + layout.fonts[f] + ", byte " +
+            SCOPED_TRACE(std::string(reader) + ", " + layout.Fonts[f] + ", byte " +
                          std::to_string(kProbeBytes[i]));
             ASSERT_NE(found, nullptr) << log.substr(0, 3000);
             EXPECT_EQ(found->text.front(), Marker(i)) << "printed as \"" << found->text << "\"";
-            EXPECT_NEAR(found->xMin, layout.markerX[f][i], tolerance);
+            EXPECT_NEAR(found->xMin, layout.MarkerX[f][i], tolerance);
         }
     }
 }
@@ -159,9 +159,9 @@ TEST(BlankBytesRenderTest, EveryRendererLeavesThePageWhite)
     const fs::path mupdf = TempPath("blank-mupdf.pgm");
     const fs::path gs = TempPath("blank-gs.pgm");
     const struct {
-        const char* reader;
-        std::string command;
-        fs::path image;
+        const char* Reader;
+        std::string Command;
+        fs::path Image;
     } renders[] = {
         {"poppler",
          "pdftoppm -r 40 -gray -singlefile " + QuotedPath(pdf) + " " + QuotedPath(poppler),
@@ -174,9 +174,9 @@ TEST(BlankBytesRenderTest, EveryRendererLeavesThePageWhite)
          gs},
     };
     for (const auto& render : renders) {
-        const CommandResult result = RunCommand(render.command + " 2>&1");
-        EXPECT_EQ(result.status, 0) << render.reader << ": " << result.output;
-        EXPECT_TRUE(GreyMapIsBlank(render.image)) << render.reader << " drew something";
+        const CommandResult result = RunCommand(render.Command + " 2>&1");
+        EXPECT_EQ(result.status, 0) << render.Reader << ": " << result.output;
+        EXPECT_TRUE(GreyMapIsBlank(render.Image)) << render.Reader << " drew something";
     }
 }
 

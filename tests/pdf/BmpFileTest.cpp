@@ -31,44 +31,44 @@ void Put(Bytes& out, std::uint32_t value, int size)
 // The fields of a BMP file as a file states them, built straight from the
 // format's layout (independently of the writer under test).
 struct BmpFields {
-    std::uint32_t headerSize = 40;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint16_t bits = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t colorsUsed = 0;
-    std::vector<std::uint32_t> masks{}; // after a 40-byte header, inside longer ones
-    Bytes palette{};                    // as stored
-    Bytes rows{};                       // as stored, padding included
+    std::uint32_t HeaderSize = 40;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::uint16_t Bits = 24;
+    std::uint32_t Compression = 0;
+    std::uint32_t ColorsUsed = 0;
+    std::vector<std::uint32_t> Masks{}; // after a 40-byte header, inside longer ones
+    Bytes Palette{};                    // as stored
+    Bytes Rows{};                       // as stored, padding included
 
     Bytes Build() const
     {
-        const bool masksAfterHeader = headerSize == 40 && !masks.empty();
-        const std::uint32_t dataOffset = 14 + headerSize + (masksAfterHeader ? 12 : 0) +
-                                         static_cast<std::uint32_t>(palette.size());
+        const bool masksAfterHeader = HeaderSize == 40 && !Masks.empty();
+        const std::uint32_t dataOffset = 14 + HeaderSize + (masksAfterHeader ? 12 : 0) +
+                                         static_cast<std::uint32_t>(Palette.size());
         Bytes out{'B', 'M'};
-        Put(out, dataOffset + static_cast<std::uint32_t>(rows.size()), 4);
+        Put(out, dataOffset + static_cast<std::uint32_t>(Rows.size()), 4);
         Put(out, 0, 4);
         Put(out, dataOffset, 4);
-        Put(out, headerSize, 4);
-        if (headerSize == 12) {
-            Put(out, static_cast<std::uint32_t>(width), 2);
-            Put(out, static_cast<std::uint32_t>(height), 2);
+        Put(out, HeaderSize, 4);
+        if (HeaderSize == 12) {
+            Put(out, static_cast<std::uint32_t>(Width), 2);
+            Put(out, static_cast<std::uint32_t>(Height), 2);
             Put(out, 1, 2);
-            Put(out, bits, 2);
+            Put(out, Bits, 2);
         } else {
-            for (const std::uint32_t field : {std::uint32_t(width), std::uint32_t(height)})
+            for (const std::uint32_t field : {std::uint32_t(Width), std::uint32_t(Height)})
                 Put(out, field, 4);
             Put(out, 1, 2);
-            Put(out, bits, 2);
-            for (const std::uint32_t field : {compression, 0u, 2835u, 2835u, colorsUsed, 0u})
+            Put(out, Bits, 2);
+            for (const std::uint32_t field : {Compression, 0u, 2835u, 2835u, ColorsUsed, 0u})
                 Put(out, field, 4);
-            for (const std::uint32_t mask : masks)
+            for (const std::uint32_t mask : Masks)
                 Put(out, mask, 4);
-            out.resize(14 + headerSize + (masksAfterHeader ? 12 : 0), 0);
+            out.resize(14 + HeaderSize + (masksAfterHeader ? 12 : 0), 0);
         }
-        out.insert(out.end(), palette.begin(), palette.end());
-        out.insert(out.end(), rows.begin(), rows.end());
+        out.insert(out.end(), Palette.begin(), Palette.end());
+        out.insert(out.end(), Rows.begin(), Rows.end());
         return out;
     }
 };
@@ -82,13 +82,13 @@ std::vector<Rgb> Colors(const PdfBitmap& bitmap)
     return colors;
 }
 
-const Rgb R{0xFF, 0, 0}, G{0, 0xFF, 0}, B{0, 0, 0xFF}, W{0xFF, 0xFF, 0xFF}, K{0, 0, 0};
+const Rgb kR{0xFF, 0, 0}, kG{0, 0xFF, 0}, kB{0, 0, 0xFF}, kW{0xFF, 0xFF, 0xFF}, kK{0, 0, 0};
 
 struct ReadCase {
-    const char* what;
-    BmpFields fields;
-    PixelFormat format;
-    std::vector<Rgb> colors; // top row first
+    const char* What;
+    BmpFields Fields;
+    PixelFormat Format;
+    std::vector<Rgb> Colors; // top row first
 };
 
 TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
@@ -97,101 +97,101 @@ TEST(BmpRead, EverySupportedLayoutGivesItsPixels)
                            0, 0, 0xFF, 0, 0, 0}; // red, green, blue as stored
     const ReadCase cases[] = {
         {"24 bits, bottom-up, padded rows",
-         {.width = 2,
-          .height = 2,
-          .rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
+         {.Width = 2,
+          .Height = 2,
+          .Rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
          PixelFormat::Bits24,
-         {B, W, R, G}},
+         {kB, kW, kR, kG}},
         {"24 bits, top-down",
-         {.width = 1, .height = -2, .rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0}},
+         {.Width = 1, .Height = -2, .Rows = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0}},
          PixelFormat::Bits24,
-         {R, B}},
+         {kR, kB}},
         {"core header, 8 bits, 3-byte palette",
-         {.headerSize = 12,
-          .width = 3,
-          .height = 1,
-          .bits = 8,
-          .palette = Bytes(3 * 256, 0xFF),
-          .rows = {0, 1, 2, 0}},
+         {.HeaderSize = 12,
+          .Width = 3,
+          .Height = 1,
+          .Bits = 8,
+          .Palette = Bytes(3 * 256, 0xFF),
+          .Rows = {0, 1, 2, 0}},
          PixelFormat::Bits8,
-         {W, W, W}},
+         {kW, kW, kW}},
         {"1 bit, full palette by default",
-         {.width = 9,
-          .height = 1,
-          .bits = 1,
-          .palette = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0},
-          .rows = {0xA0, 0x80, 0, 0}},
+         {.Width = 9,
+          .Height = 1,
+          .Bits = 1,
+          .Palette = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0},
+          .Rows = {0xA0, 0x80, 0, 0}},
          PixelFormat::Bits1,
-         {W, K, W, K, K, K, K, K, W}},
+         {kW, kK, kW, kK, kK, kK, kK, kK, kW}},
         {"4 bits, three colours used",
-         {.width = 3,
-          .height = 1,
-          .bits = 4,
-          .colorsUsed = 3,
-          .palette = bgrPalette,
-          .rows = {0x01, 0x20, 0, 0}},
+         {.Width = 3,
+          .Height = 1,
+          .Bits = 4,
+          .ColorsUsed = 3,
+          .Palette = bgrPalette,
+          .Rows = {0x01, 0x20, 0, 0}},
          PixelFormat::Bits4,
-         {R, G, B}},
+         {kR, kG, kB}},
         {"16 bits without masks",
-         {.width = 2, .height = 1, .bits = 16, .rows = {0x00, 0x7C, 0x1F, 0x00}},
+         {.Width = 2, .Height = 1, .Bits = 16, .Rows = {0x00, 0x7C, 0x1F, 0x00}},
          PixelFormat::Bits15,
-         {R, B}},
+         {kR, kB}},
         {"16 bits, 5-6-5 masks after the header",
-         {.width = 2,
-          .height = 1,
-          .bits = 16,
-          .compression = 3,
-          .masks = {0xF800, 0x07E0, 0x001F},
-          .rows = {0xE0, 0x07, 0xFF, 0xFF}},
+         {.Width = 2,
+          .Height = 1,
+          .Bits = 16,
+          .Compression = 3,
+          .Masks = {0xF800, 0x07E0, 0x001F},
+          .Rows = {0xE0, 0x07, 0xFF, 0xFF}},
          PixelFormat::Bits16,
-         {G, W}},
+         {kG, kW}},
         {"16 bits, 5-5-5 masks in a 124-byte header",
-         {.headerSize = 124,
-          .width = 1,
-          .height = 1,
-          .bits = 16,
-          .compression = 3,
-          .masks = {0x7C00, 0x03E0, 0x001F, 0},
-          .rows = {0xE0, 0x03, 0, 0}},
+         {.HeaderSize = 124,
+          .Width = 1,
+          .Height = 1,
+          .Bits = 16,
+          .Compression = 3,
+          .Masks = {0x7C00, 0x03E0, 0x001F, 0},
+          .Rows = {0xE0, 0x03, 0, 0}},
          PixelFormat::Bits15,
-         {G}},
+         {kG}},
         {"32 bits without masks",
-         {.width = 1, .height = 1, .bits = 32, .rows = {0x56, 0x34, 0x12, 0x99}},
+         {.Width = 1, .Height = 1, .Bits = 32, .Rows = {0x56, 0x34, 0x12, 0x99}},
          PixelFormat::Bits32,
          {{0x12, 0x34, 0x56}}},
         {"32 bits, 8-8-8 masks in a 108-byte header",
-         {.headerSize = 108,
-          .width = 1,
-          .height = 1,
-          .bits = 32,
-          .compression = 3,
-          .masks = {0xFF0000, 0xFF00, 0xFF},
-          .rows = {0, 0, 0xFF, 0}},
+         {.HeaderSize = 108,
+          .Width = 1,
+          .Height = 1,
+          .Bits = 32,
+          .Compression = 3,
+          .Masks = {0xFF0000, 0xFF00, 0xFF},
+          .Rows = {0, 0, 0xFF, 0}},
          PixelFormat::Bits32,
-         {R}},
-        {"no pixels", {.width = 0, .height = 0}, PixelFormat::Bits24, {}},
+         {kR}},
+        {"no pixels", {.Width = 0, .Height = 0}, PixelFormat::Bits24, {}},
     };
     for (const ReadCase& c : cases) {
-        const PdfBitmap bitmap = ReadBmp(c.fields.Build());
-        EXPECT_EQ(bitmap.PixelFormat(), c.format) << c.what;
-        EXPECT_EQ(Colors(bitmap), c.colors) << c.what;
+        const PdfBitmap bitmap = ReadBmp(c.Fields.Build());
+        EXPECT_EQ(bitmap.PixelFormat(), c.Format) << c.What;
+        EXPECT_EQ(Colors(bitmap), c.Colors) << c.What;
     }
 }
 
 TEST(BmpRead, PaletteSizeFollowsTheColoursUsedUpToTheFormatsLimit)
 {
     const struct {
-        std::uint32_t colorsUsed;
-        std::size_t expected;
+        std::uint32_t ColorsUsed;
+        std::size_t Expected;
     } cases[] = {{0, 256}, {5, 5}, {1000, 256}};
     for (const auto& c : cases) {
-        const BmpFields fields{.width = 1,
-                               .height = 1,
-                               .bits = 8,
-                               .colorsUsed = c.colorsUsed,
-                               .palette = Bytes(4 * c.expected, 7),
-                               .rows = {0, 0, 0, 0}};
-        EXPECT_EQ(ReadBmp(fields.Build()).Palette().size(), c.expected) << c.colorsUsed;
+        const BmpFields fields{.Width = 1,
+                               .Height = 1,
+                               .Bits = 8,
+                               .ColorsUsed = c.ColorsUsed,
+                               .Palette = Bytes(4 * c.Expected, 7),
+                               .Rows = {0, 0, 0, 0}};
+        EXPECT_EQ(ReadBmp(fields.Build()).Palette().size(), c.Expected) << c.ColorsUsed;
     }
 }
 
@@ -200,7 +200,7 @@ TEST(BmpRead, ManyRowsWithoutColumnsCostNothing)
     // A 54-byte file may claim two billion empty rows: reading, writing and
     // converting it must not walk them.
     const PdfBitmap bitmap = ReadBmp(
-        BmpFields{.width = 0, .height = 0x7FFFFFFF, .bits = 4, .palette = Bytes(64)}.Build());
+        BmpFields{.Width = 0, .Height = 0x7FFFFFFF, .Bits = 4, .Palette = Bytes(64)}.Build());
     EXPECT_EQ(bitmap.Height(), 0x7FFFFFFF);
     EXPECT_EQ(WriteBmp(bitmap).size(), 14u + 40 + 64);
     EXPECT_EQ(TPdfBitmapImage().CreateImage(bitmap)->Stream().Size(), 0u);
@@ -212,8 +212,8 @@ TEST(BmpRead, ManyRowsWithoutColumnsCostNothing)
 TEST(BmpWrite, TwentyFourBitFileByteForByte)
 {
     PdfBitmap bitmap(2, 1, PixelFormat::Bits24);
-    bitmap.SetPixelColor(0, 0, R);
-    bitmap.SetPixelColor(1, 0, B);
+    bitmap.SetPixelColor(0, 0, kR);
+    bitmap.SetPixelColor(1, 0, kB);
     const Bytes expected{
         'B',  'M',  62,   0,    0,    0,    0, 0, 0, 0, 54, 0, 0, 0, // file header
         40,   0,    0,    0,    2,    0,    0, 0, 1, 0, 0,  0, 1, 0, 24, 0,
@@ -266,14 +266,14 @@ TEST(BmpWrite, APaletteBitmapWithoutPaletteIsWrittenWithABlackOne)
 }
 
 struct BrokenCase {
-    const char* what;
-    Bytes bytes;
-    const char* cause;
+    const char* What;
+    test::Bytes Bytes;
+    const char* Cause;
 };
 
 Bytes Valid24()
 {
-    return BmpFields{.width = 2, .height = 2, .rows = Bytes(16, 0x55)}.Build();
+    return BmpFields{.Width = 2, .Height = 2, .Rows = Bytes(16, 0x55)}.Build();
 }
 
 Bytes Cut(Bytes bytes, std::size_t size)
@@ -296,15 +296,15 @@ TEST(BmpRead, BrokenFilesAreRefusedWithTheirCause)
         {"cut in the palette",
          Cut(
              BmpFields{
-                 .width = 1, .height = 1, .bits = 8, .palette = Bytes(1024), .rows = {0, 0, 0, 0}}
+                 .Width = 1, .Height = 1, .Bits = 8, .Palette = Bytes(1024), .Rows = {0, 0, 0, 0}}
                  .Build(),
              500),
          "truncated: the palette of 256 colours"},
         {"absurd size in a small file",
-         BmpFields{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 32}.Build(),
+         BmpFields{.Width = 0x7FFFFFFF, .Height = 0x7FFFFFFF, .Bits = 32}.Build(),
          "truncated: the pixel data needs 2147483647 rows of 8589934588 bytes"},
         {"absurd top-down size",
-         BmpFields{.width = 0x10000, .height = -0x7FFFFFFF, .rows = Bytes(64)}.Build(),
+         BmpFields{.Width = 0x10000, .Height = -0x7FFFFFFF, .Rows = Bytes(64)}.Build(),
          "truncated"},
         {"data offset past the end",
          [] {
@@ -315,55 +315,55 @@ TEST(BmpRead, BrokenFilesAreRefusedWithTheirCause)
          }(),
          "truncated"},
         {"run-length compression",
-         BmpFields{.width = 1,
-                   .height = 1,
-                   .bits = 8,
-                   .compression = 1,
-                   .palette = Bytes(1024),
-                   .rows = Bytes(4)}
+         BmpFields{.Width = 1,
+                   .Height = 1,
+                   .Bits = 8,
+                   .Compression = 1,
+                   .Palette = Bytes(1024),
+                   .Rows = Bytes(4)}
              .Build(),
          "unsupported compression 1 at 8 bits per pixel (only uncompressed files are read)"},
         {"masks at 24 bits",
-         BmpFields{.width = 1,
-                   .height = 1,
-                   .compression = 3,
-                   .masks = {0xFF0000, 0xFF00, 0xFF},
-                   .rows = Bytes(4)}
+         BmpFields{.Width = 1,
+                   .Height = 1,
+                   .Compression = 3,
+                   .Masks = {0xFF0000, 0xFF00, 0xFF},
+                   .Rows = Bytes(4)}
              .Build(),
          "unsupported compression 3 at 24 bits per pixel"},
         {"JPEG data",
-         BmpFields{.width = 1, .height = 1, .compression = 4, .rows = Bytes(4)}.Build(),
+         BmpFields{.Width = 1, .Height = 1, .Compression = 4, .Rows = Bytes(4)}.Build(),
          "unsupported compression 4"},
         {"odd masks",
-         BmpFields{.width = 1,
-                   .height = 1,
-                   .bits = 16,
-                   .compression = 3,
-                   .masks = {0xF00, 0xF0, 0xF},
-                   .rows = Bytes(4)}
+         BmpFields{.Width = 1,
+                   .Height = 1,
+                   .Bits = 16,
+                   .Compression = 3,
+                   .Masks = {0xF00, 0xF0, 0xF},
+                   .Rows = Bytes(4)}
              .Build(),
          "unsupported colour masks for 16 bits per pixel"},
         {"2 bits per pixel",
-         BmpFields{.width = 1, .height = 1, .bits = 2, .palette = Bytes(16), .rows = Bytes(4)}
+         BmpFields{.Width = 1, .Height = 1, .Bits = 2, .Palette = Bytes(16), .Rows = Bytes(4)}
              .Build(),
          "unsupported bit depth 2"},
         {"0 bits per pixel",
-         BmpFields{.width = 1, .height = 1, .bits = 0, .rows = Bytes(4)}.Build(),
+         BmpFields{.Width = 1, .Height = 1, .Bits = 0, .Rows = Bytes(4)}.Build(),
          "unsupported bit depth 0"},
         {"unknown header",
-         BmpFields{.headerSize = 64, .width = 1, .height = 1, .rows = Bytes(4)}.Build(),
+         BmpFields{.HeaderSize = 64, .Width = 1, .Height = 1, .Rows = Bytes(4)}.Build(),
          "unsupported header size 64"},
-        {"negative width", BmpFields{.width = -1, .height = 1}.Build(), "invalid width -1"},
-        {"smallest height", BmpFields{.width = 1, .height = INT32_MIN}.Build(),
+        {"negative width", BmpFields{.Width = -1, .Height = 1}.Build(), "invalid width -1"},
+        {"smallest height", BmpFields{.Width = 1, .Height = INT32_MIN}.Build(),
          "invalid height -2147483648"},
     };
     for (const BrokenCase& c : cases) {
         try {
-            ReadBmp(c.bytes);
-            ADD_FAILURE() << c.what;
+            ReadBmp(c.Bytes);
+            ADD_FAILURE() << c.What;
         } catch (const EPdfInvalidImageFormat& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(std::string("ReadBmp --") + c.cause, 0), 0u)
-                << c.what << ": " << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind(std::string("ReadBmp --") + c.Cause, 0), 0u)
+                << c.What << ": " << error.what();
         }
     }
 }

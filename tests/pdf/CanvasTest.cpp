@@ -14,12 +14,12 @@ namespace quillrow::pdf::test {
 namespace {
 
 struct MeasureCase {
-    const char* font;
-    float size;
-    float charSpace;
-    float wordSpace;
-    std::string text;
-    float expected;
+    const char* Font;
+    float Size;
+    float CharSpace;
+    float WordSpace;
+    std::string Text;
+    float Expected;
 };
 
 TEST(CanvasMeasure, WidthsWithCharacterAndWordSpacing)
@@ -50,10 +50,10 @@ TEST(CanvasMeasure, WidthsWithCharacterAndWordSpacing)
     for (const MeasureCase& c : cases) {
         OnePageDoc page;
         TPdfCanvas& canvas = page.Canvas();
-        canvas.SelectFont(c.font, c.size);
-        canvas.SetCharSpacing(c.charSpace);
-        canvas.SetWordSpacing(c.wordSpace);
-        EXPECT_FLOAT_EQ(canvas.MeasureWidth(c.text), c.expected) << c.font << " " << c.text;
+        canvas.SelectFont(c.Font, c.Size);
+        canvas.SetCharSpacing(c.CharSpace);
+        canvas.SetWordSpacing(c.WordSpace);
+        EXPECT_FLOAT_EQ(canvas.MeasureWidth(c.Text), c.Expected) << c.Font << " " << c.Text;
     }
 }
 
@@ -71,10 +71,10 @@ TEST(CanvasMeasure, HorizontalScalingScalesEveryWidth)
 TEST(CanvasMeasure, LoneLeadByteAtTheEndIsAnUnmappedSingleByte)
 {
     const struct {
-        const char* font;
-        std::string text;
-        float expected;
-        int fitting; // bytes that fit in the text's own width less 1
+        const char* Font;
+        std::string Text;
+        float Expected;
+        int Fitting; // bytes that fit in the text's own width less 1
     } cases[] = {
         {"Gothic", "a\x82", 10, 1},        {"Gothic", Sjis("あ") + "\x82", 15, 2},
         {"PGothic", "\x82", 5, 0},         {"PGothic", "\xE0", 5, 0},
@@ -83,21 +83,21 @@ TEST(CanvasMeasure, LoneLeadByteAtTheEndIsAnUnmappedSingleByte)
     for (const auto& c : cases) {
         OnePageDoc page;
         TPdfCanvas& canvas = page.Canvas();
-        canvas.SelectFont(c.font, 10);
-        const ExactText text(c.text);
-        EXPECT_FLOAT_EQ(canvas.MeasureWidth(text.View()), c.expected) << c.font;
-        EXPECT_EQ(canvas.CountFittingChars(text.View(), c.expected - 1), c.fitting) << c.font;
-        EXPECT_EQ(canvas.CountFittingChars(text.View(), c.expected),
-                  static_cast<int>(c.text.size()));
+        canvas.SelectFont(c.Font, 10);
+        const ExactText text(c.Text);
+        EXPECT_FLOAT_EQ(canvas.MeasureWidth(text.View()), c.Expected) << c.Font;
+        EXPECT_EQ(canvas.CountFittingChars(text.View(), c.Expected - 1), c.Fitting) << c.Font;
+        EXPECT_EQ(canvas.CountFittingChars(text.View(), c.Expected),
+                  static_cast<int>(c.Text.size()));
     }
 }
 
 struct SetterCase {
-    std::function<void(TPdfCanvasAttribute&, double)> set;
-    std::function<double(const TPdfCanvasAttribute&)> get;
-    std::vector<double> accepted; // the last one stays set
-    std::vector<double> rejected;
-    const char* message;
+    std::function<void(TPdfCanvasAttribute&, double)> Set;
+    std::function<double(const TPdfCanvasAttribute&)> Get;
+    std::vector<double> Accepted; // the last one stays set
+    std::vector<double> Rejected;
+    const char* Message;
 };
 
 TEST(CanvasAttribute, SettersAcceptTheirLimitsAndRejectValuesOutside)
@@ -133,26 +133,26 @@ TEST(CanvasAttribute, SettersAcceptTheirLimitsAndRejectValuesOutside)
     };
     for (const SetterCase& c : cases) {
         TPdfCanvasAttribute state;
-        for (double value : c.accepted) {
-            c.set(state, value);
-            EXPECT_EQ(c.get(state), f(value)) << c.message;
+        for (double value : c.Accepted) {
+            c.Set(state, value);
+            EXPECT_EQ(c.Get(state), f(value)) << c.Message;
         }
-        for (double value : c.rejected) {
+        for (double value : c.Rejected) {
             try {
-                c.set(state, value);
-                ADD_FAILURE() << "accepted " << value << " for " << c.message;
+                c.Set(state, value);
+                ADD_FAILURE() << "accepted " << value << " for " << c.Message;
             } catch (const EPdfInvalidValue& e) {
-                EXPECT_STREQ(e.what(), c.message);
+                EXPECT_STREQ(e.what(), c.Message);
             }
-            EXPECT_EQ(c.get(state), f(c.accepted.back())) << c.message;
+            EXPECT_EQ(c.Get(state), f(c.Accepted.back())) << c.Message;
         }
     }
 }
 
 struct OperatorCase {
-    const char* what;
-    std::function<void(TPdfCanvas&)> write;
-    std::string expected;
+    const char* What;
+    std::function<void(TPdfCanvas&)> Write;
+    std::string Expected;
 };
 
 TEST(CanvasOperators, WriteTheirExactBytes)
@@ -292,8 +292,8 @@ TEST(CanvasOperators, WriteTheirExactBytes)
     };
     for (const OperatorCase& c : cases) {
         OnePageDoc page;
-        c.write(page.Canvas());
-        EXPECT_EQ(page.Written(), c.expected) << c.what;
+        c.Write(page.Canvas());
+        EXPECT_EQ(page.Written(), c.Expected) << c.What;
     }
 }
 
@@ -303,9 +303,9 @@ TEST(CanvasOperators, OutOfOrderOperatorsAreRefusedAndWriteNothing)
 {
     using Step = std::function<void(TPdfCanvas&)>;
     struct Misuse {
-        Step before;
-        Step refused;
-        const char* message;
+        Step Before;
+        Step Refused;
+        const char* Message;
     };
     const Step nothing = [](TPdfCanvas&) {};
     const Step inText = [](TPdfCanvas& c) { c.BeginTextObject(); };
@@ -340,15 +340,15 @@ TEST(CanvasOperators, OutOfOrderOperatorsAreRefusedAndWriteNothing)
     };
     for (const Misuse& m : cases) {
         OnePageDoc page;
-        m.before(page.Canvas());
+        m.Before(page.Canvas());
         const std::string written = page.Written();
         try {
-            m.refused(page.Canvas());
-            ADD_FAILURE() << "accepted: " << m.message;
+            m.Refused(page.Canvas());
+            ADD_FAILURE() << "accepted: " << m.Message;
         } catch (const EPdfInvalidOperation& e) {
-            EXPECT_STREQ(e.what(), m.message);
+            EXPECT_STREQ(e.what(), m.Message);
         }
-        EXPECT_EQ(page.Written(), written) << m.message;
+        EXPECT_EQ(page.Written(), written) << m.Message;
     }
 }
 
@@ -400,8 +400,8 @@ TEST(CanvasOperators, RestoreStateBringsBackTheTextState)
 TEST(CanvasOperators, RejectedSpacingWritesNothing)
 {
     const struct {
-        std::function<void(TPdfCanvas&)> write;
-        const char* message;
+        std::function<void(TPdfCanvas&)> Write;
+        const char* Message;
     } cases[] = {
         {[](auto& c) { c.SetCharSpacing(-31); }, "SetCharSpace --invalid char space"},
         {[](auto& c) { c.SetWordSpacing(-1); }, "SetWordSpace --invalid word space"},
@@ -410,10 +410,10 @@ TEST(CanvasOperators, RejectedSpacingWritesNothing)
     for (const auto& c : cases) {
         OnePageDoc page;
         try {
-            c.write(page.Canvas());
-            ADD_FAILURE() << "accepted: " << c.message;
+            c.Write(page.Canvas());
+            ADD_FAILURE() << "accepted: " << c.Message;
         } catch (const EPdfInvalidValue& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_STREQ(e.what(), c.Message);
         }
         EXPECT_EQ(page.Written(), "");
         const TPdfCanvasAttribute& state = page.Canvas().TextState();

@@ -101,11 +101,11 @@ TEST(Doc, FontsAreMadeOnceAndNamedInOrderOfFirstUse)
 TEST(Doc, ErrorsNameTheOperation)
 {
     struct ErrorCase {
-        const char* what;
-        std::function<void(TPdfDoc&)> prepare;
-        std::function<void(TPdfDoc&)> fail;
-        const std::type_info& type;
-        std::string message;
+        const char* What;
+        std::function<void(TPdfDoc&)> Prepare;
+        std::function<void(TPdfDoc&)> Fail;
+        const std::type_info& Type;
+        std::string Message;
     };
     const auto none = [](TPdfDoc&) {};
     const auto open = [](TPdfDoc& d) { d.NewDoc(); };
@@ -142,16 +142,16 @@ TEST(Doc, ErrorsNameTheOperation)
     };
     for (const ErrorCase& c : cases) {
         TPdfDoc doc;
-        c.prepare(doc);
+        c.Prepare(doc);
         const bool wasOpen = doc.HasDoc();
         try {
-            c.fail(doc);
-            ADD_FAILURE() << c.what << ": no error";
+            c.Fail(doc);
+            ADD_FAILURE() << c.What << ": no error";
         } catch (const EPdfError& e) {
-            EXPECT_EQ(typeid(e), c.type) << c.what;
-            EXPECT_EQ(e.what(), c.message) << c.what;
+            EXPECT_EQ(typeid(e), c.Type) << c.What;
+            EXPECT_EQ(e.what(), c.Message) << c.What;
         }
-        EXPECT_EQ(doc.HasDoc(), wasOpen) << c.what;
+        EXPECT_EQ(doc.HasDoc(), wasOpen) << c.What;
     }
 }
 

@@ -75,9 +75,9 @@ TEST(StandardFontTest, ArialWritesOneDictionaryWithoutWidths)
 }
 
 struct StandardRow {
-    const char* registryName;
-    const char* baseFont;
-    std::vector<int> widths; // at the codes of kTellingCodes
+    const char* RegistryName;
+    const char* BaseFont;
+    std::vector<int> Widths; // at the codes of kTellingCodes
 };
 
 const std::vector<int> kTellingCodes = {32,  39,  48,  65,  87,  97,  105,
@@ -115,13 +115,13 @@ TEST(StandardFontTest, EachFontHasItsBaseFontAndWidths)
 {
     FontMaker maker;
     for (const StandardRow& row : kStandardRows) {
-        SCOPED_TRACE(row.registryName);
-        const auto& font = dynamic_cast<const TPdfType1Font&>(maker.Make(row.registryName));
-        EXPECT_EQ(font.Data()->PdfNameByName("BaseFont")->Value(), row.baseFont);
+        SCOPED_TRACE(row.RegistryName);
+        const auto& font = dynamic_cast<const TPdfType1Font&>(maker.Make(row.RegistryName));
+        EXPECT_EQ(font.Data()->PdfNameByName("BaseFont")->Value(), row.BaseFont);
         EXPECT_EQ(font.FirstChar(), 32);
         EXPECT_EQ(font.LastChar(), 255);
         for (std::size_t i = 0; i < kTellingCodes.size(); ++i)
-            EXPECT_EQ(font.Width(static_cast<unsigned char>(kTellingCodes[i])), row.widths[i])
+            EXPECT_EQ(font.Width(static_cast<unsigned char>(kTellingCodes[i])), row.Widths[i])
                 << "code " << kTellingCodes[i];
         // Control bytes (tab, CR, LF among them) add no width.
         for (int code = 0; code < 32; ++code)

@@ -185,8 +185,8 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
     const PpmImage page(prefix.string() + ".ppm");
     ASSERT_TRUE(page.Valid());
     const struct {
-        int x, y;
-        Rgb expected;
+        int X, Y;
+        Rgb Expected;
     } samples[] = {
         {75, 675, red},     {125, 675, green},
         {75, 625, blue},    {125, 625, black}, // the top row is drawn on top
@@ -194,9 +194,9 @@ TEST(ImageReaders, IndexedAndRgbImagesRenderInTheirColours)
         {300, 450, grey},   {30, 30, white}, // the page around them
     };
     for (const auto& s : samples)
-        EXPECT_TRUE(Near(page.At(s.x, s.y), s.expected))
-            << s.x << "," << s.y << ": " << Text(page.At(s.x, s.y)) << " instead of "
-            << Text(s.expected);
+        EXPECT_TRUE(Near(page.At(s.X, s.Y), s.Expected))
+            << s.X << "," << s.Y << ": " << Text(page.At(s.X, s.Y)) << " instead of "
+            << Text(s.Expected);
 }
 
 // A filled rectangle with a stroked frame and a rule, as a report draws them.
@@ -234,16 +234,16 @@ TEST(CanvasGraphicsReaders, RectanglesAndLinesRenderInTheirColours)
     const PpmImage page(prefix.string() + ".ppm");
     ASSERT_TRUE(page.Valid());
     const struct {
-        int x, y;
-        Rgb expected;
+        int X, Y;
+        Rgb Expected;
     } samples[] = {
         {200, 550, {0, 0, 0xFF}}, {100, 550, {0xFF, 0, 0}},       {200, 600, {0xFF, 0, 0}},
         {300, 300, {0, 0xFF, 0}}, {300, 310, {0xFF, 0xFF, 0xFF}},
     };
     for (const auto& s : samples)
-        EXPECT_TRUE(Near(page.At(s.x, s.y), s.expected))
-            << s.x << "," << s.y << ": " << Text(page.At(s.x, s.y)) << " instead of "
-            << Text(s.expected);
+        EXPECT_TRUE(Near(page.At(s.X, s.Y), s.Expected))
+            << s.X << "," << s.Y << ": " << Text(page.At(s.X, s.Y)) << " instead of "
+            << Text(s.Expected);
     EXPECT_THROW(canvas.SetLineWidth(-1), EPdfInvalidValue);
 }
 

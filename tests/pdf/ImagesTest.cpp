@@ -72,20 +72,20 @@ TEST(Bitmap, ColorFormatsConvertToTwentyFourBits)
     // so that full intensity stays 255.
     const std::vector<Rgb> colors{kRed, kGreen, kBlue, kWhite, {0x12, 0x34, 0x56}};
     const struct {
-        PixelFormat format;
-        Rgb last;
+        PixelFormat Format;
+        Rgb Last;
     } cases[] = {
         {PixelFormat::Bits15, {0x10, 0x31, 0x52}},
         {PixelFormat::Bits16, {0x10, 0x34, 0x52}},
         {PixelFormat::Bits32, {0x12, 0x34, 0x56}},
     };
     for (const auto& c : cases) {
-        PdfBitmap bitmap = ColorRow(c.format, colors);
+        PdfBitmap bitmap = ColorRow(c.Format, colors);
         bitmap.SetPixelFormat(PixelFormat::Bits24);
         for (std::int32_t x = 0; x < 4; ++x)
             EXPECT_EQ(bitmap.PixelColor(x, 0), colors[static_cast<std::size_t>(x)])
-                << BitsPerPixel(c.format);
-        EXPECT_EQ(bitmap.PixelColor(4, 0), c.last) << BitsPerPixel(c.format);
+                << BitsPerPixel(c.Format);
+        EXPECT_EQ(bitmap.PixelColor(4, 0), c.Last) << BitsPerPixel(c.Format);
     }
 }
 
@@ -205,8 +205,8 @@ TEST(IndexedColorArray, RefusesWhatIsNotAnEightBitPaletteBitmap)
     PdfBitmap fourBit(1, 1, PixelFormat::Bits4);
     fourBit.SetPalette({{}});
     const struct {
-        PdfBitmap bitmap;
-        const char* message;
+        PdfBitmap Bitmap;
+        const char* Message;
     } cases[] = {
         {PdfBitmap(2, 1, PixelFormat::Bits24), "only 8 bit color image is allowed."},
         {fourBit, "only 8 bit color image is allowed."},
@@ -214,10 +214,10 @@ TEST(IndexedColorArray, RefusesWhatIsNotAnEightBitPaletteBitmap)
     };
     for (const auto& c : cases) {
         try {
-            TPdfImageCreator::CreateIndexedColorArray(c.bitmap);
-            ADD_FAILURE() << c.message;
+            TPdfImageCreator::CreateIndexedColorArray(c.Bitmap);
+            ADD_FAILURE() << c.Message;
         } catch (const EPdfInvalidImageFormat& error) {
-            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_STREQ(error.what(), c.Message);
         }
     }
 }

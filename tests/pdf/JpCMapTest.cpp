@@ -59,7 +59,7 @@ TEST(JpCMapTest, TablesHave171RangesWithKnownEnds)
 TEST(JpCMapTest, KnownCodesMapToKnownCids)
 {
     struct Row {
-        std::int32_t code, ms, msp;
+        std::int32_t Code, Ms, Msp;
     };
     const Row rows[] = {
         {0x20, 231, 1},       {0x41, 264, 34},    {0x61, 296, 66},      {0x7D, 324, 94},
@@ -70,9 +70,9 @@ TEST(JpCMapTest, KnownCodesMapToKnownCids)
         {0x8100, 0, 0},       {0x817F, 0, 0},
     };
     for (const Row& r : rows) {
-        const std::string text = CodeText(r.code);
-        EXPECT_EQ(MapCode90ms(text, 1), r.ms) << std::hex << r.code;
-        EXPECT_EQ(MapCode90msp(text, 1), r.msp) << std::hex << r.code;
+        const std::string text = CodeText(r.Code);
+        EXPECT_EQ(MapCode90ms(text, 1), r.Ms) << std::hex << r.Code;
+        EXPECT_EQ(MapCode90msp(text, 1), r.Msp) << std::hex << r.Code;
     }
 }
 
@@ -106,8 +106,8 @@ TEST(JpCMapTest, MixedTextMapsLeadAndTrailBytes)
 TEST(JpCMapTest, ClassifiesBytes)
 {
     struct Row {
-        std::string text;
-        std::vector<C> classes;
+        std::string Text;
+        std::vector<C> Classes;
     };
     const Row rows[] = {
         // a lead byte after a lead byte is its trail
@@ -129,9 +129,9 @@ TEST(JpCMapTest, ClassifiesBytes)
         {Bytes({0x81, 0x81}), {C::Lead, C::Trail}},
     };
     for (const Row& r : rows) {
-        for (std::size_t i = 0; i < r.classes.size(); ++i)
-            EXPECT_EQ(ClassifyByte(r.text, static_cast<int>(i) + 1), r.classes[i])
-                << "position " << i + 1 << " of a " << r.text.size() << "-byte text";
+        for (std::size_t i = 0; i < r.Classes.size(); ++i)
+            EXPECT_EQ(ClassifyByte(r.Text, static_cast<int>(i) + 1), r.Classes[i])
+                << "position " << i + 1 << " of a " << r.Text.size() << "-byte text";
     }
 }
 

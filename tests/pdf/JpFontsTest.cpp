@@ -98,9 +98,9 @@ std::string BlankCMapStreamBytes()
 TEST(JpFontTest, FixedPitchFontsShareOneCMapStream)
 {
     struct Case {
-        const char* name;
-        std::int32_t first;
-        std::string type0, cidFont, descriptor;
+        const char* Name;
+        std::int32_t First;
+        std::string Type0, CidFont, Descriptor;
     };
     const Case cases[] = {
         {"Gothic", 2,
@@ -127,12 +127,12 @@ TEST(JpFontTest, FixedPitchFontsShareOneCMapStream)
     FontMaker maker;
     maker.Make("Arial");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TPdfFont& font = maker.Make(c.name);
-        EXPECT_EQ(font.Data()->ObjectNumber(), c.first);
-        EXPECT_EQ(maker.ObjectBytes(c.first), c.type0);
-        EXPECT_EQ(maker.ObjectBytes(c.first + 1), c.cidFont);
-        EXPECT_EQ(maker.ObjectBytes(c.first + 2), c.descriptor);
+        SCOPED_TRACE(c.Name);
+        const TPdfFont& font = maker.Make(c.Name);
+        EXPECT_EQ(font.Data()->ObjectNumber(), c.First);
+        EXPECT_EQ(maker.ObjectBytes(c.First), c.Type0);
+        EXPECT_EQ(maker.ObjectBytes(c.First + 1), c.CidFont);
+        EXPECT_EQ(maker.ObjectBytes(c.First + 2), c.Descriptor);
     }
     // The first fixed-pitch font registers the CMap after its three
     // dictionaries; the second refers to the same stream.
@@ -170,14 +170,14 @@ TEST(JpFontTest, ProportionalFontWritesItsWidthListAndEncoding)
 }
 
 struct JpRow {
-    const char* name;
-    const char* encoding; // the predefined CMap named or used
-    std::int32_t flags, italicAngle, stemV;
+    const char* Name;
+    const char* Encoding; // the predefined CMap named or used
+    std::int32_t Flags, ItalicAngle, StemV;
 };
 
 bool IsFixedPitch(const JpRow& row)
 {
-    return std::string_view(row.encoding) == "90ms-RKSJ-H";
+    return std::string_view(row.Encoding) == "90ms-RKSJ-H";
 }
 
 TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
@@ -202,8 +202,8 @@ TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
     };
     FontMaker maker;
     for (const JpRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const TPdfDictionary& type0 = *maker.Make(row.name).Data();
+        SCOPED_TRACE(row.Name);
+        const TPdfDictionary& type0 = *maker.Make(row.Name).Data();
         const auto* cidFont =
             dynamic_cast<TPdfDictionary*>(type0.PdfArrayByName("DescendantFonts")->Items(0));
         ASSERT_NE(cidFont, nullptr);
@@ -212,32 +212,32 @@ TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
         EXPECT_EQ(cidFont->ObjectNumber(), type0.ObjectNumber() + 1);
         EXPECT_EQ(descriptor->ObjectNumber(), type0.ObjectNumber() + 2);
         for (const TPdfDictionary* d : {&type0, cidFont, descriptor})
-            EXPECT_EQ(d->PdfNameByName("BaseFont")->Value(), row.name);
+            EXPECT_EQ(d->PdfNameByName("BaseFont")->Value(), row.Name);
         auto* cmap = dynamic_cast<TPdfStream*>(type0.ValueByName("Encoding"));
         ASSERT_NE(cmap, nullptr);
         // The first font of each pitch registered it right after its descriptor.
         EXPECT_EQ(cmap->ObjectNumber(), IsFixedPitch(row) ? 4 : 29);
         EXPECT_EQ(cmap->Attributes().PdfNameByName("CMapName")->Value(),
-                  std::string(row.encoding) + "-Blank");
-        EXPECT_EQ(cmap->Attributes().PdfNameByName("UseCMap")->Value(), row.encoding);
+                  std::string(row.Encoding) + "-Blank");
+        EXPECT_EQ(cmap->Attributes().PdfNameByName("UseCMap")->Value(), row.Encoding);
         EXPECT_EQ(cmap->Attributes().ValueByName("Filter"), nullptr);
         EXPECT_EQ(cmap->Stream().Data(),
                   IsFixedPitch(row) ? kFixedBlankCMap : ProportionalBlankCMap());
         if (IsFixedPitch(row)) {
             EXPECT_EQ(ValueBytes(*cidFont->ValueByName("W")), "[1 1 500 231 631 500 ]");
         }
-        EXPECT_EQ(descriptor->PdfNumberByName("Flags")->Value(), row.flags);
-        EXPECT_EQ(descriptor->PdfNumberByName("ItalicAngle")->Value(), row.italicAngle);
-        EXPECT_EQ(descriptor->PdfNumberByName("StemV")->Value(), row.stemV);
+        EXPECT_EQ(descriptor->PdfNumberByName("Flags")->Value(), row.Flags);
+        EXPECT_EQ(descriptor->PdfNumberByName("ItalicAngle")->Value(), row.ItalicAngle);
+        EXPECT_EQ(descriptor->PdfNumberByName("StemV")->Value(), row.StemV);
     }
 }
 
 TEST(JpFontTest, MeasuresCharactersWithTheDeclaredWidthsAndFallbacks)
 {
     struct Case {
-        const char* what;
-        std::string text;
-        std::vector<int> gothic, pgothic;
+        const char* What;
+        std::string Text;
+        std::vector<int> Gothic, Pgothic;
     };
     const Case cases[] = {
         {"A i W", "AiW", {500, 500, 500}, {633, 211, 742}},
@@ -264,11 +264,11 @@ TEST(JpFontTest, MeasuresCharactersWithTheDeclaredWidthsAndFallbacks)
     const TPdfFont& gothic = maker.Make("Gothic");
     const TPdfFont& pgothic = maker.Make("PGothic");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(FontMaker::WidthsAt(gothic, c.text), c.gothic);
-        EXPECT_EQ(FontMaker::WidthsOf(gothic, c.text), c.gothic);
-        EXPECT_EQ(FontMaker::WidthsAt(pgothic, c.text), c.pgothic);
-        EXPECT_EQ(FontMaker::WidthsOf(pgothic, c.text), c.pgothic);
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(FontMaker::WidthsAt(gothic, c.Text), c.Gothic);
+        EXPECT_EQ(FontMaker::WidthsOf(gothic, c.Text), c.Gothic);
+        EXPECT_EQ(FontMaker::WidthsAt(pgothic, c.Text), c.Pgothic);
+        EXPECT_EQ(FontMaker::WidthsOf(pgothic, c.Text), c.Pgothic);
     }
 }
 
@@ -367,22 +367,22 @@ protected:
     // is CID 631 and byte 32 CID 632).
     void Load(std::unique_ptr<TPdfArray> w)
     {
-        auto& type0 = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
-        auto& cidFont = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
-        auto& descriptor = xref.AddObject(std::make_unique<TPdfDictionary>(&xref));
-        auto descendants = std::make_unique<TPdfArray>(&xref);
+        auto& type0 = xref_.AddObject(std::make_unique<TPdfDictionary>(&xref_));
+        auto& cidFont = xref_.AddObject(std::make_unique<TPdfDictionary>(&xref_));
+        auto& descriptor = xref_.AddObject(std::make_unique<TPdfDictionary>(&xref_));
+        auto descendants = std::make_unique<TPdfArray>(&xref_);
         descendants->AddItem(cidFont);
         type0.AddItem("DescendantFonts", std::move(descendants));
         cidFont.AddNumberItem("DW", 1000);
         cidFont.AddItem("W", std::move(w));
         cidFont.AddItem("FontDescriptor", descriptor);
         descriptor.AddNumberItem("MissingWidth", 77);
-        font.SetCodeToCid([](std::string_view text, int position) -> std::int32_t {
+        font_.SetCodeToCid([](std::string_view text, int position) -> std::int32_t {
             if (ClassifyByte(text, position) == PdfByteClass::Trail)
                 return -1;
             return static_cast<unsigned char>(text[static_cast<std::size_t>(position) - 1]) + 600;
         });
-        font.SetData(type0);
+        font_.SetData(type0);
     }
 
     static std::unique_ptr<TPdfArray> Nested(std::int32_t first,
@@ -394,28 +394,28 @@ protected:
         return w;
     }
 
-    TPdfXref xref;
-    TPdfType0Font font;
+    TPdfXref xref_;
+    TPdfType0Font font_;
 };
 
 TEST_F(WArrayTest, RangeFormDeclaresOneItem)
 {
     Load(TPdfArray::CreateNumArray(nullptr, {231, 631, 500}));
-    ASSERT_EQ(font.WidthItems().size(), 1u);
-    EXPECT_EQ(font.WidthItems()[0].StartCid, 231);
-    EXPECT_EQ(font.WidthItems()[0].EndCid, 631);
-    EXPECT_EQ(font.WidthItems()[0].Width, 500);
-    EXPECT_EQ(font.DefaultWidth(), 1000);
-    EXPECT_EQ(font.MissingWidth(), 77);
+    ASSERT_EQ(font_.WidthItems().size(), 1u);
+    EXPECT_EQ(font_.WidthItems()[0].StartCid, 231);
+    EXPECT_EQ(font_.WidthItems()[0].EndCid, 631);
+    EXPECT_EQ(font_.WidthItems()[0].Width, 500);
+    EXPECT_EQ(font_.DefaultWidth(), 1000);
+    EXPECT_EQ(font_.MissingWidth(), 77);
     const std::string text = Raw({31, 32}); // CIDs 631 and 632
-    EXPECT_EQ(FontMaker::WidthsAt(font, text), (std::vector<int>{500, 77}));
+    EXPECT_EQ(FontMaker::WidthsAt(font_, text), (std::vector<int>{500, 77}));
 }
 
 TEST_F(WArrayTest, ZeroWidthCountsAsUndeclared)
 {
     Load(Nested(631, {0, 10}));
-    ASSERT_EQ(font.WidthItems().size(), 2u);
-    EXPECT_EQ(FontMaker::WidthsAt(font, Raw({31, 32, 33})), (std::vector<int>{77, 10, 77}));
+    ASSERT_EQ(font_.WidthItems().size(), 2u);
+    EXPECT_EQ(FontMaker::WidthsAt(font_, Raw({31, 32, 33})), (std::vector<int>{77, 10, 77}));
 }
 
 TEST_F(WArrayTest, FirstItemReachingTheCidDecides)
@@ -424,20 +424,20 @@ TEST_F(WArrayTest, FirstItemReachingTheCidDecides)
     // reaches past it, and it starts above it.
     auto w = TPdfArray::CreateNumArray(nullptr, {633, 700, 5, 600, 640, 9});
     Load(std::move(w));
-    EXPECT_EQ(FontMaker::WidthsAt(font, Raw({32, 33, 34})), (std::vector<int>{77, 5, 5}));
+    EXPECT_EQ(FontMaker::WidthsAt(font_, Raw({32, 33, 34})), (std::vector<int>{77, 5, 5}));
 }
 
 TEST_F(WArrayTest, LoneFinalNumberIsIgnored)
 {
     Load(TPdfArray::CreateNumArray(nullptr, {631, 631, 9, 700}));
-    EXPECT_EQ(font.WidthItems().size(), 1u);
+    EXPECT_EQ(font_.WidthItems().size(), 1u);
 }
 
 TEST_F(WArrayTest, MalformedArraysAreRejected)
 {
     struct Case {
-        std::unique_ptr<TPdfArray> w;
-        const char* message;
+        std::unique_ptr<TPdfArray> W;
+        const char* Message;
     };
     std::vector<Case> cases;
     auto startNotNumber = std::make_unique<TPdfArray>(nullptr);
@@ -455,10 +455,10 @@ TEST_F(WArrayTest, MalformedArraysAreRejected)
         {TPdfArray::CreateNumArray(nullptr, {1, 2, 65536}), "SetData --invalid width value.."});
     for (Case& c : cases) {
         try {
-            Load(std::move(c.w));
-            ADD_FAILURE() << "accepted, expected " << c.message;
+            Load(std::move(c.W));
+            ADD_FAILURE() << "accepted, expected " << c.Message;
         } catch (const EPdfInvalidValue& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_STREQ(e.what(), c.Message);
         }
     }
 }

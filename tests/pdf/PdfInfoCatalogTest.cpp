@@ -36,8 +36,8 @@ protected:
 TEST_F(PdfInfoCatalogTest, InfoSettersWriteTextsUnderTheirKeys)
 {
     struct Case {
-        std::function<void(TPdfInfo&)> set;
-        std::string bytes;
+        std::function<void(TPdfInfo&)> Set;
+        std::string Bytes;
     };
     const std::vector<Case> cases = {
         {[](TPdfInfo& i) { i.SetTitle("Report"); }, "/Title (Report)"},
@@ -54,8 +54,8 @@ TEST_F(PdfInfoCatalogTest, InfoSettersWriteTextsUnderTheirKeys)
         TPdfDictionary dictionary;
         TPdfInfo info;
         info.SetData(dictionary);
-        c.set(info);
-        EXPECT_EQ(Bytes(dictionary), "<<\r\n" + c.bytes + "\r\n>>");
+        c.Set(info);
+        EXPECT_EQ(Bytes(dictionary), "<<\r\n" + c.Bytes + "\r\n>>");
     }
 }
 

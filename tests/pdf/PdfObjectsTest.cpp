@@ -38,8 +38,8 @@ private:
 TEST(PdfObjectsTest, ValuesWriteTheirExactBytes)
 {
     struct Case {
-        std::function<std::unique_ptr<TPdfObject>()> make;
-        std::string bytes;
+        std::function<std::unique_ptr<TPdfObject>()> Make;
+        std::string Bytes;
     };
     const std::vector<Case> cases = {
         {[] { return std::make_unique<TPdfNull>(); }, "null"},
@@ -68,8 +68,8 @@ TEST(PdfObjectsTest, ValuesWriteTheirExactBytes)
         {[] { return std::make_unique<TPdfName>(""); }, "/"},
     };
     for (const auto& c : cases) {
-        auto obj = c.make();
-        EXPECT_EQ(Bytes(*obj), c.bytes);
+        auto obj = c.Make();
+        EXPECT_EQ(Bytes(*obj), c.Bytes);
     }
 }
 

@@ -27,10 +27,10 @@ TEST(PdfDestinationTest, EachTypeWritesItsValues)
     ASSERT_EQ(page.ObjectNumber(), 7);
 
     struct Case {
-        TPdfDestinationType type;
-        std::int32_t left, top, right, bottom;
-        float zoom;
-        std::string bytes;
+        TPdfDestinationType Type;
+        std::int32_t Left, Top, Right, Bottom;
+        float Zoom;
+        std::string Bytes;
     };
     const std::vector<Case> cases = {
         {dtXYZ, 10, 700, 0, 0, 0, "[7 0 R /XYZ 10 700 0 ]"},
@@ -51,13 +51,13 @@ TEST(PdfDestinationTest, EachTypeWritesItsValues)
         {dtFitR, -50, -50, 500, 20, 0, "[7 0 R /FitR -50 20 500 -50 ]"},
     };
     for (const auto& c : cases) {
-        TPdfDestination destination(doc, page, c.type);
-        destination.SetLeft(c.left);
-        destination.SetTop(c.top);
-        destination.SetRight(c.right);
-        destination.SetBottom(c.bottom);
-        destination.SetZoom(c.zoom);
-        EXPECT_EQ(Bytes(*destination.GetValue()), c.bytes);
+        TPdfDestination destination(doc, page, c.Type);
+        destination.SetLeft(c.Left);
+        destination.SetTop(c.Top);
+        destination.SetRight(c.Right);
+        destination.SetBottom(c.Bottom);
+        destination.SetZoom(c.Zoom);
+        EXPECT_EQ(Bytes(*destination.GetValue()), c.Bytes);
     }
 }
 

@@ -13,8 +13,8 @@ namespace quillrow::pdf {
 namespace {
 
 struct RealCase {
-    long double value;
-    const char* text;
+    long double Value;
+    const char* Text;
 };
 
 TEST(PdfTextTest, FormatRealRoundsToHundredthsHalvesAwayFromZero)
@@ -43,7 +43,7 @@ TEST(PdfTextTest, FormatRealRoundsToHundredthsHalvesAwayFromZero)
         {1e15L, "1E15"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatReal(c.value), c.text) << static_cast<double>(c.value);
+        EXPECT_EQ(FormatReal(c.Value), c.Text) << static_cast<double>(c.Value);
 }
 
 TEST(PdfTextTest, FormatRealRefusesWhatCannotBeRounded)
@@ -76,7 +76,7 @@ TEST(PdfTextTest, FormatGeneralUsesFifteenDigitsAndSwitchesToExponents)
         {0, "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatGeneral(c.value), c.text) << static_cast<double>(c.value);
+        EXPECT_EQ(FormatGeneral(c.Value), c.Text) << static_cast<double>(c.Value);
     // Doubles pass through unchanged: the digits are those of the double.
     EXPECT_EQ(FormatGeneral(0.1), "0.1");
     EXPECT_EQ(FormatGeneral(static_cast<double>(1.1f)), "1.10000002384186");
@@ -84,8 +84,8 @@ TEST(PdfTextTest, FormatGeneralUsesFifteenDigitsAndSwitchesToExponents)
 }
 
 struct TextCase {
-    std::string input;
-    std::string output;
+    std::string Input;
+    std::string Output;
 };
 
 TEST(PdfTextTest, EscapeTextEscapesTheEightSpecialBytes)
@@ -99,7 +99,7 @@ TEST(PdfTextTest, EscapeTextEscapesTheEightSpecialBytes)
         {"%<>[]{}/", "%<>[]{}/"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EscapeText(c.input), c.output) << c.input;
+        EXPECT_EQ(EscapeText(c.Input), c.Output) << c.Input;
 }
 
 TEST(PdfTextTest, EscapeNameWritesDelimitersAndOddBytesAsHex)
@@ -118,14 +118,14 @@ TEST(PdfTextTest, EscapeNameWritesDelimitersAndOddBytesAsHex)
         {"Gothic,Bold", "Gothic,Bold"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EscapeName(c.input), c.output) << c.input;
+        EXPECT_EQ(EscapeName(c.Input), c.Output) << c.Input;
 }
 
 TEST(PdfTextTest, HasMultiByteCharFindsShiftJisLeadBytes)
 {
     struct Case {
-        std::string text;
-        bool expected;
+        std::string Text;
+        bool Expected;
     };
     const std::vector<Case> cases = {
         {"", false},
@@ -144,7 +144,7 @@ TEST(PdfTextTest, HasMultiByteCharFindsShiftJisLeadBytes)
         {"\xB1\x81\x40", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HasMultiByteChar(c.text), c.expected) << TextToHex(c.text);
+        EXPECT_EQ(HasMultiByteChar(c.Text), c.Expected) << TextToHex(c.Text);
 }
 
 TEST(PdfTextTest, HexFormsUseUpperCaseDigits)
@@ -170,7 +170,7 @@ TEST(PdfTextTest, TextToUnicodeHexDecodesCodePage932)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextToUnicodeHex(c.input), c.output) << TextToHex(c.input);
+        EXPECT_EQ(TextToUnicodeHex(c.Input), c.Output) << TextToHex(c.Input);
 }
 
 TEST(PdfTextTest, FormatPdfDateWritesTheClocksLocalTime)

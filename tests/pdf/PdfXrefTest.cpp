@@ -24,9 +24,9 @@ std::string XrefBytes(const TPdfXref& xref)
 TEST(PdfXrefTest, ZeroPaddedTextPadsButNeverCuts)
 {
     struct Case {
-        std::int64_t value;
-        int width;
-        const char* text;
+        std::int64_t Value;
+        int Width;
+        const char* Text;
     };
     const std::vector<Case> cases = {
         {11, 10, "0000000011"},
@@ -38,7 +38,7 @@ TEST(PdfXrefTest, ZeroPaddedTextPadsButNeverCuts)
         {7, 0, "7"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ZeroPaddedText(c.value, c.width), c.text);
+        EXPECT_EQ(ZeroPaddedText(c.Value, c.Width), c.Text);
 }
 
 TEST(PdfXrefTest, AFreshTableHoldsOnlyTheFreeEntry)

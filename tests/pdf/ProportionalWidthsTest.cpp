@@ -15,15 +15,15 @@ namespace quillrow::pdf::test {
 namespace {
 
 struct WidthRun {
-    const char* what;
-    unsigned firstCode, lastCode; // code page 932 codes, consecutive
-    float declaredSum;            // the sum of the widths the font declares for them
+    const char* What;
+    unsigned FirstCode, LastCode; // code page 932 codes, consecutive
+    float DeclaredSum;            // the sum of the widths the font declares for them
 };
 
 std::string CodesFrom(const WidthRun& run)
 {
     std::string text;
-    for (unsigned code = run.firstCode; code <= run.lastCode; ++code) {
+    for (unsigned code = run.FirstCode; code <= run.LastCode; ++code) {
         if (code > 0xFF)
             text += static_cast<char>(code >> 8);
         text += static_cast<char>(code & 0xFF);
@@ -53,8 +53,8 @@ TEST(ProportionalWidths, EveryDeclaredRunMeasuresItsDeclaredWidths)
             TPdfCanvas& canvas = page.Canvas();
             canvas.SelectFont(face, 100);
             // At 100 points a unit of width is 0.1 point.
-            EXPECT_NEAR(canvas.MeasureWidth(CodesFrom(run)), run.declaredSum / 10, 0.01)
-                << face << ": " << run.what;
+            EXPECT_NEAR(canvas.MeasureWidth(CodesFrom(run)), run.DeclaredSum / 10, 0.01)
+                << face << ": " << run.What;
         }
     }
 }

@@ -12,12 +12,12 @@ namespace {
 TEST(TextLayout, CountFittingCharsStopsAtTheFirstByteThatPassesTheWidth)
 {
     const struct {
-        const char* font;
-        float charSpace;
-        float wordSpace;
-        std::string text;
-        float width;
-        int expected;
+        const char* Font;
+        float CharSpace;
+        float WordSpace;
+        std::string Text;
+        float Width;
+        int Expected;
     } cases[] = {
         {"FixedWidth", 0, 0, "abc", 12, 2},
         {"FixedWidth", 0, 0, "abc", 11.99f, 1},
@@ -38,11 +38,11 @@ TEST(TextLayout, CountFittingCharsStopsAtTheFirstByteThatPassesTheWidth)
     for (const auto& c : cases) {
         OnePageDoc page;
         TPdfCanvas& canvas = page.Canvas();
-        canvas.SelectFont(c.font, 10);
-        canvas.SetCharSpacing(c.charSpace);
-        canvas.SetWordSpacing(c.wordSpace);
-        EXPECT_EQ(canvas.CountFittingChars(c.text, c.width), c.expected)
-            << c.font << " \"" << c.text << "\" in " << c.width;
+        canvas.SelectFont(c.Font, 10);
+        canvas.SetCharSpacing(c.CharSpace);
+        canvas.SetWordSpacing(c.WordSpace);
+        EXPECT_EQ(canvas.CountFittingChars(c.Text, c.Width), c.Expected)
+            << c.Font << " \"" << c.Text << "\" in " << c.Width;
     }
 }
 
@@ -53,10 +53,10 @@ TEST(TextLayout, CountFittingCharsStopsAtTheFirstByteThatPassesTheWidth)
 TEST(TextLayout, TakeWordBreaksAroundJapaneseCharacters)
 {
     const struct {
-        std::string text;
-        int position;
-        std::string word;
-        int next;
+        std::string Text;
+        int Position;
+        std::string Word;
+        int Next;
     } cases[] = {
         {Sjis("日本"), 1, Sjis("日"), 3},
         {Sjis("ab日"), 1, "ab", 3},
@@ -79,21 +79,21 @@ TEST(TextLayout, TakeWordBreaksAroundJapaneseCharacters)
         {std::string("a\x82\0b", 4), 1, std::string("a\x82\0b", 4), 5},
     };
     for (const auto& c : cases) {
-        int position = c.position;
-        const ExactText text(c.text);
-        EXPECT_EQ(TPdfCanvas::TakeWord(text.View(), position), c.word)
-            << c.text << " @" << c.position;
-        EXPECT_EQ(position, c.next) << c.text << " @" << c.position;
+        int position = c.Position;
+        const ExactText text(c.Text);
+        EXPECT_EQ(TPdfCanvas::TakeWord(text.View(), position), c.Word)
+            << c.Text << " @" << c.Position;
+        EXPECT_EQ(position, c.Next) << c.Text << " @" << c.Position;
     }
 }
 
 TEST(TextLayout, TakeWordEndsAfterASpaceACrLfOrTheText)
 {
     const struct {
-        std::string text;
-        int position;
-        std::string word;
-        int next;
+        std::string Text;
+        int Position;
+        std::string Word;
+        int Next;
     } cases[] = {
         {"ab cd", 1, "ab ", 4},
         {"ab cd", 4, "cd", 6},
@@ -109,36 +109,36 @@ TEST(TextLayout, TakeWordEndsAfterASpaceACrLfOrTheText)
         {"ab", 0, "ab", 3},                   // a position before the text starts at its first byte
     };
     for (const auto& c : cases) {
-        int position = c.position;
-        const ExactText text(c.text);
-        EXPECT_EQ(TPdfCanvas::TakeWord(text.View(), position), c.word)
-            << c.text << " @" << c.position;
-        EXPECT_EQ(position, c.next) << c.text << " @" << c.position;
+        int position = c.Position;
+        const ExactText text(c.Text);
+        EXPECT_EQ(TPdfCanvas::TakeWord(text.View(), position), c.Word)
+            << c.Text << " @" << c.Position;
+        EXPECT_EQ(position, c.Next) << c.Text << " @" << c.Position;
     }
 }
 
 struct WrapCase {
-    const char* what;
-    const char* font;
-    float size;
-    float leading;
-    float wordSpace;
-    TPdfRectangle rect;
-    std::string text;
-    bool wordWrap;
-    std::string expected; // content after the state operators
+    const char* What;
+    const char* Font;
+    float Size;
+    float Leading;
+    float WordSpace;
+    TPdfRectangle Rect;
+    std::string Text;
+    bool WordWrap;
+    std::string Expected; // content after the state operators
 };
 
 std::string Wrap(const WrapCase& c)
 {
     OnePageDoc page;
     TPdfCanvas& canvas = page.Canvas();
-    canvas.SelectFont(c.font, c.size);
-    canvas.SetTextLeading(c.leading);
-    canvas.SetWordSpacing(c.wordSpace);
+    canvas.SelectFont(c.Font, c.Size);
+    canvas.SetTextLeading(c.Leading);
+    canvas.SetWordSpacing(c.WordSpace);
     const std::string state = page.Written();
-    const ExactText text(c.text);
-    canvas.WrapTextInRect(c.rect, text.View(), c.wordWrap);
+    const ExactText text(c.Text);
+    canvas.WrapTextInRect(c.Rect, text.View(), c.WordWrap);
     return page.Written().substr(state.size());
 }
 
@@ -181,7 +181,7 @@ TEST(TextLayout, WrapTextInRectWritesOneTextObject)
          "ab\r\ncd", false, "BT\n0 -0.2 Td\n(ab) Tj\nT*\nET\n"},
     };
     for (const WrapCase& c : cases)
-        EXPECT_EQ(Wrap(c), c.expected) << c.what;
+        EXPECT_EQ(Wrap(c), c.Expected) << c.What;
 }
 
 // A position that cannot be written is refused before the text object is

@@ -16,8 +16,8 @@ namespace quillrow::pdf::test {
 namespace {
 
 struct Utf8Page : OnePageDoc {
-    PdfUnicodeFonts fonts{doc.GetXref()};
-    PdfUtf8Text text{Canvas(), fonts, 12};
+    PdfUnicodeFonts Fonts{doc.GetXref()};
+    PdfUtf8Text Text{Canvas(), Fonts, 12};
 };
 
 TEST(Utf8Text, IpaGothicComesFirst)
@@ -34,20 +34,20 @@ TEST(Utf8Text, IpaGothicComesFirst)
 TEST(Utf8Text, MeasuresAndCutsWholeCharacters)
 {
     Utf8Page page;
-    EXPECT_FLOAT_EQ(page.text.MeasureWidth("a\xE6\x97\xA5"), 18); // a日
-    EXPECT_FLOAT_EQ(page.text.MeasureWidth(""), 0);
+    EXPECT_FLOAT_EQ(page.Text.MeasureWidth("a\xE6\x97\xA5"), 18); // a日
+    EXPECT_FLOAT_EQ(page.Text.MeasureWidth(""), 0);
     const ExactText twoKanji("\xE6\x97\xA5\xE6\x97\xA5"); // 日日
-    EXPECT_EQ(page.text.CountFittingBytes(twoKanji.View(), 23.9f), 3u);
-    EXPECT_EQ(page.text.CountFittingBytes(twoKanji.View(), 24), 6u);
-    EXPECT_EQ(page.text.CountFittingBytes(twoKanji.View(), 11.9f), 0u);
+    EXPECT_EQ(page.Text.CountFittingBytes(twoKanji.View(), 23.9f), 3u);
+    EXPECT_EQ(page.Text.CountFittingBytes(twoKanji.View(), 24), 6u);
+    EXPECT_EQ(page.Text.CountFittingBytes(twoKanji.View(), 11.9f), 0u);
     const ExactText cut("a\xE6\x97"); // a sequence cut short: one U+FFFD per byte
-    EXPECT_EQ(page.text.CountFittingBytes(cut.View(), 1000), 3u);
+    EXPECT_EQ(page.Text.CountFittingBytes(cut.View(), 1000), 3u);
 }
 
 TEST(Utf8Text, RunsPerFontWithTheirOwnCodes)
 {
     Utf8Page page;
-    page.text.ShowText("a\t\xED\x95\x9C"
+    page.Text.ShowText("a\t\xED\x95\x9C"
                        "a"); // a, tab, 한, a
     const std::string written = page.Written();
     // IPAGothic for "a" and the tab (a blank of its own code), the Hangul
@@ -59,7 +59,7 @@ TEST(Utf8Text, RunsPerFontWithTheirOwnCodes)
     ASSERT_NE(resources, nullptr);
     EXPECT_NE(resources->ValueByName("U0"), nullptr);
     EXPECT_NE(resources->ValueByName("U1"), nullptr);
-    EXPECT_EQ(page.text.MissingShown(), 0u);
+    EXPECT_EQ(page.Text.MissingShown(), 0u);
 }
 
 // Word wrap breaks before a word that would pass the box's right edge (the
@@ -73,8 +73,8 @@ TEST(Utf8Text, WrapsWordsInTheBox)
         return n;
     };
     struct Case {
-        float bottom;
-        std::size_t lineBreaks, shown;
+        float Bottom;
+        std::size_t LineBreaks, Shown;
     };
     // "ab cd " fits 40 points (6 a character); "ef" ends its line; "gh" last.
     // A line whose top, one leading of 14 lower, leaves less than the font
@@ -82,10 +82,10 @@ TEST(Utf8Text, WrapsWordsInTheBox)
     for (const Case& c : {Case{500, 2, 3}, Case{674, 2, 2}, Case{675, 1, 1}}) {
         Utf8Page page;
         page.Canvas().SetTextLeading(14);
-        page.text.WrapTextInRect({100, 700, 140, c.bottom}, "ab cd ef\r\ngh", true);
+        page.Text.WrapTextInRect({100, 700, 140, c.Bottom}, "ab cd ef\r\ngh", true);
         const std::string written = page.Written();
-        EXPECT_EQ(count(written, "T*"), c.lineBreaks) << written;
-        EXPECT_EQ(count(written, " Tj"), c.shown) << written;
+        EXPECT_EQ(count(written, "T*"), c.LineBreaks) << written;
+        EXPECT_EQ(count(written, " Tj"), c.Shown) << written;
         EXPECT_EQ(written.substr(0, 9), "14 TL\nBT\n");
         EXPECT_EQ(written.substr(written.size() - 3), "ET\n");
     }
@@ -99,7 +99,7 @@ TEST(Utf8Text, CodesThatNeedEscapesInAString)
     std::string text;
     for (char c = '!'; c <= '~'; ++c)
         text += c;
-    page.text.ShowText(text);
+    page.Text.ShowText(text);
     const std::string written = page.Written();
     EXPECT_NE(written.find(std::string("\0\\n", 3)), std::string::npos);
     EXPECT_NE(written.find(std::string("\0\\r", 3)), std::string::npos);
@@ -117,11 +117,11 @@ TEST(Utf8Text, CharacterWithoutFontIsCountedAndShownAsABox)
     }
     ASSERT_NE(missing, 0u);
     Utf8Page page;
-    const PdfUnicodeFonts::Glyph& glyph = page.fonts.GlyphOf(missing);
+    const PdfUnicodeFonts::Glyph& glyph = page.Fonts.GlyphOf(missing);
     EXPECT_TRUE(glyph.Missing);
-    EXPECT_EQ(glyph.Width, page.fonts.GlyphOf(U'\u25A1').Width);
-    page.text.ShowText("\xF4\x8F\xBF\xBD"); // U+10FFFD
-    EXPECT_EQ(page.text.MissingShown(), missing == 0x10FFFD ? 1u : 0u);
+    EXPECT_EQ(glyph.Width, page.Fonts.GlyphOf(U'\u25A1').Width);
+    page.Text.ShowText("\xF4\x8F\xBF\xBD"); // U+10FFFD
+    EXPECT_EQ(page.Text.MissingShown(), missing == 0x10FFFD ? 1u : 0u);
 }
 
 TEST(Utf8Text, ToUnicodeMapsCodesToUtf16)

@@ -10,7 +10,7 @@ using namespace quillrow::platform;
 TEST(CodePage, Utf8ToCp932ConvertsAndReplaces)
 {
     struct Case {
-        std::string in, out;
+        std::string In, Out;
     };
     const Case cases[] = {
         {"abc.txt", "abc.txt"},
@@ -25,7 +25,7 @@ TEST(CodePage, Utf8ToCp932ConvertsAndReplaces)
         {"\\~", "\\~"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8ToCp932(c.in), c.out) << c.in;
+        EXPECT_EQ(Utf8ToCp932(c.In), c.Out) << c.In;
 }
 
 TEST(CodePage, NameKeepsOneLine)
@@ -36,7 +36,7 @@ TEST(CodePage, NameKeepsOneLine)
 TEST(CodePage, NameToUtf8KeepsValidTextAndMarksBadBytes)
 {
     struct Case {
-        std::string in, out;
+        std::string In, Out;
     };
     const std::string fffd = "\xEF\xBF\xBD";
     const Case cases[] = {
@@ -51,7 +51,7 @@ TEST(CodePage, NameToUtf8KeepsValidTextAndMarksBadBytes)
         {"a\rb\nc", "a?b?c"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NameToUtf8(c.in), c.out) << c.in;
+        EXPECT_EQ(NameToUtf8(c.In), c.Out) << c.In;
 }
 
 TEST(CodePage, FileTextToUtf8KeepsUtf8AndConvertsTheRest)

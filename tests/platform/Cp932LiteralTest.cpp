@@ -40,8 +40,8 @@ TEST(Cp932Literal, TableAgreesWithTheConverterOnEveryCharacter)
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         const std::string runtime = Utf8ToCp932(Utf8Of(c));
-        const bool listed = next != std::end(kCp932Forms) && next->codePoint == c;
-        const std::string compiled = listed ? BytesOf((next++)->bytes) : "?";
+        const bool listed = next != std::end(kCp932Forms) && next->CodePoint == c;
+        const std::string compiled = listed ? BytesOf((next++)->Bytes) : "?";
         if (runtime != compiled) {
             ++mismatches;
             ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
@@ -54,8 +54,8 @@ TEST(Cp932Literal, TextsConvertAsAtRunTime)
 {
     static_assert(Cp932<u8"ﾃﾞｨﾚｸﾄﾘ"> == "\xC3\xDE\xA8\xDA\xB8\xC4\xD8");
     static_assert(Cp932<u8""> == "");
-    constexpr std::string_view mixed = Cp932<u8"☆！！Congratulations 検索ﾌｫﾙﾀﾞ〜①">;
-    EXPECT_EQ(mixed, Utf8ToCp932("☆！！Congratulations 検索ﾌｫﾙﾀﾞ〜①"));
+    constexpr std::string_view kMixed = Cp932<u8"☆！！Congratulations 検索ﾌｫﾙﾀﾞ〜①">;
+    EXPECT_EQ(kMixed, Utf8ToCp932("☆！！Congratulations 検索ﾌｫﾙﾀﾞ〜①"));
     // A text of the listing, with the bytes its list lines have always carried.
     EXPECT_EQ(quillrow::listing::texts::kHeaderLabel, "\x8C\x9F\x8D\xF5\x8Ew\x92\xE8\x83"
                                                       "f\x83"

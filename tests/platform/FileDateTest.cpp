@@ -11,8 +11,8 @@ TEST(FileDate, TwoSecondResolutionAndMidnight)
 {
     quillrow::testing::UseUtc();
     struct Case {
-        std::time_t time;
-        const char* text;
+        std::time_t Time;
+        const char* Text;
     };
     const Case cases[] = {
         {Utc(2024, 1, 2, 3, 4, 5), "2024/01/02 3:04:04"}, // odd seconds round down
@@ -27,7 +27,7 @@ TEST(FileDate, TwoSecondResolutionAndMidnight)
         {Utc(2200, 3, 4, 5, 6, 7), "2200/03/04 5:06:06"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatFileTime(c.time).value_or("?"), c.text);
+        EXPECT_EQ(FormatFileTime(c.Time).value_or("?"), c.Text);
 }
 
 TEST(FileDate, LocalTimeZone)

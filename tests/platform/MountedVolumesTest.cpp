@@ -44,8 +44,8 @@ TEST(MountedVolumes, KeepsOnlyTheVolumesAUserMeans)
 TEST(MountedVolumes, RootComesFirstEvenWhenListedLaterOrAsAnOverlay)
 {
     struct Case {
-        std::string_view text;
-        std::vector<std::string> expected;
+        std::string_view Text;
+        std::vector<std::string> Expected;
     };
     const Case cases[] = {
         {"", {"/"}},
@@ -56,5 +56,5 @@ TEST(MountedVolumes, RootComesFirstEvenWhenListedLaterOrAsAnOverlay)
         {"1 0 8:1 / /running rw - ext4 /dev/sde1 rw\n", {"/", "/running"}},   // not under /run
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UserVolumes(c.text), c.expected) << c.text;
+        EXPECT_EQ(UserVolumes(c.Text), c.Expected) << c.Text;
 }

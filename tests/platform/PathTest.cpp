@@ -7,9 +7,9 @@ using namespace quillrow::platform;
 TEST(Path, AbsolutePathIsLexical)
 {
     struct Case {
-        const char* path;
-        const char* cwd;
-        const char* absolute;
+        const char* Path;
+        const char* Cwd;
+        const char* Absolute;
     };
     const Case cases[] = {
         {".", "/home/u", "/home/u"},
@@ -21,7 +21,7 @@ TEST(Path, AbsolutePathIsLexical)
         {"link/..", "/w", "/w"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AbsolutePath(c.path, c.cwd), c.absolute) << c.path;
+        EXPECT_EQ(AbsolutePath(c.Path, c.Cwd), c.Absolute) << c.Path;
 }
 
 TEST(Path, ChildOfRootHasOneSeparator)

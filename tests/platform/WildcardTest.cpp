@@ -7,9 +7,9 @@ using quillrow::platform::WildcardMatch;
 TEST(Wildcard, MatchesLikeAFolderEnumeration)
 {
     struct Case {
-        const char* pattern;
-        const char* name;
-        bool match;
+        const char* Pattern;
+        const char* Name;
+        bool Match;
     };
     const Case cases[] = {
         {"*.*", "noext", true}, // every name, dot or not
@@ -31,16 +31,16 @@ TEST(Wildcard, MatchesLikeAFolderEnumeration)
         {"*.exe", "exe", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+        EXPECT_EQ(WildcardMatch(c.Pattern, c.Name), c.Match) << c.Pattern << " vs " << c.Name;
 }
 
 TEST(Wildcard, Utf8TextMatchesByCharacters)
 {
     using quillrow::platform::Utf8WildcardMatch;
     struct Case {
-        const char* pattern;
-        const char* name;
-        bool match;
+        const char* Pattern;
+        const char* Name;
+        bool Match;
     };
     const Case cases[] = {
         {"*.😀", "a.😀", true},
@@ -56,5 +56,5 @@ TEST(Wildcard, Utf8TextMatchesByCharacters)
         {"*.?", "a.\xF0\x9F\x98", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+        EXPECT_EQ(Utf8WildcardMatch(c.Pattern, c.Name), c.Match) << c.Pattern << " vs " << c.Name;
 }

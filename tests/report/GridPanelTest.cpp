@@ -21,9 +21,9 @@ private:
 TEST(GridPanel, CountRules)
 {
     struct Case {
-        bool columns;
-        int value;
-        bool accepted;
+        bool Columns;
+        int Value;
+        bool Accepted;
     };
     const Case cases[] = {
         {true, 30, true},  {true, 31, false},  {true, 0, false},  {true, -2, false},
@@ -33,14 +33,14 @@ TEST(GridPanel, CountRules)
         TPRGridPanel grid;
         grid.SetBounds(0, 0, 300, 100);
         try {
-            c.columns ? grid.SetColCount(c.value) : grid.SetRowCount(c.value);
-            EXPECT_TRUE(c.accepted) << c.value;
+            c.Columns ? grid.SetColCount(c.Value) : grid.SetRowCount(c.Value);
+            EXPECT_TRUE(c.Accepted) << c.Value;
         } catch (const EReportError& e) {
-            EXPECT_FALSE(c.accepted) << c.value;
-            EXPECT_STREQ(e.what(), c.columns ? "invalid colcount" : "invalid rowcount");
+            EXPECT_FALSE(c.Accepted) << c.Value;
+            EXPECT_STREQ(e.what(), c.Columns ? "invalid colcount" : "invalid rowcount");
         }
-        const int count = c.columns ? grid.ColCount() : grid.RowCount();
-        EXPECT_EQ(count, c.accepted ? c.value : 1) << c.value;
+        const int count = c.Columns ? grid.ColCount() : grid.RowCount();
+        EXPECT_EQ(count, c.Accepted ? c.Value : 1) << c.Value;
     }
 }
 

@@ -29,10 +29,10 @@ template <class T, class... Args> T* Add(Control& parent, const std::string& nam
 TEST(PageMargins, SettersIgnoreOutOfRangeValues)
 {
     struct Case {
-        void (TPRPage::*set)(int);
-        int (TPRPage::*get)() const;
-        int value;
-        int expected;
+        void (TPRPage::*Set)(int);
+        int (TPRPage::*Get)() const;
+        int Value;
+        int Expected;
     };
     const Case cases[] = {
         {&TPRPage::SetMarginTop, &TPRPage::MarginTop, 298, 32},  // not below 596 div 2
@@ -46,8 +46,8 @@ TEST(PageMargins, SettersIgnoreOutOfRangeValues)
     for (const Case& c : cases) {
         TPRPage page;
         page.SetHeight(100);
-        (page.*c.set)(c.value);
-        EXPECT_EQ((page.*c.get)(), c.expected) << "value " << c.value;
+        (page.*c.Set)(c.Value);
+        EXPECT_EQ((page.*c.Get)(), c.Expected) << "value " << c.Value;
     }
 }
 

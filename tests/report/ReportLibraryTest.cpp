@@ -32,16 +32,16 @@ std::string Sjis(std::string_view utf8)
 
 // A page with one client-aligned text item on a client-aligned layout panel.
 struct TextPage {
-    TPRPage page;
-    TPRLayoutPanel* panel;
-    TPRText* text;
+    TPRPage Page;
+    TPRLayoutPanel* Panel;
+    TPRText* Text;
     explicit TextPage(int height = 842)
     {
-        page.SetBounds(0, 0, 596, height);
-        panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
-        panel->SetAlign(alClient);
-        text = Control::Place(std::make_unique<TPRText>(), *panel);
-        text->SetAlign(alClient);
+        Page.SetBounds(0, 0, 596, height);
+        Panel = Control::Place(std::make_unique<TPRLayoutPanel>(), Page);
+        Panel->SetAlign(alClient);
+        Text = Control::Place(std::make_unique<TPRText>(), *Panel);
+        Text->SetAlign(alClient);
     }
 };
 
@@ -55,14 +55,14 @@ TEST(ReportBookmarks, NestedBookmarksOpenTheirPagesInEveryReader)
     report.SetTitle(Sjis("2024年度 報告書"));
     report.OpenDocument();
     pdf::TPdfOutlineEntry* chapter = nullptr;
-    layout.page.OnPrintPage = [&](Control&, TPRCanvas&) {
+    layout.Page.OnPrintPage = [&](Control&, TPRCanvas&) {
         chapter = &report.AddBookmark(Sjis("第1章 概要"));
     };
-    layout.text->Lines() = {"page one"};
-    report.PrintPage(layout.page);
-    layout.page.OnPrintPage = nullptr;
-    layout.text->Lines() = {"page two"};
-    report.PrintPage(layout.page);
+    layout.Text->Lines() = {"page one"};
+    report.PrintPage(layout.Page);
+    layout.Page.OnPrintPage = nullptr;
+    layout.Text->Lines() = {"page two"};
+    report.PrintPage(layout.Page);
     report.AddBookmark(Sjis("1.1 詳細"), chapter, 400);
     report.AddBookmark("Appendix");
     report.FinishDocument();
@@ -147,8 +147,8 @@ TEST(ReportBookmarks, CompactedPagesKeepTheirBookmarks)
     pdf::TPdfOutlineEntry* chapter = nullptr;
     constexpr int kPages = 10000;
     for (int page = 1; page <= kPages; ++page) {
-        layout.text->Lines() = {"page " + std::to_string(page)};
-        report.PrintPage(layout.page);
+        layout.Text->Lines() = {"page " + std::to_string(page)};
+        report.PrintPage(layout.Page);
         if (page % 1000 == 1)
             chapter = &report.AddBookmark("chapter " + std::to_string(page));
         else if (page % 100 == 1)
@@ -207,9 +207,9 @@ TEST(ReportPages, APageIsNotPlacedUnderAnotherControl)
 {
     TextPage layout;
     auto inner = std::make_unique<TPRPage>();
-    EXPECT_THROW(Control::Place(std::move(inner), *layout.panel), EReportError);
+    EXPECT_THROW(Control::Place(std::move(inner), *layout.Panel), EReportError);
     EXPECT_NE(inner, nullptr); // still the caller's
-    EXPECT_EQ(layout.panel->Controls().size(), 1u);
+    EXPECT_EQ(layout.Panel->Controls().size(), 1u);
 }
 
 TEST(ReportEvents, PrintEventsKnowThePageSize)
@@ -217,7 +217,7 @@ TEST(ReportEvents, PrintEventsKnowThePageSize)
     TempFolder dir;
     TextPage layout(771);
     int seen = 0;
-    layout.panel->BeforePrint = [&](Control&, TPRCanvas& canvas, Rect rect) {
+    layout.Panel->BeforePrint = [&](Control&, TPRCanvas& canvas, Rect rect) {
         EXPECT_EQ(canvas.PageWidth, 596);
         EXPECT_EQ(canvas.PageHeight, 771);
         EXPECT_EQ(canvas.PdfY(rect.Top), 771 - 33);
@@ -226,15 +226,15 @@ TEST(ReportEvents, PrintEventsKnowThePageSize)
     TPReport report;
     report.SetFileName(dir / "e.pdf");
     report.OpenDocument();
-    report.PrintPage(layout.page);
+    report.PrintPage(layout.Page);
     report.FinishDocument();
     EXPECT_EQ(seen, 1);
 }
 
 // Word positions of a page as poppler reads them: the text and its x range.
 struct PlacedWord {
-    std::string text;
-    double xMin, xMax;
+    std::string Text;
+    double XMin, XMax;
 };
 
 std::vector<PlacedWord> Words(const std::string& file)
@@ -258,16 +258,16 @@ TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
 {
     TempFolder dir;
     TextPage layout; // the item spans x 33 to 563
-    layout.text->SetFontName(fnPGothic);
-    layout.text->Lines() = {"Wide", "mid", Sjis("日本語 ")};
+    layout.Text->SetFontName(fnPGothic);
+    layout.Text->Lines() = {"Wide", "mid", Sjis("日本語 ")};
     TPReport report;
     report.SetFileName(dir / "a.pdf");
     report.OpenDocument();
     const pdf::PdfTextAlignment alignments[] = {
         pdf::PdfTextAlignment::Left, pdf::PdfTextAlignment::Center, pdf::PdfTextAlignment::Right};
     for (const auto alignment : alignments) {
-        layout.text->SetAlignment(alignment);
-        report.PrintPage(layout.page);
+        layout.Text->SetAlignment(alignment);
+        report.PrintPage(layout.Page);
     }
     // The item's alignment does not stay with the canvas.
     EXPECT_EQ(report.Document()->GetCanvas().TextAlignment(), pdf::PdfTextAlignment::Left);
@@ -281,9 +281,9 @@ TEST(ReportText, LinesAreAlignedLeftCentredOrRight)
         const std::vector<PlacedWord> words = Words(one);
         ASSERT_EQ(words.size(), 3u) << page;
         for (const PlacedWord& w : words) {
-            SCOPED_TRACE("page " + std::to_string(page) + ": " + w.text);
+            SCOPED_TRACE("page " + std::to_string(page) + ": " + w.Text);
             // Left edge, middle, right edge (the trailing space does not count).
-            const double at[] = {w.xMin, (w.xMin + w.xMax) / 2, w.xMax};
+            const double at[] = {w.XMin, (w.XMin + w.XMax) / 2, w.XMax};
             const double expected[] = {33, (33 + 563) / 2.0, 563};
             EXPECT_NEAR(at[page - 1], expected[page - 1], 0.01);
         }
@@ -302,10 +302,10 @@ TEST(ReportText, WordWrapLosesNoCharacter)
                               "cat jumps over the lazy fox again";
     const std::string glued = Sjis("「あーーーーーーーーー」。（ーーーー）");
     struct Case {
-        TPRFontName font;
-        float charSpace, wordSpace;
-        int width;
-        std::string text;
+        TPRFontName Font;
+        float CharSpace, WordSpace;
+        int Width;
+        std::string Text;
     };
     const std::vector<Case> cases = {
         {fnPGothic, 1, 0, 200, japanese},    {fnPGothic, 3.5f, 0, 200, japanese},
@@ -323,16 +323,16 @@ TEST(ReportText, WordWrapLosesNoCharacter)
         const Case& c = cases[i];
         SCOPED_TRACE("case " + std::to_string(i));
         TPRPage page;
-        page.SetBounds(0, 0, c.width + 66, 842);
+        page.SetBounds(0, 0, c.Width + 66, 842);
         auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
         panel->SetAlign(alClient);
         auto* item = Control::Place(std::make_unique<TPRText>(), *panel);
         item->SetAlign(alClient);
-        item->SetFontName(c.font);
-        item->SetCharSpace(c.charSpace);
-        item->SetWordSpace(c.wordSpace);
+        item->SetFontName(c.Font);
+        item->SetCharSpace(c.CharSpace);
+        item->SetWordSpace(c.WordSpace);
         item->SetWordWrap(true);
-        item->Lines() = {c.text};
+        item->Lines() = {c.Text};
         TPReport report;
         const std::string file = dir / ("w" + std::to_string(i) + ".pdf");
         report.SetFileName(file);
@@ -340,11 +340,11 @@ TEST(ReportText, WordWrapLosesNoCharacter)
         report.PrintPage(page);
         report.FinishDocument();
         const std::string read = quillrow::testing::PageText(file, 1, "-layout");
-        EXPECT_EQ(squeezed(read), squeezed(platform::Cp932ToUtf8(c.text))) << read;
+        EXPECT_EQ(squeezed(read), squeezed(platform::Cp932ToUtf8(c.Text))) << read;
         // More than one line, each inside the box.
         EXPECT_GT(std::count(read.begin(), read.end(), '\n'), 1);
         for (const PlacedWord& w : Words(file))
-            EXPECT_LE(w.xMax, 33 + c.width + 0.01) << w.text;
+            EXPECT_LE(w.XMax, 33 + c.Width + 0.01) << w.Text;
     }
 }
 
@@ -359,13 +359,13 @@ TEST(ReportGhostscript, ALongListPrintsWithTheCidFont)
     report.SetFileName(dir / "list.pdf");
     report.OpenDocument();
     for (int page = 1; page <= 100; ++page) {
-        auto& lines = layout.text->Lines();
+        auto& lines = layout.Text->Lines();
         lines.clear();
         for (int i = 1; i <= 50; ++i) {
             lines.push_back(Sjis("\tファイル") + std::to_string(page * 100 + i) +
                             ".txt\t2024/01/02 03:04:05\t" + std::to_string(i * 1234));
         }
-        report.PrintPage(layout.page);
+        report.PrintPage(layout.Page);
     }
     report.FinishDocument();
     const std::string file = dir / "list.pdf";

@@ -25,24 +25,24 @@ pdf::PdfClockOverride FixedClock()
 
 // A page with one client-aligned text item on a client-aligned panel.
 struct TextPage {
-    TPRPage page;
-    TPRText* text;
+    TPRPage Page;
+    TPRText* Text;
     TextPage()
     {
-        page.SetBounds(0, 0, 596, 771);
-        auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
+        Page.SetBounds(0, 0, 596, 771);
+        auto* panel = Control::Place(std::make_unique<TPRLayoutPanel>(), Page);
         panel->SetAlign(alClient);
-        text = Control::Place(std::make_unique<TPRText>(), *panel);
-        text->SetAlign(alClient);
+        Text = Control::Place(std::make_unique<TPRText>(), *panel);
+        Text->SetAlign(alClient);
     }
 };
 
 TEST(Report, GuardedPropertiesRefuseChangesWhileADocumentIsOpen)
 {
     struct Case {
-        const char* message;
-        std::function<void(TPReport&)> assign;
-        std::function<bool(const TPReport&)> changed;
+        const char* Message;
+        std::function<void(TPReport&)> Assign;
+        std::function<bool(const TPReport&)> Changed;
     };
     const Case cases[] = {
         {"SetAuthor --invalid operation.", [](TPReport& r) { r.SetAuthor("x"); },
@@ -83,15 +83,15 @@ TEST(Report, GuardedPropertiesRefuseChangesWhileADocumentIsOpen)
         TPReport report;
         report.OpenDocument();
         try {
-            c.assign(report);
-            ADD_FAILURE() << "no error for " << c.message;
+            c.Assign(report);
+            ADD_FAILURE() << "no error for " << c.Message;
         } catch (const pdf::EPdfInvalidOperation& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_STREQ(e.what(), c.Message);
         }
-        EXPECT_FALSE(c.changed(report)) << c.message;
+        EXPECT_FALSE(c.Changed(report)) << c.Message;
         report.DiscardDocument();
-        c.assign(report);
-        EXPECT_TRUE(c.changed(report)) << c.message;
+        c.Assign(report);
+        EXPECT_TRUE(c.Changed(report)) << c.Message;
     }
 }
 
@@ -119,7 +119,7 @@ TEST(Report, FinishDocumentNeedsAnOpenDocument)
     for (int round = 0; round < 2; ++round) {
         if (round == 0) {
             report.OpenDocument();
-            report.PrintPage(layout.page);
+            report.PrintPage(layout.Page);
             report.FinishDocument();
             EXPECT_EQ(report.Document(), nullptr);
         }
@@ -142,13 +142,13 @@ TEST(Report, SecondOpenDocumentDropsTheFirstAndItsOutlineRoot)
     report.OpenDocument();
     TPROutlineRoot* first = report.OutlineRoot();
     ASSERT_NE(first, nullptr);
-    layout.text->Lines() = {"first"};
-    report.PrintPage(layout.page);
-    report.PrintPage(layout.page);
+    layout.Text->Lines() = {"first"};
+    report.PrintPage(layout.Page);
+    report.PrintPage(layout.Page);
     report.OpenDocument();
     ASSERT_NE(report.OutlineRoot(), nullptr);
-    layout.text->Lines() = {"second"};
-    report.PrintPage(layout.page);
+    layout.Text->Lines() = {"second"};
+    report.PrintPage(layout.Page);
     report.SetFileName(dir / "second.pdf"); // the name current at FinishDocument counts
     report.FinishDocument();
     EXPECT_EQ(report.OutlineRoot(), nullptr);
@@ -174,7 +174,7 @@ TEST(Report, WritesCatalogAndInformationFromTheSettings)
     report.SetModDate(2);
     report.SetNonFullScreenPageMode(pdf::TPdfPageMode::pmFullScreen);
     report.OpenDocument();
-    report.PrintPage(layout.page);
+    report.PrintPage(layout.Page);
     report.FinishDocument();
     const std::string pdf = ReadFile(dir / "r.pdf");
     EXPECT_EQ(pdf.rfind("%PDF-1.2 \r\n1 0 obj\r\n", 0), 0u);
@@ -198,7 +198,7 @@ TEST(Report, ExportStyleSettingsInTheCatalog)
     report.SetViewerPreference(
         pdf::TPdfViewerPreferences{pdf::TPdfViewerPreference::vpCenterWindow});
     report.OpenDocument();
-    report.PrintPage(layout.page);
+    report.PrintPage(layout.Page);
     report.FinishDocument();
     EXPECT_NE(ReadFile(dir / "r.pdf")
                   .find("1 0 obj\r\n<<\r\n/Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 4 0 R\r\n"
@@ -226,7 +226,7 @@ TEST(Report, FailedWritesKeepTheDocumentOpenAndTheOldFile)
     EXPECT_NE(report.Document(), nullptr);
     EXPECT_EQ(ReadFile(target), "old");
 
-    report.PrintPage(layout.page);
+    report.PrintPage(layout.Page);
     report.SetFileName(dir / "missing/x.pdf");
     try {
         report.FinishDocument();
@@ -283,15 +283,15 @@ TEST(Report, TextItemContentStream)
     TextPage layout;
     TPReport report;
     report.SetFileName(dir / "t.pdf");
-    layout.text->Lines() = {"ab", "  cd", "\x93\xFA\x96\x7B", "(x)\\", "", ""};
+    layout.Text->Lines() = {"ab", "  cd", "\x93\xFA\x96\x7B", "(x)\\", "", ""};
     report.OpenDocument();
-    report.PrintPage(layout.page);
-    layout.text->SetFontColor(0x0000FF);
-    layout.text->SetPrintable(false);
-    report.PrintPage(layout.page);
-    layout.text->SetPrintable(true);
-    layout.text->Lines().clear();
-    report.PrintPage(layout.page);
+    report.PrintPage(layout.Page);
+    layout.Text->SetFontColor(0x0000FF);
+    layout.Text->SetPrintable(false);
+    report.PrintPage(layout.Page);
+    layout.Text->SetPrintable(true);
+    layout.Text->Lines().clear();
+    report.PrintPage(layout.Page);
     report.FinishDocument();
     const auto streams = ContentStreams(ReadFile(dir / "t.pdf"));
     ASSERT_EQ(streams.size(), 3u);
@@ -319,7 +319,7 @@ TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
     TempFolder dir;
     TextPage layout;
     for (int i = 1; i <= 60; ++i) {
-        layout.text->Lines().push_back("L" + std::to_string(i));
+        layout.Text->Lines().push_back("L" + std::to_string(i));
     }
     TPRPage empty;
     empty.SetBounds(0, 0, 300, 400);
@@ -333,7 +333,7 @@ TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
     report.SetFileName(dir / "t.pdf");
     report.OpenDocument();
     EXPECT_EQ(report.OutlineRoot(), nullptr); // outlines off
-    report.PrintPage(layout.page);
+    report.PrintPage(layout.Page);
     report.PrintPage(empty);
     report.FinishDocument();
     EXPECT_EQ(pageEvents, 1);
@@ -350,17 +350,17 @@ TEST(Report, WordWrapMovesWordsToTheNextLineOtherwiseLinesAreCut)
 {
     TempFolder dir;
     TextPage layout;
-    layout.text->SetFontName(fnFixedWidth); // Courier: 6 points a byte at size 10
-    layout.text->SetFontSize(10);
-    layout.text->SetAlign(alNone);
-    layout.text->SetBounds(0, 0, 50, 100);
-    layout.text->Lines() = {"aaaa bbbb cccc"};
+    layout.Text->SetFontName(fnFixedWidth); // Courier: 6 points a byte at size 10
+    layout.Text->SetFontSize(10);
+    layout.Text->SetAlign(alNone);
+    layout.Text->SetBounds(0, 0, 50, 100);
+    layout.Text->Lines() = {"aaaa bbbb cccc"};
     TPReport report;
     report.SetFileName(dir / "w.pdf");
     report.OpenDocument();
-    report.PrintPage(layout.page);
-    layout.text->SetWordWrap(true);
-    report.PrintPage(layout.page);
+    report.PrintPage(layout.Page);
+    layout.Text->SetWordWrap(true);
+    report.PrintPage(layout.Page);
     report.FinishDocument();
     const auto streams = ContentStreams(ReadFile(dir / "w.pdf"));
     ASSERT_EQ(streams.size(), 2u);

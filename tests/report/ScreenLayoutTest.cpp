@@ -26,78 +26,78 @@ using testing::ReadFile;
 using testing::TempFolder;
 
 struct RecordingObserver : ReportObserver {
-    std::vector<const Control*> changed;
-    void ComponentChanged(const Control& component) override { changed.push_back(&component); }
+    std::vector<const Control*> Changed;
+    void ComponentChanged(const Control& component) override { Changed.push_back(&component); }
 };
 
 // A page with a layout panel holding a text item and a grid panel.
 struct Layout {
-    TPRPage page;
-    TPRLayoutPanel* panel;
-    TPRText* text;
-    TPRGridPanel* grid;
+    TPRPage Page;
+    TPRLayoutPanel* Panel;
+    TPRText* Text;
+    TPRGridPanel* Grid;
 
     Layout()
     {
-        page.SetBounds(0, 0, 596, 771);
-        panel = Control::Place(std::make_unique<TPRLayoutPanel>(), page);
-        panel->SetBounds(40, 40, 400, 400);
-        text = Control::Place(std::make_unique<TPRText>(), *panel);
-        grid = Control::Place(std::make_unique<TPRGridPanel>(), *panel);
-        grid->SetBounds(10, 100, 300, 100);
+        Page.SetBounds(0, 0, 596, 771);
+        Panel = Control::Place(std::make_unique<TPRLayoutPanel>(), Page);
+        Panel->SetBounds(40, 40, 400, 400);
+        Text = Control::Place(std::make_unique<TPRText>(), *Panel);
+        Grid = Control::Place(std::make_unique<TPRGridPanel>(), *Panel);
+        Grid->SetBounds(10, 100, 300, 100);
     }
 };
 
 TEST(ReportObserver, EveryAcceptedChangeIsToldAndNothingElse)
 {
     struct Case {
-        const char* what;
-        std::function<void(Layout&)> change;
-        bool told;
+        const char* What;
+        std::function<void(Layout&)> Change;
+        bool Told;
     };
     const Case cases[] = {
-        {"font size", [](Layout& l) { l.text->SetFontSize(20); }, true},
-        {"same font size", [](Layout& l) { l.text->SetFontSize(12); }, false},
-        {"refused font size", [](Layout& l) { l.text->SetFontSize(0); }, false},
-        {"font name", [](Layout& l) { l.text->SetFontName(fnPGothic); }, true},
-        {"bold", [](Layout& l) { l.text->SetFontBold(true); }, true},
-        {"italic", [](Layout& l) { l.text->SetFontItalic(true); }, true},
-        {"colour", [](Layout& l) { l.text->SetFontColor(0x0000FF); }, true},
-        {"char space", [](Layout& l) { l.text->SetCharSpace(-1); }, true},
-        {"word space", [](Layout& l) { l.text->SetWordSpace(2); }, true},
-        {"refused word space", [](Layout& l) { l.text->SetWordSpace(-1); }, false},
-        {"leading", [](Layout& l) { l.text->SetLeading(20); }, true},
-        {"refused leading", [](Layout& l) { l.text->SetLeading(-1); }, false},
+        {"font size", [](Layout& l) { l.Text->SetFontSize(20); }, true},
+        {"same font size", [](Layout& l) { l.Text->SetFontSize(12); }, false},
+        {"refused font size", [](Layout& l) { l.Text->SetFontSize(0); }, false},
+        {"font name", [](Layout& l) { l.Text->SetFontName(fnPGothic); }, true},
+        {"bold", [](Layout& l) { l.Text->SetFontBold(true); }, true},
+        {"italic", [](Layout& l) { l.Text->SetFontItalic(true); }, true},
+        {"colour", [](Layout& l) { l.Text->SetFontColor(0x0000FF); }, true},
+        {"char space", [](Layout& l) { l.Text->SetCharSpace(-1); }, true},
+        {"word space", [](Layout& l) { l.Text->SetWordSpace(2); }, true},
+        {"refused word space", [](Layout& l) { l.Text->SetWordSpace(-1); }, false},
+        {"leading", [](Layout& l) { l.Text->SetLeading(20); }, true},
+        {"refused leading", [](Layout& l) { l.Text->SetLeading(-1); }, false},
         {"lines",
          [](Layout& l) {
-             l.text->SetLines({"a", "b"});
+             l.Text->SetLines({"a", "b"});
          },
          true},
-        {"same lines", [](Layout& l) { l.text->SetLines({}); }, false},
-        {"word wrap", [](Layout& l) { l.text->SetWordWrap(true); }, true},
-        {"alignment", [](Layout& l) { l.text->SetAlignment(pdf::PdfTextAlignment::Center); }, true},
-        {"printable", [](Layout& l) { l.text->SetPrintable(false); }, true},
-        {"bounds", [](Layout& l) { l.text->SetLeft(5); }, true},
-        {"same bounds", [](Layout& l) { l.text->SetLeft(0); }, false},
-        {"align", [](Layout& l) { l.text->SetAlign(alClient); }, true},
-        {"name", [](Layout& l) { l.panel->SetName("Panel"); }, true},
-        {"visible", [](Layout& l) { l.panel->SetVisible(false); }, true},
-        {"margin", [](Layout& l) { l.page.SetMarginTop(40); }, true},
-        {"ignored margin", [](Layout& l) { l.page.SetMarginTop(298); }, false},
-        {"columns", [](Layout& l) { l.grid->SetColCount(3); }, true},
-        {"same rows", [](Layout& l) { l.grid->SetRowCount(1); }, false},
-        {"direction", [](Layout& l) { l.grid->SetPrintDirection(pdVert); }, true},
-        {"child added", [](Layout& l) { Control::Place(std::make_unique<TPRText>(), *l.grid); },
+        {"same lines", [](Layout& l) { l.Text->SetLines({}); }, false},
+        {"word wrap", [](Layout& l) { l.Text->SetWordWrap(true); }, true},
+        {"alignment", [](Layout& l) { l.Text->SetAlignment(pdf::PdfTextAlignment::Center); }, true},
+        {"printable", [](Layout& l) { l.Text->SetPrintable(false); }, true},
+        {"bounds", [](Layout& l) { l.Text->SetLeft(5); }, true},
+        {"same bounds", [](Layout& l) { l.Text->SetLeft(0); }, false},
+        {"align", [](Layout& l) { l.Text->SetAlign(alClient); }, true},
+        {"name", [](Layout& l) { l.Panel->SetName("Panel"); }, true},
+        {"visible", [](Layout& l) { l.Panel->SetVisible(false); }, true},
+        {"margin", [](Layout& l) { l.Page.SetMarginTop(40); }, true},
+        {"ignored margin", [](Layout& l) { l.Page.SetMarginTop(298); }, false},
+        {"columns", [](Layout& l) { l.Grid->SetColCount(3); }, true},
+        {"same rows", [](Layout& l) { l.Grid->SetRowCount(1); }, false},
+        {"direction", [](Layout& l) { l.Grid->SetPrintDirection(pdVert); }, true},
+        {"child added", [](Layout& l) { Control::Place(std::make_unique<TPRText>(), *l.Grid); },
          true},
-        {"child taken", [](Layout& l) { auto gone = l.text->Detach(); }, true},
+        {"child taken", [](Layout& l) { auto gone = l.Text->Detach(); }, true},
     };
     for (const Case& c : cases) {
         Layout layout;
         RecordingObserver observer;
-        layout.page.SetObserver(&observer);
-        c.change(layout);
-        EXPECT_EQ(!observer.changed.empty(), c.told) << c.what;
-        layout.page.SetObserver(nullptr);
+        layout.Page.SetObserver(&observer);
+        c.Change(layout);
+        EXPECT_EQ(!observer.Changed.empty(), c.Told) << c.What;
+        layout.Page.SetObserver(nullptr);
     }
 }
 
@@ -105,13 +105,13 @@ TEST(ReportObserver, RefusedColourChangesNothing)
 {
     Layout layout;
     RecordingObserver observer;
-    layout.page.SetObserver(&observer);
-    EXPECT_THROW(layout.text->SetFontColor(0x10000000), pdf::EPdfInvalidValue);
-    EXPECT_TRUE(observer.changed.empty());
-    layout.text->Lines().push_back("in place");
-    layout.text->Changed();
-    ASSERT_EQ(observer.changed.size(), 1u);
-    EXPECT_EQ(observer.changed[0], layout.text);
+    layout.Page.SetObserver(&observer);
+    EXPECT_THROW(layout.Text->SetFontColor(0x10000000), pdf::EPdfInvalidValue);
+    EXPECT_TRUE(observer.Changed.empty());
+    layout.Text->Lines().push_back("in place");
+    layout.Text->Changed();
+    ASSERT_EQ(observer.Changed.size(), 1u);
+    EXPECT_EQ(observer.Changed[0], layout.Text);
 }
 
 // The bytes shown by every Tj of a content stream, in order; T* without a Tj
@@ -151,11 +151,11 @@ std::vector<std::string> ShownTexts(const std::string& content)
 TEST(TextItemLayout, LinesAreThePrintedOnes)
 {
     struct Case {
-        const char* what;
-        TPRFontName face;
-        bool wordWrap;
-        float charSpace, wordSpace, leading;
-        std::vector<std::string> lines;
+        const char* What;
+        TPRFontName Face;
+        bool WordWrap;
+        float CharSpace, WordSpace, Leading;
+        std::vector<std::string> Lines;
     };
     const std::string longWords =
         "Words of every width wrap at the last space before the right edge of the item, "
@@ -183,29 +183,29 @@ TEST(TextItemLayout, LinesAreThePrintedOnes)
     for (const Case& c : cases) {
         TempFolder dir;
         Layout layout;
-        TPRText& text = *layout.text;
+        TPRText& text = *layout.Text;
         text.SetAlign(alClient);
-        text.SetFontName(c.face);
-        text.SetWordWrap(c.wordWrap);
-        text.SetCharSpace(c.charSpace);
-        text.SetWordSpace(c.wordSpace);
-        text.SetLeading(c.leading);
-        text.SetLines(c.lines);
+        text.SetFontName(c.Face);
+        text.SetWordWrap(c.WordWrap);
+        text.SetCharSpace(c.CharSpace);
+        text.SetWordSpace(c.WordSpace);
+        text.SetLeading(c.Leading);
+        text.SetLines(c.Lines);
         TPReport report;
         report.SetFileName(dir / "page.pdf");
         report.OpenDocument();
-        report.PrintPage(layout.page);
+        report.PrintPage(layout.Page);
         report.FinishDocument();
 
         const Rect rect{40, 40, 440, 440};
         const TextItemLayout laid = LayOutTextItem(text, rect);
         std::vector<std::string> screen;
-        for (const LaidOutLine& line : laid.lines)
+        for (const LaidOutLine& line : laid.Lines)
             screen.emplace_back(laid.LineText(line));
-        EXPECT_EQ(screen, ShownTexts(ContentStreams(ReadFile(dir / "page.pdf")).at(0))) << c.what;
-        for (const LaidOutLine& line : laid.lines) {
-            EXPECT_EQ(std::fmod(line.top, std::round(c.leading)), 0) << c.what;
-            EXPECT_LE(line.top + text.FontSize(), static_cast<float>(rect.Height())) << c.what;
+        EXPECT_EQ(screen, ShownTexts(ContentStreams(ReadFile(dir / "page.pdf")).at(0))) << c.What;
+        for (const LaidOutLine& line : laid.Lines) {
+            EXPECT_EQ(std::fmod(line.Top, std::round(c.Leading)), 0) << c.What;
+            EXPECT_LE(line.Top + text.FontSize(), static_cast<float>(rect.Height())) << c.What;
         }
     }
 }
@@ -216,9 +216,9 @@ TEST(TextItemLayout, LinesAreThePrintedOnes)
 TEST(TextItemLayout, CharactersAtTheirPdfPositions)
 {
     struct Case {
-        TPRFontName face;
-        std::vector<float> x;
-        bool doubleByte;
+        TPRFontName Face;
+        std::vector<float> X;
+        bool DoubleByte;
     };
     // Courier 10: 6 a character; Gothic 10: 5 a single byte, 10 a double one.
     const Case cases[] = {
@@ -227,20 +227,20 @@ TEST(TextItemLayout, CharactersAtTheirPdfPositions)
     };
     for (const Case& c : cases) {
         Layout layout;
-        TPRText& text = *layout.text;
-        text.SetFontName(c.face);
+        TPRText& text = *layout.Text;
+        text.SetFontName(c.Face);
         text.SetFontSize(10);
         text.SetCharSpace(1);
         text.SetWordSpace(4);
         text.SetLines({"ab c\x82\xa0"
                        "d"});
         const TextItemLayout laid = LayOutTextItem(text, {40, 40, 440, 440});
-        EXPECT_EQ(laid.doubleByte, c.doubleByte);
-        ASSERT_EQ(laid.lines.size(), 1u);
-        const auto& chars = laid.lines[0].chars;
-        ASSERT_EQ(chars.size(), c.x.size());
+        EXPECT_EQ(laid.DoubleByte, c.DoubleByte);
+        ASSERT_EQ(laid.Lines.size(), 1u);
+        const auto& chars = laid.Lines[0].Chars;
+        ASSERT_EQ(chars.size(), c.X.size());
         for (std::size_t i = 0; i < chars.size(); ++i)
-            EXPECT_FLOAT_EQ(chars[i].x, c.x[i]) << c.face << " " << i;
+            EXPECT_FLOAT_EQ(chars[i].X, c.X[i]) << c.Face << " " << i;
     }
 }
 
@@ -277,7 +277,7 @@ TEST(TextItemLayout, AlignedLinesStartWhereTheyPrint)
         for (const TPRFontName face : {fnGothic, fnPGothic, fnTimesRoman}) {
             TempFolder dir;
             Layout layout;
-            TPRText& text = *layout.text;
+            TPRText& text = *layout.Text;
             text.SetAlign(alClient);
             text.SetFontName(face);
             text.SetWordWrap(true);
@@ -288,18 +288,18 @@ TEST(TextItemLayout, AlignedLinesStartWhereTheyPrint)
             TPReport report;
             report.SetFileName(dir / "page.pdf");
             report.OpenDocument();
-            report.PrintPage(layout.page);
+            report.PrintPage(layout.Page);
             report.FinishDocument();
 
             const Rect rect{40, 40, 440, 440};
             const TextItemLayout laid = LayOutTextItem(text, rect);
             const std::vector<float> starts =
                 LineStarts(ContentStreams(ReadFile(dir / "page.pdf")).at(0));
-            ASSERT_EQ(starts.size(), laid.lines.size()) << face;
+            ASSERT_EQ(starts.size(), laid.Lines.size()) << face;
             ASSERT_GT(starts.size(), 3u) << face;
             for (std::size_t i = 0; i < starts.size(); ++i) {
                 // The content stream holds the moves rounded to two decimals.
-                EXPECT_NEAR(rect.Left + laid.lines[i].chars.at(0).x, starts[i], 0.05)
+                EXPECT_NEAR(rect.Left + laid.Lines[i].Chars.at(0).X, starts[i], 0.05)
                     << face << " line " << i;
             }
         }
@@ -310,7 +310,7 @@ TEST(TextItemLayout, NoPageNoLayout)
 {
     TPRText text;
     text.SetLines({"alone"});
-    EXPECT_TRUE(LayOutTextItem(text, {0, 0, 100, 30}).lines.empty());
+    EXPECT_TRUE(LayOutTextItem(text, {0, 0, 100, 30}).Lines.empty());
 }
 
 } // namespace

@@ -12,10 +12,10 @@ namespace {
 TEST(CustomLabel, PdfFontNameByFaceAndStyle)
 {
     struct Case {
-        TPRFontName face;
-        bool bold;
-        bool italic;
-        const char* name;
+        TPRFontName Face;
+        bool Bold;
+        bool Italic;
+        const char* Name;
     };
     const Case cases[] = {
         {fnFixedWidth, false, false, "FixedWidth"},
@@ -35,10 +35,10 @@ TEST(CustomLabel, PdfFontNameByFaceAndStyle)
     };
     for (const Case& c : cases) {
         TPRCustomLabel label;
-        label.SetFontName(c.face);
-        label.SetFontBold(c.bold);
-        label.SetFontItalic(c.italic);
-        EXPECT_EQ(label.PdfFontName(), c.name);
+        label.SetFontName(c.Face);
+        label.SetFontBold(c.Bold);
+        label.SetFontItalic(c.Italic);
+        EXPECT_EQ(label.PdfFontName(), c.Name);
     }
 }
 
@@ -84,8 +84,8 @@ TEST(CustomLabel, DefaultsAndAssignmentRules)
 TEST(TextItem, PrintTextTrimsOnlyTheEndsOfTheWholeText)
 {
     struct Case {
-        std::vector<std::string> lines;
-        std::string text;
+        std::vector<std::string> Lines;
+        std::string Text;
     };
     const Case cases[] = {
         {{}, ""},
@@ -96,8 +96,8 @@ TEST(TextItem, PrintTextTrimsOnlyTheEndsOfTheWholeText)
     };
     for (const Case& c : cases) {
         TPRText text;
-        text.SetLines(c.lines);
-        EXPECT_EQ(text.PrintText(), c.text);
+        text.SetLines(c.Lines);
+        EXPECT_EQ(text.PrintText(), c.Text);
     }
 }
 

@@ -237,10 +237,10 @@ void CapturePageSetups()
     Capture(utf8, QStringLiteral("preview-utf8"));
 
     exporter::PageSetup setup;
-    setup.paper = exporter::Paper::A4;
-    setup.header = "{folder}\t{date}";
-    setup.footer = "{page} / {pages}";
-    setup.wrap = true;
+    setup.Paper = exporter::Paper::A4;
+    setup.Header = "{folder}\t{date}";
+    setup.Footer = "{page} / {pages}";
+    setup.Wrap = true;
     app::PrintPreviewWindow page(lines.size(), fetch, listing::ListEncoding::Utf8, setup,
                                  {"list.txt", "/home/user/名前いろいろ", "2024/05/06 07:08"});
     page.resize(900, 760);

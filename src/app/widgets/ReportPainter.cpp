@@ -78,22 +78,22 @@ QChar WinAnsiChar(unsigned char b)
 std::vector<QString> ScreenChars(const TextItemLayout& layout, const LaidOutLine& line)
 {
     std::vector<QString> chars;
-    chars.reserve(line.chars.size());
-    if (!layout.doubleByte) {
-        for (const LaidOutChar& c : line.chars) {
-            chars.emplace_back(WinAnsiChar(static_cast<unsigned char>(layout.text[c.offset])));
+    chars.reserve(line.Chars.size());
+    if (!layout.DoubleByte) {
+        for (const LaidOutChar& c : line.Chars) {
+            chars.emplace_back(WinAnsiChar(static_cast<unsigned char>(layout.Text[c.Offset])));
         }
         return chars;
     }
     const QString whole = FromCp932(layout.LineText(line));
-    if (static_cast<std::size_t>(whole.size()) == line.chars.size()) {
+    if (static_cast<std::size_t>(whole.size()) == line.Chars.size()) {
         for (QChar c : whole) {
             chars.emplace_back(c);
         }
         return chars;
     }
-    for (const LaidOutChar& c : line.chars) {
-        chars.push_back(FromCp932(std::string_view(layout.text).substr(c.offset, c.length)));
+    for (const LaidOutChar& c : line.Chars) {
+        chars.push_back(FromCp932(std::string_view(layout.Text).substr(c.Offset, c.Length)));
     }
     return chars;
 }
@@ -259,15 +259,15 @@ void ReportPainter::PaintText(const TPRText& text, QRect rect)
         painter_.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     }
     const double ascent = 0.85 * text.FontSize();
-    for (const LaidOutLine& line : layout.lines) {
+    for (const LaidOutLine& line : layout.Lines) {
         const std::vector<QString> chars = ScreenChars(layout, line);
-        const double baseline = rect.top() + line.top + ascent;
+        const double baseline = rect.top() + line.Top + ascent;
         for (std::size_t i = 0; i < chars.size(); ++i) {
             const QString& ch = chars[i];
             if (ch.isEmpty() || ch.at(0).unicode() <= 0x20) {
                 continue;
             }
-            const QPointF at(rect.left() + line.chars[i].x, baseline);
+            const QPointF at(rect.left() + line.Chars[i].X, baseline);
             if (scale == 1.0) {
                 painter_.drawText(at, ch);
             } else {
@@ -364,15 +364,15 @@ void ReportPainter::PaintPlaced(const std::vector<exporter::PlacedLine>& lines)
     for (const exporter::PlacedLine& line : lines) {
         // Sizes in page units; pixel sizes are whole numbers, so a font four
         // times larger is drawn scaled down.
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(line.fontSize * 4))));
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(line.FontSize * 4))));
         painter_.setFont(font);
-        const double scale = line.fontSize / (font.pixelSize());
-        for (const exporter::PlacedChar& c : line.chars) {
-            const QString text = QString::fromStdString(c.text);
+        const double scale = line.FontSize / (font.pixelSize());
+        for (const exporter::PlacedChar& c : line.Chars) {
+            const QString text = QString::fromStdString(c.Text);
             if (text.isEmpty() || text.at(0).unicode() <= 0x20)
                 continue;
             painter_.save();
-            painter_.translate(c.x, line.baseline);
+            painter_.translate(c.X, line.Baseline);
             painter_.scale(scale, scale);
             painter_.drawText(QPointF(0, 0), text);
             painter_.restore();

@@ -45,19 +45,19 @@ exporter::PageSetup RememberedPageSetup()
     QSettings store = Store();
     store.beginGroup(QStringLiteral("pdf"));
     exporter::PageSetup setup;
-    setup.paper =
+    setup.Paper =
         exporter::PaperByName(store.value(QStringLiteral("paper")).toString().toStdString())
             .value_or(Paper::Seed);
-    setup.landscape = store.value(QStringLiteral("landscape"), false).toBool();
+    setup.Landscape = store.value(QStringLiteral("landscape"), false).toBool();
     if (store.contains(QStringLiteral("margins")))
-        setup.marginsMm = store.value(QStringLiteral("margins")).toDouble();
-    setup.fontSize = store.value(QStringLiteral("fontSize"), 12.0).toFloat();
+        setup.MarginsMm = store.value(QStringLiteral("margins")).toDouble();
+    setup.FontSize = store.value(QStringLiteral("fontSize"), 12.0).toFloat();
     if (const int lines = store.value(QStringLiteral("linesPerPage"), 0).toInt(); lines > 0)
-        setup.linesPerPage = lines;
-    setup.header = store.value(QStringLiteral("header")).toString().toStdString();
-    setup.footer = store.value(QStringLiteral("footer")).toString().toStdString();
-    setup.wrap = store.value(QStringLiteral("wrap"), false).toBool();
-    setup.embedFonts = store.value(QStringLiteral("embedFonts"), false).toBool();
+        setup.LinesPerPage = lines;
+    setup.Header = store.value(QStringLiteral("header")).toString().toStdString();
+    setup.Footer = store.value(QStringLiteral("footer")).toString().toStdString();
+    setup.Wrap = store.value(QStringLiteral("wrap"), false).toBool();
+    setup.EmbedFonts = store.value(QStringLiteral("embedFonts"), false).toBool();
     // A remembered setup that no longer makes a page gives way to the default.
     try {
         exporter::GeometryOf(setup);
@@ -71,18 +71,18 @@ void RememberPageSetup(const exporter::PageSetup& setup)
 {
     QSettings store = Store();
     store.beginGroup(QStringLiteral("pdf"));
-    store.setValue(QStringLiteral("paper"), QString::fromLatin1(exporter::PaperName(setup.paper)));
-    store.setValue(QStringLiteral("landscape"), setup.landscape);
-    if (setup.marginsMm)
-        store.setValue(QStringLiteral("margins"), *setup.marginsMm);
+    store.setValue(QStringLiteral("paper"), QString::fromLatin1(exporter::PaperName(setup.Paper)));
+    store.setValue(QStringLiteral("landscape"), setup.Landscape);
+    if (setup.MarginsMm)
+        store.setValue(QStringLiteral("margins"), *setup.MarginsMm);
     else
         store.remove(QStringLiteral("margins"));
-    store.setValue(QStringLiteral("fontSize"), static_cast<double>(setup.fontSize));
-    store.setValue(QStringLiteral("linesPerPage"), setup.linesPerPage.value_or(0));
-    store.setValue(QStringLiteral("header"), QString::fromStdString(setup.header));
-    store.setValue(QStringLiteral("footer"), QString::fromStdString(setup.footer));
-    store.setValue(QStringLiteral("wrap"), setup.wrap);
-    store.setValue(QStringLiteral("embedFonts"), setup.embedFonts);
+    store.setValue(QStringLiteral("fontSize"), static_cast<double>(setup.FontSize));
+    store.setValue(QStringLiteral("linesPerPage"), setup.LinesPerPage.value_or(0));
+    store.setValue(QStringLiteral("header"), QString::fromStdString(setup.Header));
+    store.setValue(QStringLiteral("footer"), QString::fromStdString(setup.Footer));
+    store.setValue(QStringLiteral("wrap"), setup.Wrap);
+    store.setValue(QStringLiteral("embedFonts"), setup.EmbedFonts);
 }
 
 exporter::PageFields ExportFields(const QString& file, const QString& folder)
@@ -99,44 +99,44 @@ PdfPageDialog::PdfPageDialog(const exporter::PageSetup& setup, QWidget* parent) 
     paper_->setObjectName(QStringLiteral("paper"));
     for (std::size_t i = 0; i < std::size(kPapers); ++i) {
         paper_->addItem(texts::kPaperItems[i]);
-        if (kPapers[i] == setup.paper)
+        if (kPapers[i] == setup.Paper)
             paper_->setCurrentIndex(static_cast<int>(i));
     }
     landscape_ = new QCheckBox(texts::kLandscape);
     landscape_->setObjectName(QStringLiteral("landscape"));
-    landscape_->setChecked(setup.landscape);
+    landscape_->setChecked(setup.Landscape);
     ownMargins_ = new QCheckBox(texts::kOwnMargins);
     ownMargins_->setObjectName(QStringLiteral("ownMargins"));
-    ownMargins_->setChecked(setup.marginsMm.has_value());
+    ownMargins_->setChecked(setup.MarginsMm.has_value());
     margins_ = new QDoubleSpinBox;
     margins_->setObjectName(QStringLiteral("margins"));
     margins_->setRange(0, 100);
     margins_->setDecimals(1);
-    margins_->setValue(setup.marginsMm.value_or(11.3));
+    margins_->setValue(setup.MarginsMm.value_or(11.3));
     margins_->setEnabled(ownMargins_->isChecked());
     connect(ownMargins_, &QCheckBox::toggled, margins_, &QWidget::setEnabled);
     fontSize_ = new QDoubleSpinBox;
     fontSize_->setObjectName(QStringLiteral("fontSize"));
     fontSize_->setRange(4, 72);
     fontSize_->setDecimals(1);
-    fontSize_->setValue(setup.fontSize);
+    fontSize_->setValue(setup.FontSize);
     linesPerPage_ = new QSpinBox;
     linesPerPage_->setObjectName(QStringLiteral("linesPerPage"));
     linesPerPage_->setRange(0, 500);
     linesPerPage_->setSpecialValueText(texts::kLinesFromPaper);
-    linesPerPage_->setValue(setup.linesPerPage.value_or(0));
-    header_ = new QLineEdit(Shown(setup.header));
+    linesPerPage_->setValue(setup.LinesPerPage.value_or(0));
+    header_ = new QLineEdit(Shown(setup.Header));
     header_->setObjectName(QStringLiteral("header"));
     header_->setPlaceholderText(texts::kHeaderExample);
-    footer_ = new QLineEdit(Shown(setup.footer));
+    footer_ = new QLineEdit(Shown(setup.Footer));
     footer_->setObjectName(QStringLiteral("footer"));
     footer_->setPlaceholderText(texts::kFooterExample);
     wrap_ = new QCheckBox(texts::kWrapLongLines);
     wrap_->setObjectName(QStringLiteral("wrap"));
-    wrap_->setChecked(setup.wrap);
+    wrap_->setChecked(setup.Wrap);
     embedFonts_ = new QCheckBox(texts::kEmbedFonts);
     embedFonts_->setObjectName(QStringLiteral("embedFonts"));
-    embedFonts_->setChecked(setup.embedFonts);
+    embedFonts_->setChecked(setup.EmbedFonts);
 
     auto* form = new QFormLayout;
     form->addRow(texts::kPaperLabel, paper_);
@@ -168,17 +168,17 @@ PdfPageDialog::PdfPageDialog(const exporter::PageSetup& setup, QWidget* parent) 
 exporter::PageSetup PdfPageDialog::Setup() const
 {
     exporter::PageSetup setup;
-    setup.paper = kPapers[std::max(0, paper_->currentIndex())];
-    setup.landscape = landscape_->isChecked();
+    setup.Paper = kPapers[std::max(0, paper_->currentIndex())];
+    setup.Landscape = landscape_->isChecked();
     if (ownMargins_->isChecked())
-        setup.marginsMm = margins_->value();
-    setup.fontSize = static_cast<float>(fontSize_->value());
+        setup.MarginsMm = margins_->value();
+    setup.FontSize = static_cast<float>(fontSize_->value());
     if (linesPerPage_->value() > 0)
-        setup.linesPerPage = linesPerPage_->value();
-    setup.header = Taken(header_->text());
-    setup.footer = Taken(footer_->text());
-    setup.wrap = wrap_->isChecked();
-    setup.embedFonts = embedFonts_->isChecked();
+        setup.LinesPerPage = linesPerPage_->value();
+    setup.Header = Taken(header_->text());
+    setup.Footer = Taken(footer_->text());
+    setup.Wrap = wrap_->isChecked();
+    setup.EmbedFonts = embedFonts_->isChecked();
     return setup;
 }
 

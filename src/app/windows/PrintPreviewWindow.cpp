@@ -40,19 +40,19 @@ public:
     std::string_view Line(std::size_t index) const override
     {
         for (const Block* block : {&current_, &previous_})
-            if (index >= block->first && index - block->first < block->lines.size())
-                return block->lines[index - block->first];
+            if (index >= block->First && index - block->First < block->Lines.size())
+                return block->Lines[index - block->First];
         previous_ = std::move(current_);
-        current_.first = index / kBlock * kBlock;
-        current_.lines = fetch_(current_.first, std::min(kBlock, count_ - current_.first));
-        return current_.lines.at(index - current_.first);
+        current_.First = index / kBlock * kBlock;
+        current_.Lines = fetch_(current_.First, std::min(kBlock, count_ - current_.First));
+        return current_.Lines.at(index - current_.First);
     }
 
 private:
     static constexpr std::size_t kBlock = 4096;
     struct Block {
-        std::size_t first = 0;
-        std::vector<std::string> lines;
+        std::size_t First = 0;
+        std::vector<std::string> Lines;
     };
     std::size_t count_;
     PreviewLineFetcher fetch_;

@@ -17,8 +17,8 @@ namespace {
 // with a trail byte after it (a NUL never is one); otherwise it is a single
 // byte, and not Japanese.
 struct TextChar {
-    int code = 0;
-    int length = 1;
+    int Code = 0;
+    int Length = 1;
 };
 
 TextChar CharAt(std::string_view text, int position)
@@ -34,7 +34,7 @@ TextChar CharAt(std::string_view text, int position)
 // Japanese is written without spaces between words.
 bool IsJapaneseChar(TextChar c)
 {
-    return c.length == 2 || (c.code >= 0xA1 && c.code <= 0xDF);
+    return c.Length == 2 || (c.Code >= 0xA1 && c.Code <= 0xDF);
 }
 
 // Characters that must not begin a line: closing punctuation, the middle dot,
@@ -63,9 +63,9 @@ bool MayBreakBetween(TextChar current, TextChar next)
 {
     if (!IsJapaneseChar(current) && !IsJapaneseChar(next))
         return false;
-    if (next.code == ' ' || next.code == '\r' || next.code == '\n')
+    if (next.Code == ' ' || next.Code == '\r' || next.Code == '\n')
         return false;
-    return !IsOneOf(next.code, kNoLineStart) && !IsOneOf(current.code, kNoLineEnd);
+    return !IsOneOf(next.Code, kNoLineStart) && !IsOneOf(current.Code, kNoLineEnd);
 }
 
 // Where a line may still break when the rules above leave a run too wide for
@@ -83,7 +83,7 @@ std::size_t TPdfCanvas::RunBreak(std::string_view word, float width) const
     std::size_t head = 0;
     for (std::size_t i = 0; i < word.size();) {
         const TextChar current = CharAt(word, static_cast<int>(i) + 1);
-        const std::size_t end = i + static_cast<std::size_t>(current.length);
+        const std::size_t end = i + static_cast<std::size_t>(current.Length);
         if (end >= word.size() || end > fitting)
             break;
         if (MayBreakAsLastResort(current, CharAt(word, static_cast<int>(end) + 1)))
@@ -106,9 +106,9 @@ std::string_view TPdfCanvas::TakeWord(std::string_view text, int& position)
     int i = start; // first byte of the current character
     for (;;) {
         const TextChar current = CharAt(text, i);
-        const int last = i + current.length - 1;
-        if (last >= length || current.code == ' ' ||
-            (current.code == '\n' && i > 1 && text[i - 2] == '\r') ||
+        const int last = i + current.Length - 1;
+        if (last >= length || current.Code == ' ' ||
+            (current.Code == '\n' && i > 1 && text[i - 2] == '\r') ||
             MayBreakBetween(current, CharAt(text, last + 1))) {
             i = last;
             break;

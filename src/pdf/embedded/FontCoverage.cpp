@@ -11,15 +11,15 @@ namespace quillrow::pdf {
 // Holds the configuration and the sorted font set, which own the character
 // sets, for as long as the sets are asked.
 struct FontCoverage::Sets {
-    FcConfig* config = nullptr;
-    FcFontSet* sorted = nullptr;
-    std::vector<FcCharSet*> charsets;
+    FcConfig* Config = nullptr;
+    FcFontSet* Sorted = nullptr;
+    std::vector<FcCharSet*> Charsets;
     ~Sets()
     {
-        if (sorted != nullptr)
-            FcFontSetDestroy(sorted);
-        if (config != nullptr)
-            FcConfigDestroy(config);
+        if (Sorted != nullptr)
+            FcFontSetDestroy(Sorted);
+        if (Config != nullptr)
+            FcConfigDestroy(Config);
     }
 };
 
@@ -75,18 +75,18 @@ FontCoverage::FontCoverage() : sets_(std::make_unique<Sets>())
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr)
         return;
-    sets_->config = config;
+    sets_->Config = config;
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
     FcConfigSubstitute(config, wanted, FcMatchPattern);
     FcDefaultSubstitute(wanted);
     FcResult result = FcResultNoMatch;
-    sets_->sorted = FcFontSort(config, wanted, FcFalse, nullptr, &result);
+    sets_->Sorted = FcFontSort(config, wanted, FcFalse, nullptr, &result);
     FcPatternDestroy(wanted);
-    if (sets_->sorted != nullptr) {
+    if (sets_->Sorted != nullptr) {
         std::set<std::pair<std::string, int>> seen;
         std::size_t primary = kNone;
-        for (int i = 0; i < sets_->sorted->nfont; ++i) {
-            FcPattern* pattern = sets_->sorted->fonts[i];
+        for (int i = 0; i < sets_->Sorted->nfont; ++i) {
+            FcPattern* pattern = sets_->Sorted->fonts[i];
             FcCharSet* charset = nullptr;
             if (!Embeddable(pattern) ||
                 FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch)
@@ -99,14 +99,14 @@ FontCoverage::FontCoverage() : sets_(std::make_unique<Sets>())
             if (primary == kNone && HasFamily(pattern, kPrimaryFamily))
                 primary = fonts_.size();
             fonts_.push_back(std::move(font));
-            sets_->charsets.push_back(charset);
+            sets_->Charsets.push_back(charset);
         }
         if (primary != kNone && primary != 0) {
             std::rotate(fonts_.begin(), fonts_.begin() + static_cast<std::ptrdiff_t>(primary),
                         fonts_.begin() + static_cast<std::ptrdiff_t>(primary) + 1);
-            std::rotate(sets_->charsets.begin(),
-                        sets_->charsets.begin() + static_cast<std::ptrdiff_t>(primary),
-                        sets_->charsets.begin() + static_cast<std::ptrdiff_t>(primary) + 1);
+            std::rotate(sets_->Charsets.begin(),
+                        sets_->Charsets.begin() + static_cast<std::ptrdiff_t>(primary),
+                        sets_->Charsets.begin() + static_cast<std::ptrdiff_t>(primary) + 1);
         }
     }
 }
@@ -115,13 +115,13 @@ FontCoverage::~FontCoverage() = default;
 
 bool FontCoverage::Has(std::size_t index, char32_t c) const
 {
-    return index < sets_->charsets.size() && FcCharSetHasChar(sets_->charsets[index], c);
+    return index < sets_->Charsets.size() && FcCharSetHasChar(sets_->Charsets[index], c);
 }
 
 std::size_t FontCoverage::FirstWith(char32_t c, std::size_t from) const
 {
     for (std::size_t i = from; i < fonts_.size(); ++i) {
-        if (FcCharSetHasChar(sets_->charsets[i], c))
+        if (FcCharSetHasChar(sets_->Charsets[i], c))
             return i;
     }
     return kNone;

@@ -11,17 +11,17 @@
 namespace quillrow::pdf {
 
 struct PdfFontSubset::Handles {
-    hb_blob_t* blob = nullptr;
-    hb_face_t* face = nullptr;
-    hb_font_t* font = nullptr;
+    hb_blob_t* Blob = nullptr;
+    hb_face_t* Face = nullptr;
+    hb_font_t* Font = nullptr;
     ~Handles()
     {
-        if (font != nullptr)
-            hb_font_destroy(font);
-        if (face != nullptr)
-            hb_face_destroy(face);
-        if (blob != nullptr)
-            hb_blob_destroy(blob);
+        if (Font != nullptr)
+            hb_font_destroy(Font);
+        if (Face != nullptr)
+            hb_face_destroy(Face);
+        if (Blob != nullptr)
+            hb_blob_destroy(Blob);
     }
 };
 
@@ -46,17 +46,17 @@ std::int16_t ReadInt16(const char* data, unsigned offset)
 std::unique_ptr<PdfFontSubset> PdfFontSubset::Load(const std::string& file, int index)
 {
     auto handles = std::make_unique<Handles>();
-    handles->blob = hb_blob_create_from_file_or_fail(file.c_str());
-    if (handles->blob == nullptr)
+    handles->Blob = hb_blob_create_from_file_or_fail(file.c_str());
+    if (handles->Blob == nullptr)
         return nullptr;
-    handles->face = hb_face_create(handles->blob, static_cast<unsigned>(index));
-    if (hb_face_get_glyph_count(handles->face) == 0 ||
-        !HasTable(handles->face, HB_TAG('g', 'l', 'y', 'f')) ||
-        !HasTable(handles->face, HB_TAG('l', 'o', 'c', 'a')))
+    handles->Face = hb_face_create(handles->Blob, static_cast<unsigned>(index));
+    if (hb_face_get_glyph_count(handles->Face) == 0 ||
+        !HasTable(handles->Face, HB_TAG('g', 'l', 'y', 'f')) ||
+        !HasTable(handles->Face, HB_TAG('l', 'o', 'c', 'a')))
         return nullptr;
-    handles->font = hb_font_create(handles->face);
-    const unsigned upem = hb_face_get_upem(handles->face);
-    hb_font_set_scale(handles->font, static_cast<int>(upem), static_cast<int>(upem));
+    handles->Font = hb_font_create(handles->Face);
+    const unsigned upem = hb_face_get_upem(handles->Face);
+    hb_font_set_scale(handles->Font, static_cast<int>(upem), static_cast<int>(upem));
     std::unique_ptr<PdfFontSubset> subset(new PdfFontSubset(std::move(handles)));
     subset->upem_ = upem == 0 ? 1000 : upem;
     return subset;
@@ -74,14 +74,14 @@ int PdfFontSubset::Scale(int fontUnits) const
 std::uint32_t PdfFontSubset::GlyphOf(char32_t c) const
 {
     hb_codepoint_t glyph = 0;
-    if (!hb_font_get_nominal_glyph(handles_->font, c, &glyph))
+    if (!hb_font_get_nominal_glyph(handles_->Font, c, &glyph))
         return 0;
     return glyph;
 }
 
 std::uint16_t PdfFontSubset::WidthOf(std::uint32_t glyph) const
 {
-    const int width = Scale(hb_font_get_glyph_h_advance(handles_->font, glyph));
+    const int width = Scale(hb_font_get_glyph_h_advance(handles_->Font, glyph));
     return static_cast<std::uint16_t>(std::clamp(width, 0, 65535));
 }
 
@@ -110,7 +110,7 @@ std::string PdfFontSubset::PostScriptName() const
 {
     char buffer[128] = {};
     unsigned size = sizeof buffer;
-    hb_ot_name_get_utf8(handles_->face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size,
+    hb_ot_name_get_utf8(handles_->Face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size,
                         buffer);
     std::string name;
     for (const char* p = buffer; *p != '\0'; ++p) {
@@ -125,14 +125,14 @@ PdfFontSubset::Metrics PdfFontSubset::FontMetrics() const
 {
     Metrics m;
     hb_font_extents_t extents{};
-    hb_font_get_h_extents(handles_->font, &extents);
+    hb_font_get_h_extents(handles_->Font, &extents);
     m.Ascent = Scale(extents.ascender);
     m.Descent = Scale(extents.descender);
     hb_position_t cap = 0;
-    m.CapHeight = hb_ot_metrics_get_position(handles_->font, HB_OT_METRICS_TAG_CAP_HEIGHT, &cap)
+    m.CapHeight = hb_ot_metrics_get_position(handles_->Font, HB_OT_METRICS_TAG_CAP_HEIGHT, &cap)
                       ? Scale(cap)
                       : m.Ascent;
-    hb_blob_t* head = hb_face_reference_table(handles_->face, HB_TAG('h', 'e', 'a', 'd'));
+    hb_blob_t* head = hb_face_reference_table(handles_->Face, HB_TAG('h', 'e', 'a', 'd'));
     unsigned length = 0;
     const char* data = hb_blob_get_data(head, &length);
     if (data != nullptr && length >= 44) {
@@ -165,7 +165,7 @@ PdfFontSubset::Program PdfFontSubset::MakeSubset() const
           HB_TAG('m', 'e', 't', 'a'), HB_TAG('E', 'B', 'D', 'T'), HB_TAG('E', 'B', 'L', 'C'),
           HB_TAG('E', 'B', 'S', 'C'), HB_TAG('P', 'C', 'L', 'T')})
         hb_set_add(drop, tag);
-    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(handles_->face, input);
+    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(handles_->Face, input);
     hb_subset_input_destroy(input);
     if (plan == nullptr)
         throw EPdfError("MakeSubset --the font cannot be subset.");

@@ -7,8 +7,8 @@
 namespace quillrow::pdf {
 
 struct PdfUnicodeFonts::Loaded {
-    std::unique_ptr<PdfFontSubset> subset;
-    std::unique_ptr<PdfEmbeddedFont> pdf;
+    std::unique_ptr<PdfFontSubset> Subset;
+    std::unique_ptr<PdfEmbeddedFont> Pdf;
 };
 
 namespace {
@@ -32,15 +32,15 @@ PdfUnicodeFonts::PdfUnicodeFonts(TPdfObjectMgr& objects, const FontCoverage& cov
     for (std::size_t i = coverage_.FirstWith(kBox); i != FontCoverage::kNone;
          i = coverage_.FirstWith(kBox, i + 1)) {
         if (Loaded* loaded = LoadedFont(i); loaded != nullptr) {
-            if (const std::uint32_t id = loaded->subset->GlyphOf(kBox); id != 0) {
-                box_ = {IndexOf(loaded), id, loaded->subset->WidthOf(id), true, true};
+            if (const std::uint32_t id = loaded->Subset->GlyphOf(kBox); id != 0) {
+                box_ = {IndexOf(loaded), id, loaded->Subset->WidthOf(id), true, true};
                 return;
             }
         }
     }
     for (std::size_t i = 0; i < coverage_.size(); ++i) {
         if (Loaded* loaded = LoadedFont(i); loaded != nullptr) {
-            box_ = {IndexOf(loaded), 0, loaded->subset->WidthOf(0), true, true};
+            box_ = {IndexOf(loaded), 0, loaded->Subset->WidthOf(0), true, true};
             return;
         }
     }
@@ -87,8 +87,8 @@ PdfUnicodeFonts::Glyph PdfUnicodeFonts::Find(char32_t c)
         Loaded* loaded = LoadedFont(i);
         if (loaded == nullptr)
             continue;
-        if (const std::uint32_t id = loaded->subset->GlyphOf(c); id != 0)
-            return {IndexOf(loaded), id, loaded->subset->WidthOf(id), false, false};
+        if (const std::uint32_t id = loaded->Subset->GlyphOf(c); id != 0)
+            return {IndexOf(loaded), id, loaded->Subset->WidthOf(id), false, false};
     }
     return box_;
 }
@@ -114,19 +114,19 @@ PdfUnicodeFonts::Glyph& PdfUnicodeFonts::LookUp(char32_t c)
 void PdfUnicodeFonts::Prepare(Glyph& glyph, char32_t c)
 {
     Loaded& loaded = *loaded_[glyph.Font];
-    if (!loaded.pdf) {
-        loaded.pdf = std::make_unique<PdfEmbeddedFont>(
-            objects_, "U" + std::to_string(embeddedCount_++), *loaded.subset);
+    if (!loaded.Pdf) {
+        loaded.Pdf = std::make_unique<PdfEmbeddedFont>(
+            objects_, "U" + std::to_string(embeddedCount_++), *loaded.Subset);
     }
-    glyph.Cid = loaded.subset->Use(glyph.Id, c, glyph.StandIn);
-    glyph.Pdf = loaded.pdf.get();
+    glyph.Cid = loaded.Subset->Use(glyph.Id, c, glyph.StandIn);
+    glyph.Pdf = loaded.Pdf.get();
 }
 
 void PdfUnicodeFonts::Finish()
 {
     for (const auto& loaded : loaded_) {
-        if (loaded->pdf)
-            loaded->pdf->Finish();
+        if (loaded->Pdf)
+            loaded->Pdf->Finish();
     }
 }
 

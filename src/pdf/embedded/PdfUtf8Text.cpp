@@ -137,9 +137,9 @@ float PdfUtf8Text::Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool
                            Spacing spacing) const
 {
     const float w = WidthAtSize(glyph.Width);
-    float e = w > 0 ? w + spacing.charSpace : 0;
-    if (c == U' ' && spacing.wordSpace > 0 && !last)
-        e = e + spacing.wordSpace;
+    float e = w > 0 ? w + spacing.CharSpace : 0;
+    if (c == U' ' && spacing.WordSpace > 0 && !last)
+        e = e + spacing.WordSpace;
     return e;
 }
 
@@ -151,7 +151,7 @@ float PdfUtf8Text::MeasureWidth(std::string_view text)
         const char32_t c = NextChar(text, pos);
         sum = sum + Advance(fonts_.GlyphOf(c), c, pos == text.size(), spacing);
     }
-    return sum - spacing.charSpace;
+    return sum - spacing.CharSpace;
 }
 
 std::size_t PdfUtf8Text::CountFittingBytes(std::string_view text, float width)

@@ -48,8 +48,8 @@ public:
 private:
     // The canvas's spacing, read once per text rather than once a character.
     struct Spacing {
-        float charSpace;
-        float wordSpace;
+        float CharSpace;
+        float WordSpace;
     };
     Spacing CurrentSpacing() const;
     float Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last,
