@@ -47,13 +47,12 @@ std::vector<std::string> ListLines(std::size_t count)
     std::vector<std::string> lines;
     lines.reserve(count);
     lines.push_back("\x8c\x9f\x8d\xf5\x8e\x77\x92\xe8: /srv/data"); // 検索指定: /srv/data
-    for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t i = 1; i < count; ++i)
         if (i % 20 == 1)
             lines.push_back("/srv/data/folder" + std::to_string(i / 20));
         else
             lines.push_back("\tfile" + std::to_string(i) + ".dat\t2024/01/02 3:04:05\t" +
                             std::to_string(i * 37 % 1000003));
-    }
     return lines;
 }
 

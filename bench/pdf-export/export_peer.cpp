@@ -28,14 +28,12 @@ std::vector<std::string> ReadLines(const char* name)
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
+        if (end == std::string::npos)
             end = text.size();
-        }
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
-        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
             ++start;
-        }
     }
     return lines;
 }

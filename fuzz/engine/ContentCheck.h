@@ -24,14 +24,13 @@ inline bool IsPlainNumber(std::string_view t)
     std::size_t i = t.starts_with("-") ? 1 : 0;
     std::size_t digits = 0;
     bool point = false;
-    for (; i < t.size(); ++i) {
+    for (; i < t.size(); ++i)
         if (t[i] == '.' && !point)
             point = true;
         else if (std::isdigit(static_cast<unsigned char>(t[i])))
             ++digits;
         else
             return false;
-    }
     return digits > 0 && t.back() != '.';
 }
 

@@ -376,10 +376,9 @@ int ValueOf(std::size_t index)
 // The option that getopt_long reported by its value.
 const OptionSpec* FindByValue(int value)
 {
-    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    for (std::size_t i = 0; i < std::size(kOptions); ++i)
         if (ValueOf(i) == value)
             return &kOptions[i];
-    }
     return nullptr;
 }
 
@@ -519,10 +518,9 @@ void ParseCompare(std::vector<std::string> args, CliOptions& cli)
     if (operands.size() != 2)
         throw UsageError("compare takes two lists or folders, OLD and NEW, not " +
                          std::to_string(operands.size()));
-    for (const auto& operand : operands) {
+    for (const auto& operand : operands)
         if (operand.empty())
             throw UsageError("compare needs a list or folder, not an empty name");
-    }
     cli.Compare.Old = operands[0];
     cli.Compare.New = operands[1];
     cli.Compare.EncodingGiven = cli.EncodingGiven;

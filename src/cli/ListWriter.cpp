@@ -27,10 +27,9 @@ void WriteAll(int fd, std::string_view bytes, const std::string& name)
 
 bool IsAscii(std::string_view text)
 {
-    for (const char c : text) {
+    for (const char c : text)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
-    }
     return true;
 }
 

@@ -155,9 +155,8 @@ void PdfLineCollector::AppendLine(std::string_view line)
 void PdfLineCollector::AppendLines(const listing::LineList& lines)
 {
     lines_.reserve(lines_.size() + lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
         lines_.emplace_back(lines[i]);
-    }
     target_.AppendLines(lines);
 }
 

@@ -99,14 +99,12 @@ std::array<int, KColumnCount> ColumnsOf(const std::vector<std::string>& header)
     at.fill(-1);
     for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string_view name = header[i];
-        for (std::size_t c = 0; c < kColumnNames.size(); ++c) {
+        for (std::size_t c = 0; c < kColumnNames.size(); ++c)
             if (name == kColumnNames[c][0] || name == kColumnNames[c][1])
                 at[c] = static_cast<int>(i);
-        }
-        for (const auto checksum : kChecksumNames) {
+        for (const auto checksum : kChecksumNames)
             if (name == checksum)
                 at[KChecksum] = static_cast<int>(i);
-        }
     }
     return at;
 }

@@ -246,10 +246,9 @@ private:
                 while (i < oldOrder.size() && oldPath(i) == folder.Path)
                     ++i;
             }
-            if (takeNew) {
+            if (takeNew)
                 while (j < newOrder.size() && newPath(j) == folder.Path)
                     folder.New = static_cast<int>(newOrder[j++]);
-            }
             folders.push_back(folder);
         }
         return folders;
@@ -395,10 +394,9 @@ private:
     {
         const auto candidates = [](const ListSnapshot& list, const PreparedList& prepared) {
             std::unordered_set<std::string> names;
-            for (const auto& line : list.Ambiguous) {
+            for (const auto& line : list.Ambiguous)
                 for (const auto& name : line.Names)
                     names.insert(prepared.Folders[line.Folder] + '/' + name);
-            }
             return names;
         };
         const auto inOld = candidates(old_, oldPrepared_);

@@ -30,10 +30,9 @@ bool IsSizeText(std::string_view text)
 {
     if (text.empty() || text.size() > 19)
         return false;
-    for (const char c : text) {
+    for (const char c : text)
         if (c < '0' || c > '9')
             return false;
-    }
     return true;
 }
 
@@ -45,10 +44,9 @@ public:
           separator_(std::move(separator)),
           texts_(fields_.size())
     {
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i] == Field::Name)
                 name_ = i;
-        }
     }
 
     const std::vector<Field>& Fields() const { return fields_; }
@@ -248,10 +246,9 @@ private:
         if (count > 1) {
             AmbiguousLine ambiguous{current_, number, {}};
             for (std::size_t reading = 0; reading < count; ++reading) {
-                for (std::size_t i = 0; i < fields.size(); ++i) {
+                for (std::size_t i = 0; i < fields.size(); ++i)
                     if (fields[i] == Field::Name)
                         ambiguous.Names.emplace_back(readings_[reading * fields.size() + i]);
-                }
             }
             std::string why = "the name holds the separator and the line reads several ways:";
             for (const auto& name : ambiguous.Names)

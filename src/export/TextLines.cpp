@@ -25,9 +25,8 @@ std::vector<std::string> SplitTextLines(std::string_view text)
         }
         lines.emplace_back(text.substr(start, end - start));
         start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
             ++start;
-        }
     }
     return lines;
 }

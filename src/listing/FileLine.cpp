@@ -48,10 +48,9 @@ LineLayout::LineLayout(const ListingOptions& options)
 
 bool LineLayout::PrintsDate() const
 {
-    for (std::size_t i = 0; i < count_; ++i) {
+    for (std::size_t i = 0; i < count_; ++i)
         if (fields_[i] == Field::Date)
             return true;
-    }
     return false;
 }
 

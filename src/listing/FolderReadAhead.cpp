@@ -222,10 +222,9 @@ void ReadAheadPool::Queue(std::vector<ReadPtr> urgent, std::size_t added)
 {
     {
         std::lock_guard lock(mutex_);
-        for (auto& read : queue_) {
+        for (auto& read : queue_)
             if (std::find(urgent.begin(), urgent.end(), read) == urgent.end())
                 urgent.push_back(std::move(read));
-        }
         std::erase_if(urgent, [](const ReadPtr& read) { return !read->HasWorkToHandOut(); });
         queue_ = std::move(urgent);
     }
@@ -476,10 +475,9 @@ FolderReadAhead::ReadPtr FolderReadAhead::ReadInTurn(const PendingFolder& folder
 
 void FolderReadAhead::WaitFor(FolderRead& read)
 {
-    while (!pool_->WaitUntilDone(read, kWaitCheckEvery)) {
+    while (!pool_->WaitUntilDone(read, kWaitCheckEvery))
         if (waitCheck_)
             waitCheck_();
-    }
 }
 
 std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)

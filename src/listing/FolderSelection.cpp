@@ -15,11 +15,10 @@ void FolderSelection::SetChecked(std::size_t index, bool checked)
         return;
     checked_[index] = checked;
     const std::string_view name = names_[index];
-    if (checked) {
+    if (checked)
         ++checkedByName_[name];
-    } else if (--checkedByName_[name] == 0) {
+    else if (--checkedByName_[name] == 0)
         checkedByName_.erase(name);
-    }
 }
 
 void FolderSelection::CheckAll()
@@ -36,10 +35,9 @@ void FolderSelection::UncheckAll()
 
 void FolderSelection::UncheckName(std::string_view name)
 {
-    for (std::size_t i = 0; i < names_.size(); ++i) {
+    for (std::size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name)
             SetChecked(i, false);
-    }
 }
 
 bool FolderSelection::IsFolderSelected(std::string_view name) const

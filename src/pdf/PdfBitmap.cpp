@@ -204,12 +204,11 @@ PdfBitmap PdfBitmap::ConvertedTo(pdf::PixelFormat format) const
     // Without columns there is nothing to convert, however many rows.
     const std::int32_t rows = width_ == 0 ? 0 : height_;
     for (std::int32_t y = 0; y < rows; ++y)
-        for (std::int32_t x = 0; x < width_; ++x) {
+        for (std::int32_t x = 0; x < width_; ++x)
             if (toPalette)
                 result.SetPixelIndex(x, y, PixelIndex(x, y));
             else
                 result.SetPixelColor(x, y, PixelColor(x, y));
-        }
     return result;
 }
 

@@ -161,10 +161,9 @@ TPdfFont& TPdfDoc::GetFont(std::string_view name)
 {
     if (!hasDoc_)
         throw EPdfInvalidOperation("GetFont --document is null.");
-    for (const auto& font : fontList_) {
+    for (const auto& font : fontList_)
         if (font->Name() == name)
             return *font;
-    }
     return CreateFont(name);
 }
 

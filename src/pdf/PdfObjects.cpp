@@ -358,10 +358,9 @@ void TPdfDictionary::RebuildIndex()
 {
     index_ = std::make_unique<KeyIndex>();
     index_->reserve(elements_.size());
-    for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
+    for (std::size_t slot = 0; slot < elements_.size(); ++slot)
         if (!elements_[slot].IsRemoved())
             index_->emplace(elements_[slot].Key(), slot);
-    }
 }
 
 TPdfDictionaryElement& TPdfDictionary::Items(std::size_t index)

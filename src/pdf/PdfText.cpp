@@ -106,10 +106,9 @@ bool HasMultiByteChar(std::string_view text)
 {
     // Everything before the first lead byte is single-byte, so the first lead
     // byte always sits on a character boundary.
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
         if (platform::IsLeadByte(static_cast<unsigned char>(text[i])))
             return true;
-    }
     return false;
 }
 
@@ -173,10 +172,9 @@ std::string FormatGeneral(long double value)
     const std::size_t mantissaStart = negative ? 1 : 0;
     const std::size_t ePos = text.find('e');
     std::string digits;
-    for (std::size_t i = mantissaStart; i < ePos; ++i) {
+    for (std::size_t i = mantissaStart; i < ePos; ++i)
         if (text[i] != '.')
             digits.push_back(text[i]);
-    }
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     int exponent = 0;

@@ -253,10 +253,9 @@ std::string Utf8ToCp932(std::string_view utf8)
 std::string NameToCp932(std::string_view nativeName)
 {
     std::string out = Utf8ToCp932(nativeName);
-    for (char& c : out) {
+    for (char& c : out)
         if (c == '\r' || c == '\n')
             c = '?';
-    }
     return out;
 }
 

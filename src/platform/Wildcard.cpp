@@ -25,10 +25,9 @@ std::size_t Utf8LengthAt(std::string_view text, std::size_t pos)
                                                               : 1;
     if (pos + length > text.size())
         return 1;
-    for (std::size_t i = 1; i < length; ++i) {
+    for (std::size_t i = 1; i < length; ++i)
         if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
             return 1;
-    }
     return length;
 }
 

@@ -13,16 +13,13 @@ Control::~Control() = default;
 
 void Control::SetParent(Control& parent)
 {
-    if (parent_ == nullptr) {
+    if (parent_ == nullptr)
         throw std::logic_error("SetParent --the control has no owner; use Place");
-    }
     Control* target = ResolveParent(&parent);
-    if (target == parent_) {
+    if (target == parent_)
         return;
-    }
-    if (BoundToParent()) {
+    if (BoundToParent())
         throw std::logic_error("SetParent --" + ClassName() + " can not leave its parent");
-    }
     target->InsertChild(parent_->RemoveChild(this));
 }
 
@@ -44,21 +41,17 @@ void Control::SetVisible(bool visible)
 
 void Control::Changed() const
 {
-    for (const Control* c = this; c != nullptr; c = c->parent_) {
-        if (c->observer_ != nullptr) {
+    for (const Control* c = this; c != nullptr; c = c->parent_)
+        if (c->observer_ != nullptr)
             c->observer_->ComponentChanged(*this);
-        }
-    }
 }
 
 std::unique_ptr<Control> Control::Detach()
 {
-    if (parent_ == nullptr) {
+    if (parent_ == nullptr)
         return nullptr;
-    }
-    if (BoundToParent()) {
+    if (BoundToParent())
         throw std::logic_error("Detach --" + ClassName() + " can not leave its parent");
-    }
     return parent_->RemoveChild(this);
 }
 
@@ -91,26 +84,23 @@ void Control::SetBounds(int left, int top, int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (left == left_ && top == top_ && width == width_ && height == height_) {
+    if (left == left_ && top == top_ && width == width_ && height == height_)
         return;
-    }
     const bool resized = width != width_ || height != height_;
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
     ParentRealign();
-    if (resized) {
+    if (resized)
         Realign();
-    }
     Changed();
 }
 
 void Control::SetAlign(TAlign align)
 {
-    if (align == align_) {
+    if (align == align_)
         return;
-    }
     align_ = align;
     ParentRealign();
     Changed();
@@ -118,18 +108,16 @@ void Control::SetAlign(TAlign align)
 
 void Control::ParentRealign()
 {
-    if (parent_ != nullptr && align_ != alNone && align_ != alCustom) {
+    if (parent_ != nullptr && align_ != alNone && align_ != alCustom)
         parent_->Realign();
-    }
 }
 
 void Control::Realign()
 {
     // A child's SetBounds asks its parent to realign again; the guard makes
     // that a no-op while this pass places the children.
-    if (aligning_) {
+    if (aligning_)
         return;
-    }
     aligning_ = true;
     Rect r = AlignRect();
     auto place = [](Control& c, int left, int top, int width, int height) {
@@ -138,9 +126,8 @@ void Control::Realign()
     for (TAlign edge : {alTop, alBottom, alLeft, alRight}) {
         for (const auto& child : controls_) {
             Control& c = *child;
-            if (c.align_ != edge) {
+            if (c.align_ != edge)
                 continue;
-            }
             switch (edge) {
             case alTop:
                 place(c, r.Left, r.Top, r.Width(), c.height_);
@@ -161,11 +148,9 @@ void Control::Realign()
             }
         }
     }
-    for (const auto& child : controls_) {
-        if (child->align_ == alClient) {
+    for (const auto& child : controls_)
+        if (child->align_ == alClient)
             place(*child, r.Left, r.Top, r.Width(), r.Height());
-        }
-    }
     aligning_ = false;
 }
 

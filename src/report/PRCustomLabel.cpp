@@ -25,18 +25,16 @@ constexpr FaceNames kFaces[] = {
 std::string TPRCustomLabel::PdfFontName() const
 {
     const FaceNames& face = kFaces[fontName_];
-    if (!fontBold_ && !fontItalic_) {
+    if (!fontBold_ && !fontItalic_)
         return face.Regular;
-    }
     const char* style = fontBold_ ? (fontItalic_ ? "BoldItalic" : "Bold") : "Italic";
     return std::string(face.Family) + face.Separator + style;
 }
 
 void TPRCustomLabel::SetFontColor(std::int32_t value)
 {
-    if (value > 0x0FFFFFFF) {
+    if (value > 0x0FFFFFFF)
         throw pdf::EPdfInvalidValue("the color you selected is not allowed.");
-    }
     Store(fontColor_, value);
 }
 
@@ -45,27 +43,23 @@ void TPRCustomLabel::SetFontColor(std::int32_t value)
 // printing a page.
 void TPRCustomLabel::SetFontSize(float value)
 {
-    if (value > kMaxFontSize) {
+    if (value > kMaxFontSize)
         throw pdf::EPdfInvalidValue("SetFontSize --invalid font size (at most 300).");
-    }
-    if (value > 0) {
+    if (value > 0)
         Store(fontSize_, value);
-    }
 }
 
 void TPRCustomLabel::SetCharSpace(float value)
 {
-    if (!(value >= -30 && value <= 300)) {
+    if (!(value >= -30 && value <= 300))
         throw pdf::EPdfInvalidValue("SetCharSpace --invalid char space (-30 to 300).");
-    }
     Store(charSpace_, value);
 }
 
 void TPRCustomLabel::SetWordSpace(float value)
 {
-    if (value >= 0) {
+    if (value >= 0)
         Store(wordSpace_, value);
-    }
 }
 
 } // namespace quillrow::report

@@ -20,12 +20,10 @@ Control* TPRGridPanel::ResolveParent(Control* requested)
 
 void TPRGridPanel::SetColCount(int value)
 {
-    if (value == colCount_) {
+    if (value == colCount_)
         return;
-    }
-    if (value < 1 || Width() / value < 10) {
+    if (value < 1 || Width() / value < 10)
         throw EReportError("invalid colcount");
-    }
     colCount_ = value;
     Realign();
     Changed();
@@ -33,12 +31,10 @@ void TPRGridPanel::SetColCount(int value)
 
 void TPRGridPanel::SetRowCount(int value)
 {
-    if (value == rowCount_) {
+    if (value == rowCount_)
         return;
-    }
-    if (value < 1 || Height() / value < 10) {
+    if (value < 1 || Height() / value < 10)
         throw EReportError("invalid rowcount");
-    }
     rowCount_ = value;
     Realign();
     Changed();
@@ -47,36 +43,28 @@ void TPRGridPanel::SetRowCount(int value)
 Rect TPRGridPanel::AlignRect() const
 {
     Rect r = ClientRect();
-    if (colCount_ > 1) {
+    if (colCount_ > 1)
         r.Right = r.Left + r.Width() / colCount_;
-    }
-    if (rowCount_ > 1) {
+    if (rowCount_ > 1)
         r.Bottom = r.Top + r.Height() / rowCount_;
-    }
     return r;
 }
 
 void TPRGridPanel::PrintTo(TPRCanvas& canvas, Rect rect)
 {
-    if (BeforePrint) {
+    if (BeforePrint)
         BeforePrint(*this, canvas, rect);
-    }
     if (printDirection_ == pdHorz) {
-        for (int row = 0; row < rowCount_; ++row) {
-            for (int col = 0; col < colCount_; ++col) {
+        for (int row = 0; row < rowCount_; ++row)
+            for (int col = 0; col < colCount_; ++col)
                 PrintCell(canvas, rect, col, row);
-            }
-        }
     } else {
-        for (int col = 0; col < colCount_; ++col) {
-            for (int row = 0; row < rowCount_; ++row) {
+        for (int col = 0; col < colCount_; ++col)
+            for (int row = 0; row < rowCount_; ++row)
                 PrintCell(canvas, rect, col, row);
-            }
-        }
     }
-    if (AfterPrint) {
+    if (AfterPrint)
         AfterPrint(*this, canvas, rect);
-    }
 }
 
 void TPRGridPanel::PrintCell(TPRCanvas& canvas, const Rect& rect, int col, int row)
@@ -85,13 +73,11 @@ void TPRGridPanel::PrintCell(TPRCanvas& canvas, const Rect& rect, int col, int r
     const int y = static_cast<int>(static_cast<double>(Height()) * row / rowCount_);
     const Rect cell{rect.Left + x, rect.Top + y, rect.Left + x + childPanel_->Width(),
                     rect.Top + y + childPanel_->Height()};
-    if (BeforePrintChild) {
+    if (BeforePrintChild)
         BeforePrintChild(*this, canvas, col, row, cell);
-    }
     childPanel_->PrintTo(canvas, cell);
-    if (AfterPrintChild) {
+    if (AfterPrintChild)
         AfterPrintChild(*this, canvas, col, row, cell);
-    }
 }
 
 } // namespace quillrow::report

@@ -15,15 +15,12 @@ TPRPage* TPRItem::FindPage() const
 
 Control* TPRItem::ResolveParent(Control* requested)
 {
-    if (requested == nullptr) {
+    if (requested == nullptr)
         return requested;
-    }
-    if (auto* grid = dynamic_cast<TPRGridPanel*>(requested)) {
+    if (auto* grid = dynamic_cast<TPRGridPanel*>(requested))
         return &grid->ChildPanel();
-    }
-    if (dynamic_cast<TPRPanel*>(requested) != nullptr) {
+    if (dynamic_cast<TPRPanel*>(requested) != nullptr)
         return requested;
-    }
     throw EReportError("this component must set on TPRPanel");
 }
 

@@ -18,21 +18,18 @@ void CheckPanelParent(Control* requested)
 Control* TPRLayoutPanel::ResolveParent(Control* requested)
 {
     CheckPanelParent(requested);
-    if (auto* grid = dynamic_cast<TPRGridPanel*>(requested)) {
+    if (auto* grid = dynamic_cast<TPRGridPanel*>(requested))
         return &grid->ChildPanel();
-    }
     return requested;
 }
 
 void TPRLayoutPanel::PrintTo(TPRCanvas& canvas, Rect rect)
 {
-    if (BeforePrint) {
+    if (BeforePrint)
         BeforePrint(*this, canvas, rect);
-    }
     TPRPanel::PrintTo(canvas, rect);
-    if (AfterPrint) {
+    if (AfterPrint)
         AfterPrint(*this, canvas, rect);
-    }
 }
 
 } // namespace quillrow::report

@@ -22,9 +22,8 @@ Rect TPRPage::ContentRect() const
 
 void TPRPage::SetMargin(int& margin, int value)
 {
-    if (value == margin || value < 0 || value >= Width() / 2) {
+    if (value == margin || value < 0 || value >= Width() / 2)
         return;
-    }
     margin = value;
     Realign();
     Changed();
@@ -37,14 +36,11 @@ void TPRPage::PrintTo(TPRCanvas& canvas)
     pdfCanvas.SetMediaWidth(Width());
     canvas.PageWidth = Width();
     canvas.PageHeight = Height();
-    if (OnPrintPage) {
+    if (OnPrintPage)
         OnPrintPage(*this, canvas);
-    }
-    for (const auto& child : Controls()) {
-        if (auto* panel = dynamic_cast<TPRPanel*>(child.get())) {
+    for (const auto& child : Controls())
+        if (auto* panel = dynamic_cast<TPRPanel*>(child.get()))
             panel->PrintTo(canvas, child->BoundsRect());
-        }
-    }
 }
 
 Control* TPRPage::ResolveParent(Control*)

@@ -9,20 +9,17 @@ namespace quillrow::report {
 
 void TPRText::SetLeading(float value)
 {
-    if (value > 300) {
+    if (value > 300)
         throw pdf::EPdfInvalidValue("SetLeading --invalid leading (at most 300).");
-    }
-    if (value >= 0) {
+    if (value >= 0)
         Store(leading_, value);
-    }
 }
 
 std::string TPRText::PrintText() const
 {
     std::size_t size = 0;
-    for (const auto& line : lines_) {
+    for (const auto& line : lines_)
         size += line.size() + 2;
-    }
     std::string text;
     text.reserve(size);
     for (const auto& line : lines_) {
@@ -31,13 +28,11 @@ std::string TPRText::PrintText() const
     }
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     std::size_t first = 0;
-    while (first < text.size() && blank(text[first])) {
+    while (first < text.size() && blank(text[first]))
         ++first;
-    }
     std::size_t last = text.size();
-    while (last > first && blank(text[last - 1])) {
+    while (last > first && blank(text[last - 1]))
         --last;
-    }
     text.erase(last);
     text.erase(0, first);
     return text;
@@ -46,9 +41,8 @@ std::string TPRText::PrintText() const
 void TPRText::PrintTo(TPRCanvas& canvas, Rect rect)
 {
     const TPRPage* page = FindPage();
-    if (page == nullptr) {
+    if (page == nullptr)
         throw EReportError("PrintTo --the item is not on a page.");
-    }
     pdf::TPdfCanvas& c = *canvas.PdfPageCanvas;
     c.SelectFont(PdfFontName(), FontSize());
     c.SetFillColor(FontColor());

@@ -32,9 +32,8 @@ TPReport::~TPReport() = default;
 
 void TPReport::CheckNoDocument(const char* setter) const
 {
-    if (document_) {
+    if (document_)
         throw pdf::EPdfInvalidOperation(std::string(setter) + " --invalid operation.");
-    }
 }
 
 void TPReport::SetAuthor(const std::string& value)
@@ -117,19 +116,16 @@ void TPReport::OpenDocument()
     document_->SetUseOutlines(useOutlines_);
     document_->SetCompressionMethod(compressionMethod_);
     document_->NewDoc();
-    if (document_->UseOutlines()) {
+    if (document_->UseOutlines())
         outlineRoot_ = &TPROutlineRoot::Create(*document_);
-    }
 
     pdf::TPdfCatalog& root = document_->GetRoot();
     root.SetPageMode(pageMode_);
     root.SetPageLayout(pageLayout_);
-    if (nonFullScreenPageMode_ != pdf::TPdfPageMode::pmUseNone) {
+    if (nonFullScreenPageMode_ != pdf::TPdfPageMode::pmUseNone)
         root.SetNonFullScreenPageMode(nonFullScreenPageMode_);
-    }
-    if (!viewerPreference_.Empty()) {
+    if (!viewerPreference_.Empty())
         root.SetViewerPreference(viewerPreference_);
-    }
 
     // The date entries get the date text of this moment, whatever the
     // properties hold.
@@ -145,9 +141,8 @@ void TPReport::OpenDocument()
 
 void TPReport::PrintPage(TPRPage& page)
 {
-    if (!document_) {
+    if (!document_)
         throw EInvalidOperation("document is null..");
-    }
     document_->AddPage();
     reportCanvas_->PdfPageCanvas = &document_->GetCanvas();
     page.PrintTo(*reportCanvas_);
@@ -156,12 +151,10 @@ void TPReport::PrintPage(TPRPage& page)
 pdf::TPdfOutlineEntry& TPReport::AddBookmark(std::string_view title, pdf::TPdfOutlineEntry* parent,
                                              int top)
 {
-    if (!document_) {
+    if (!document_)
         throw pdf::EPdfInvalidOperation("AddBookmark --document is null..");
-    }
-    if (outlineRoot_ == nullptr) {
+    if (outlineRoot_ == nullptr)
         throw pdf::EPdfInvalidOperation("AddBookmark --not use outline mode..");
-    }
     // Only the address is compared: an entry of a finished document is freed
     // memory and must not be read.
     if (parent != nullptr && !document_->HoldsWrapper(parent)) {
@@ -178,13 +171,11 @@ pdf::TPdfOutlineEntry& TPReport::AddBookmark(std::string_view title, pdf::TPdfOu
 
 void TPReport::FinishDocument()
 {
-    if (!document_) {
+    if (!document_)
         throw EInvalidOperation("document is null..");
-    }
     // Refused before the file is created, so an earlier file stays as it is.
-    if (document_->GetCanvas().CurrentPage() == nullptr) {
+    if (document_->GetCanvas().CurrentPage() == nullptr)
         throw EInvalidOperation("FinishDocument --the document has no page; print one first.");
-    }
     pdf::PdfFileStream file(fileName_, RaiseCreateError);
     document_->SaveToStream(file);
     file.Commit();

@@ -52,9 +52,8 @@ private:
     // without its trailing blanks, all of it (right) or half (centre).
     float AlignmentOffset(std::string_view shown, float width) const
     {
-        if (alignment_ == pdf::PdfTextAlignment::Left) {
+        if (alignment_ == pdf::PdfTextAlignment::Left)
             return 0;
-        }
         while (!shown.empty() &&
                (shown.back() == ' ' || shown.back() == '\r' || shown.back() == '\n')) {
             shown.remove_suffix(1);
@@ -88,9 +87,8 @@ TextItemLayout LayOutTextItem(const TPRText& item, Rect rect)
 {
     TextItemLayout out;
     const TPRPage* page = item.FindPage();
-    if (page == nullptr) {
+    if (page == nullptr)
         return out;
-    }
     pdf::TPdfCanvas& canvas = page->PreviewDocument().GetCanvas();
     canvas.SelectFont(item.PdfFontName(), item.FontSize());
     canvas.SetCharSpacing(item.CharSpace());

@@ -41,11 +41,10 @@ QStringList VisibleRows(const QTreeWidget& tree)
         if (folder->isHidden())
             continue;
         rows << folder->text(0) + QStringLiteral(" (") + folder->text(1) + QStringLiteral(")");
-        for (int i = 0; i < folder->childCount(); ++i) {
+        for (int i = 0; i < folder->childCount(); ++i)
             if (!folder->child(i)->isHidden())
                 rows << QStringLiteral("  ") + folder->child(i)->text(0) + QStringLiteral(" ") +
                             folder->child(i)->text(1);
-        }
     }
     return rows;
 }

@@ -209,10 +209,9 @@ private Q_SLOTS:
             QVERIFY(app.window.menuBar()->actions().contains(action));
         } else {
             QMenu* owner = nullptr;
-            for (QAction* top : app.window.menuBar()->actions()) {
+            for (QAction* top : app.window.menuBar()->actions())
                 if (top->menu() != nullptr && top->menu()->actions().contains(action))
                     owner = top->menu();
-            }
             QVERIFY(owner != nullptr);
             QCOMPARE(owner->title(), menu);
         }
@@ -341,18 +340,16 @@ private Q_SLOTS:
         // line of the start folder, whose name the progress window shows.
         QString fileShown;
         app.dialogs.onQuestion = [&fileShown](const QString&) {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (QWidget* window : QApplication::topLevelWidgets())
                 if (auto* form = qobject_cast<app::ListingProgressDialog*>(window))
                     fileShown = Child<QLabel>(*form, "lbFile")->text();
-            }
         };
         app.List(small.tree.Root());
 
         std::string firstFile;
-        for (const auto& name : ReaddirOrder(small.tree.Root())) {
+        for (const auto& name : ReaddirOrder(small.tree.Root()))
             if (firstFile.empty() && small.root.count(name) != 0)
                 firstFile = name;
-        }
         QCOMPARE(fileShown, QString::fromStdString(firstFile));
         const auto questions = app.dialogs.Texts(DialogCall::Kind::Question);
         QCOMPARE(questions.size(), 2);
@@ -538,10 +535,9 @@ private Q_SLOTS:
         };
         app.List(tree.Root());
         QStringList folderLines;
-        for (const auto& line : app.Lines()) {
+        for (const auto& line : app.Lines())
             if (line.starts_with(tree.Root() + "/"))
                 folderLines << QString::fromStdString(line.substr(tree.Root().size() + 1));
-        }
         QCOMPARE(folderLines, listed);
         QCOMPARE(app.FolderCount(), Q("4"));
     }

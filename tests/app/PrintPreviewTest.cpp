@@ -126,15 +126,13 @@ void CompareWithReader(const report::TPRText& item, report::Rect rect, const QIm
     }
     const report::TextItemLayout layout = report::LayOutTextItem(item, rect);
     QStringList shown;
-    for (const auto& line : layout.Lines) {
+    for (const auto& line : layout.Lines)
         if (!Comparable(app::FromCp932(layout.LineText(line))).isEmpty())
             shown << Comparable(app::FromCp932(layout.LineText(line)));
-    }
     QStringList read;
-    for (const QString& line : QString::fromStdString(readerText).split(QLatin1Char('\n'))) {
+    for (const QString& line : QString::fromStdString(readerText).split(QLatin1Char('\n')))
         if (!Comparable(line).isEmpty())
             read << Comparable(line);
-    }
     QCOMPARE(shown, read);
 
     const double size = item.FontSize();

@@ -119,10 +119,9 @@ void ScriptedDialogs::OpenUrl(const QUrl& url)
 QStringList ScriptedDialogs::Texts(DialogCall::Kind kind) const
 {
     QStringList texts;
-    for (const auto& call : calls) {
+    for (const auto& call : calls)
         if (call.kind == kind)
             texts << call.text;
-    }
     return texts;
 }
 

@@ -63,6 +63,7 @@ TEST(CliPdf, ErrorsNameTheFileAndKeepTheOldOutput)
         const CliResult r = Cli(c.Args);
         EXPECT_EQ(r.status, c.Status);
         if (!c.Message.empty()) {
+            // braces: the test macro holds an if of its own
             EXPECT_EQ(r.err, c.Message);
         }
         EXPECT_EQ(ReadFile(dir / "old.pdf"), "old");

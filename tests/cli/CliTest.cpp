@@ -279,10 +279,9 @@ pid_t TracedChild(pid_t tracer)
 TEST_F(CliTest, InterruptStopsTheRunAndKeepsTheOldList)
 {
     ASSERT_EQ(RunCommand("strace -V >/dev/null 2>&1").status, 0) << "strace is not installed";
-    for (int folder = 0; folder < 40; ++folder) {
+    for (int folder = 0; folder < 40; ++folder)
         for (int file = 0; file < 25; ++file)
             tree_.File("R/d" + std::to_string(folder) + "/f" + std::to_string(file));
-    }
     tree_.File("list.txt", "keep me");
     // The bar appears once the run (and its Ctrl+C handling) has started.
     const auto interruptOnceStarted = [](const RunningCli& cli) {

@@ -80,11 +80,11 @@ TEST(CliTotalsTest, EveryFolderAgreesWithDuAndFind)
 
     // Off, the list is as it always was: no totals anywhere.
     const CliResult plain = RunCli({.args = {"list", root, "--encoding", "utf-8"}});
-    for (const std::string& line : Lines(plain.out)) {
-        if (!line.starts_with("\t")) { // the header and folder lines: one field
+    for (const std::string& line : Lines(plain.out))
+        if (!line.starts_with("\t")) {
+            // the header and folder lines: one field
             EXPECT_EQ(Fields(line).size(), 1u) << line;
         }
-    }
     EXPECT_EQ(Lines(plain.out).size() + 1, lines.size());
 }
 

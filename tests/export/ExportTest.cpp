@@ -40,18 +40,16 @@ public:
 std::vector<std::string> NumberedLines(int count)
 {
     std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= count; ++i)
         lines.push_back("line " + std::to_string(i));
-    }
     return lines;
 }
 
 std::string ExpectedPageText(int first, int last)
 {
     std::string text;
-    for (int i = first; i <= last; ++i) {
+    for (int i = first; i <= last; ++i)
         text += "line " + std::to_string(i) + "\n";
-    }
     return text;
 }
 
@@ -66,9 +64,8 @@ TEST(Export, PagesOfFiftyLinesReadBack)
 
         EXPECT_EQ(progress.Log, "begin;max " + std::to_string(count) + ";end;");
         ASSERT_EQ(progress.Positions.size(), static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
             EXPECT_EQ(progress.Positions[static_cast<std::size_t>(i)], i);
-        }
         EXPECT_EQ(progress.Repaints, count);
 
         ASSERT_TRUE(QpdfAccepts(file));
@@ -89,21 +86,19 @@ TEST(Export, JapaneseLinesAreCutAtTheRightMargin)
     // 100 ASCII digits (88 fit in 530 points at 6 points each), 50 kanji (44
     // fit at 12 points each), half-width katakana and leading spaces.
     std::string digits;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i)
         digits += static_cast<char>('0' + i % 10);
-    }
     std::string kanji;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 50; ++i)
         kanji += "\x93\xFA"; // 日
-    }
+
     const std::vector<std::string> lines = {"   first", digits, kanji, "\xB6\xC0\xB6\xC5 \x96\xBC"};
     NullExportProgress progress;
     ExportTextToPdf(lines, file, progress);
     ASSERT_TRUE(QpdfAccepts(file));
     std::string kanjiUtf8;
-    for (int i = 0; i < 44; ++i) {
+    for (int i = 0; i < 44; ++i)
         kanjiUtf8 += "日";
-    }
     EXPECT_EQ(PageText(file, 1),
               "first\n" + digits.substr(0, 88) + "\n" + kanjiUtf8 + "\nｶﾀｶﾅ 名\n");
 }
@@ -160,9 +155,8 @@ GrayPage ReadPgm(const std::string& file)
     GrayPage page;
     in >> magic >> page.Width >> page.Height >> maxValue;
     in.get(); // the one white-space byte before the pixels
-    if (magic != "P5" || maxValue != 255 || page.Width <= 0 || page.Height <= 0) {
+    if (magic != "P5" || maxValue != 255 || page.Width <= 0 || page.Height <= 0)
         return {};
-    }
     page.Pixels.resize(static_cast<std::size_t>(page.Width) *
                        static_cast<std::size_t>(page.Height));
     in.read(page.Pixels.data(), static_cast<std::streamsize>(page.Pixels.size()));
@@ -186,9 +180,8 @@ std::string WordsAndLeftEdges(const std::string& file)
     }
     std::sort(words.begin(), words.end());
     std::string text;
-    for (const auto& [top, left, word] : words) {
+    for (const auto& [top, left, word] : words)
         text += word + " " + std::to_string(left) + "\n";
-    }
     return text;
 }
 

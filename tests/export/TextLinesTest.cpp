@@ -34,9 +34,8 @@ TEST(TextLines, LineEnds)
         {"a\r\r\nb", {"a", "", "b"}},
         {std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(SplitTextLines(c.Text), c.Lines);
-    }
 }
 
 // A loaded file keeps only every 64th line start: every line, looked up out
@@ -93,9 +92,8 @@ TEST(TextLines, OddInputsExportToValidFiles)
     TempFolder dir;
     const std::string longLine(1 << 20, 'x');
     std::string longJapanese;
-    for (int i = 0; i < (1 << 19); ++i) {
+    for (int i = 0; i < (1 << 19); ++i)
         longJapanese += "\x82\xA0";
-    }
     const std::pair<const char*, std::string> inputs[] = {
         {"invalid", "\x81\x20\xFF\xFE\x80\xA0\x85\x40 ok\r\n\xFC\xFC"},
         {"nul", std::string("a\0b\r\n\0\0\r\nc", 10)},

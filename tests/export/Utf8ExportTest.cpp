@@ -43,10 +43,9 @@ std::string Joined(const std::vector<std::string>& lines)
 char32_t UncoveredCharacter()
 {
     const auto& coverage = pdf::FontCoverage::Installed();
-    for (char32_t c = 0x10FFFD; c > 0x10F000; --c) {
+    for (char32_t c = 0x10FFFD; c > 0x10F000; --c)
         if (coverage.FirstWith(c) == pdf::FontCoverage::kNone)
             return c;
-    }
     return 0;
 }
 

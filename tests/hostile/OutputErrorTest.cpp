@@ -419,7 +419,8 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
         {"regular 0600 of another owner",
          [root](const std::string& f) {
              const std::string path = Make(f + "/private", "old", 0600);
-             if (root) { // the old owner stays, not the caller
+             if (root) {
+                 // the old owner stays, not the caller
                  EXPECT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
              }
              return path;
@@ -534,6 +535,7 @@ TEST(OutputTargets, EveryKindThroughEveryWriter)
                 EXPECT_EQ(result.status, 1);
                 EXPECT_NE(result.err.find(kind.Cause), std::string::npos) << result.err;
                 if (writer != Writer::Report) {
+                    // braces: the test macro holds an if of its own
                     EXPECT_NE(result.err.find(target), std::string::npos) << result.err;
                 }
             }

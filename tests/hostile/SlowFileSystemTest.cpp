@@ -104,10 +104,9 @@ protected:
 // ends with status 3 within a second and the old list stays.
 TEST_F(SlowFileSystemTest, InterruptIsAnsweredWithinASecondWhateverTheRequestsDo)
 {
-    for (int folder = 0; folder < 30; ++folder) {
+    for (int folder = 0; folder < 30; ++folder)
         for (int file = 0; file < 10; ++file)
             tree_.File("src/R/d" + std::to_string(folder) + "/f" + std::to_string(file));
-    }
     tree_.File("src/R/d3/slow@hang/x"); // its entries take 30 s to read
     tree_.File("list.txt", "keep me");
     const FaultMount mount(Source(), Mounted(), std::chrono::milliseconds(200));

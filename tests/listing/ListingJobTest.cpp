@@ -23,10 +23,9 @@ std::vector<std::string> InFolderOrder(const std::string& folder,
                                        const std::map<std::string, std::string>& lines)
 {
     std::vector<std::string> out;
-    for (const auto& name : ReaddirOrder(folder)) {
+    for (const auto& name : ReaddirOrder(folder))
         if (const auto it = lines.find(name); it != lines.end())
             out.push_back(it->second);
-    }
     return out;
 }
 

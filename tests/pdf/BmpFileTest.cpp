@@ -231,7 +231,7 @@ PdfBitmap Sample(PixelFormat format)
     if (IsPaletteFormat(format))
         bitmap.SetPalette({{1, 2, 3, 0}, {4, 5, 6, 9}});
     for (std::int32_t y = 0; y < 3; ++y)
-        for (std::int32_t x = 0; x < 5; ++x) {
+        for (std::int32_t x = 0; x < 5; ++x)
             if (IsPaletteFormat(format))
                 bitmap.SetPixelIndex(x, y,
                                      static_cast<std::uint8_t>((x + y) % (bits == 1 ? 2 : 16)));
@@ -239,7 +239,6 @@ PdfBitmap Sample(PixelFormat format)
                 bitmap.SetPixelColor(
                     x, y,
                     {static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(80 * y), 0xC8});
-        }
     return bitmap;
 }
 

@@ -128,11 +128,10 @@ TEST(JpCMapTest, ClassifiesBytes)
         // ... but a lead byte at the end that is a trail byte stays one
         {Bytes({0x81, 0x81}), {C::Lead, C::Trail}},
     };
-    for (const Row& r : rows) {
+    for (const Row& r : rows)
         for (std::size_t i = 0; i < r.Classes.size(); ++i)
             EXPECT_EQ(ClassifyByte(r.Text, static_cast<int>(i) + 1), r.Classes[i])
                 << "position " << i + 1 << " of a " << r.Text.size() << "-byte text";
-    }
 }
 
 TEST(JpCMapTest, LoneLeadByteAtTheEndMapsAsUnmappedSingleByte)

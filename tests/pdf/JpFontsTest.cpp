@@ -224,6 +224,7 @@ TEST(JpFontTest, EachFontHasItsNameEncodingAndStyle)
         EXPECT_EQ(cmap->Stream().Data(),
                   IsFixedPitch(row) ? kFixedBlankCMap : ProportionalBlankCMap());
         if (IsFixedPitch(row)) {
+            // braces: the test macro holds an if of its own
             EXPECT_EQ(ValueBytes(*cidFont->ValueByName("W")), "[1 1 500 231 631 500 ]");
         }
         EXPECT_EQ(descriptor->PdfNumberByName("Flags")->Value(), row.Flags);

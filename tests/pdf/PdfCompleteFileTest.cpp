@@ -126,12 +126,11 @@ std::string BuildSample()
 std::string Crlf(std::string_view text)
 {
     std::string out;
-    for (const char c : text) {
+    for (const char c : text)
         if (c == '\n')
             out += "\r\n";
         else
             out += c;
-    }
     for (std::size_t pos; (pos = out.find("<LF>")) != std::string::npos;)
         out.replace(pos, 4, "\n");
     return out;

@@ -347,6 +347,7 @@ TEST(PdfObjectsTest, LargeDictionariesBehaveLikeAnOrderedListOfUniqueKeys)
             TPdfNumber* found = dict.PdfNumberByName(key);
             ASSERT_EQ(found != nullptr, it != model.end()) << key;
             if (found != nullptr) {
+                // braces: the test macro holds an if of its own
                 ASSERT_EQ(found->Value(), it->second);
             }
         }

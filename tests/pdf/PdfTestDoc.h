@@ -25,10 +25,9 @@ public:
     }
     bool HoldsWrapper(const TPdfDictionaryWrapper* wrapper) const override
     {
-        for (const auto& held : objectList_) {
+        for (const auto& held : objectList_)
             if (held.get() == wrapper)
                 return true;
-        }
         return false;
     }
     std::size_t ObjectListSize() const { return objectList_.size(); }

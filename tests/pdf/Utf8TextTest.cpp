@@ -111,10 +111,9 @@ TEST(Utf8Text, CharacterWithoutFontIsCountedAndShownAsABox)
 {
     const FontCoverage& coverage = FontCoverage::Installed();
     char32_t missing = 0;
-    for (char32_t c = 0x10FFFD; c > 0x10F000 && missing == 0; --c) {
+    for (char32_t c = 0x10FFFD; c > 0x10F000 && missing == 0; --c)
         if (coverage.FirstWith(c) == FontCoverage::kNone)
             missing = c;
-    }
     ASSERT_NE(missing, 0u);
     Utf8Page page;
     const PdfUnicodeFonts::Glyph& glyph = page.Fonts.GlyphOf(missing);

@@ -17,10 +17,9 @@ FileFacts FactsOf(const TempTree& tree, const char* name)
     const Folder folder = Folder::Open(tree.Root().c_str());
     EntryReader reader(folder.Fd());
     DirEntry entry;
-    while (reader.Next(entry)) {
+    while (reader.Next(entry))
         if (entry.Name == name)
             return ReadFileFacts(folder.Fd(), entry.Name.data(), entry.Type);
-    }
     ADD_FAILURE() << name << " not found";
     return {};
 }

@@ -318,9 +318,8 @@ TEST(Report, PageEventsSizeAndFiftyLinesOfTheExportGeometry)
 {
     TempFolder dir;
     TextPage layout;
-    for (int i = 1; i <= 60; ++i) {
+    for (int i = 1; i <= 60; ++i)
         layout.Text->Lines().push_back("L" + std::to_string(i));
-    }
     TPRPage empty;
     empty.SetBounds(0, 0, 300, 400);
     int pageEvents = 0;

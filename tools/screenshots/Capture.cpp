@@ -185,19 +185,16 @@ void CaptureReportDesign()
     view.SetPage(&page);
     view.SetDesignView(true);
     view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
+    if (!QTest::qWaitForWindowExposed(&view))
         ++gFailures;
-    }
     const QString path = gOut + QStringLiteral("/report-design.png");
-    if (!view.grab().save(path)) {
+    if (!view.grab().save(path))
         ++gFailures;
-    }
     std::printf("%s\n", qPrintable(path));
     view.SetDesignView(false);
     const QString printed = gOut + QStringLiteral("/report-print.png");
-    if (!view.grab().save(printed)) {
+    if (!view.grab().save(printed))
         ++gFailures;
-    }
     std::printf("%s\n", qPrintable(printed));
 }
 
@@ -316,9 +313,8 @@ int main(int argc, char* argv[])
     app::OptionsDialog& options = program.Options();
     for (int page = 0; page < 5; ++page) {
         options.ShowPage(static_cast<app::OptionsDialog::Page>(page));
-        if (page == 1) {
+        if (page == 1)
             Child<app::RadioGroup>(options, "rgpKM")->Button(2)->click();
-        }
         options.show();
         Capture(options, QStringLiteral("options-page%1").arg(page));
         options.hide();

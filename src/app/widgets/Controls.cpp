@@ -30,10 +30,9 @@ RadioGroup::RadioGroup(const QString& title, const std::vector<QString>& items, 
 
 int RadioGroup::ItemIndex() const
 {
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
         if (buttons_[i]->isChecked())
             return static_cast<int>(i);
-    }
     return -1;
 }
 

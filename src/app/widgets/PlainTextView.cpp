@@ -60,10 +60,9 @@ bool IsEditingKey(const QKeyEvent& key)
 QStringList LocalPaths(const QMimeData& data)
 {
     QStringList paths;
-    for (const QUrl& url : data.urls()) {
+    for (const QUrl& url : data.urls())
         if (url.isLocalFile())
             paths << url.toLocalFile();
-    }
     return paths;
 }
 

@@ -80,21 +80,18 @@ std::vector<QString> ScreenChars(const TextItemLayout& layout, const LaidOutLine
     std::vector<QString> chars;
     chars.reserve(line.Chars.size());
     if (!layout.DoubleByte) {
-        for (const LaidOutChar& c : line.Chars) {
+        for (const LaidOutChar& c : line.Chars)
             chars.emplace_back(WinAnsiChar(static_cast<unsigned char>(layout.Text[c.Offset])));
-        }
         return chars;
     }
     const QString whole = FromCp932(layout.LineText(line));
     if (static_cast<std::size_t>(whole.size()) == line.Chars.size()) {
-        for (QChar c : whole) {
+        for (QChar c : whole)
             chars.emplace_back(c);
-        }
         return chars;
     }
-    for (const LaidOutChar& c : line.Chars) {
+    for (const LaidOutChar& c : line.Chars)
         chars.push_back(FromCp932(std::string_view(layout.Text).substr(c.Offset, c.Length)));
-    }
     return chars;
 }
 
@@ -143,18 +140,16 @@ void ReportPainter::PaintPage(const TPRPage& page)
 void ReportPainter::PaintChildren(const Control& parent, QPoint origin)
 {
     for (const auto& child : parent.Controls()) {
-        if (design_ && !child->Visible()) {
+        if (design_ && !child->Visible())
             continue;
-        }
         const QRect rect = Moved(*child, origin);
         if (auto* grid = dynamic_cast<const TPRGridPanel*>(child.get())) {
             PaintGridPanel(*grid, rect);
         } else if (auto* panel = dynamic_cast<const TPRPanel*>(child.get())) {
             PaintPanel(*panel, rect);
         } else if (auto* text = dynamic_cast<const TPRText*>(child.get())) {
-            if (design_ || text->Printable()) {
+            if (design_ || text->Printable())
                 PaintText(*text, rect);
-            }
         }
     }
 }
@@ -168,13 +163,11 @@ void ReportPainter::PaintPanel(const TPRPanel& panel, QRect rect)
         PaintDesignGrid(rect);
     }
     PaintChildren(panel, rect.topLeft());
-    if (design_) {
+    if (design_)
         PaintFrame(rect, kPanelFrame);
-    }
     painter_.restore();
-    if (design_) {
+    if (design_)
         PaintPanelName(panel, rect);
-    }
 }
 
 // The name sits just above the panel's frame where its parent leaves room,
@@ -264,9 +257,8 @@ void ReportPainter::PaintText(const TPRText& text, QRect rect)
         const double baseline = rect.top() + line.Top + ascent;
         for (std::size_t i = 0; i < chars.size(); ++i) {
             const QString& ch = chars[i];
-            if (ch.isEmpty() || ch.at(0).unicode() <= 0x20) {
+            if (ch.isEmpty() || ch.at(0).unicode() <= 0x20)
                 continue;
-            }
             const QPointF at(rect.left() + line.Chars[i].X, baseline);
             if (scale == 1.0) {
                 painter_.drawText(at, ch);
@@ -279,9 +271,8 @@ void ReportPainter::PaintText(const TPRText& text, QRect rect)
             }
         }
     }
-    if (design_) {
+    if (design_)
         PaintFrame(rect, kTextFrame);
-    }
     painter_.restore();
 }
 
@@ -327,9 +318,8 @@ void ReportPainter::PaintRulers(const TPRPage& page)
 
 void ReportPainter::PaintName(const std::string& name, QPointF at)
 {
-    if (name.empty()) {
+    if (name.empty())
         return;
-    }
     painter_.save();
     QFont font(QStringLiteral("Nimbus Sans"));
     font.setPixelSize(kNameSize);

@@ -19,15 +19,12 @@ namespace {
 QRect PageRect(const Control& control)
 {
     const Control* area = &control;
-    for (const Control* c = &control; c != nullptr; c = c->Parent()) {
-        if (dynamic_cast<const TPRGridPanel*>(c) != nullptr) {
+    for (const Control* c = &control; c != nullptr; c = c->Parent())
+        if (dynamic_cast<const TPRGridPanel*>(c) != nullptr)
             area = c;
-        }
-    }
     QRect rect(0, 0, area->Width(), area->Height());
-    if (dynamic_cast<const TPRPage*>(area) != nullptr) {
+    if (dynamic_cast<const TPRPage*>(area) != nullptr)
         return rect;
-    }
     for (const Control* c = area; c != nullptr && dynamic_cast<const TPRPage*>(c) == nullptr;
          c = c->Parent()) {
         rect.translate(c->Left(), c->Top());
@@ -45,20 +42,17 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
 
 ReportView::~ReportView()
 {
-    if (page_ != nullptr) {
+    if (page_ != nullptr)
         page_->SetObserver(nullptr);
-    }
 }
 
 void ReportView::SetPage(TPRPage* page)
 {
-    if (page_ != nullptr) {
+    if (page_ != nullptr)
         page_->SetObserver(nullptr);
-    }
     page_ = page;
-    if (page_ != nullptr) {
+    if (page_ != nullptr)
         page_->SetObserver(this);
-    }
     Resize();
     update();
 }
@@ -89,27 +83,23 @@ double ReportView::PixelsPerUnit() const
 // what the parent shows around it, and the parent realigns its children.
 void ReportView::ComponentChanged(const Control& component)
 {
-    if (page_ == nullptr) {
+    if (page_ == nullptr)
         return;
-    }
     QRect units = PageRect(component);
-    if (component.Parent() != nullptr) {
+    if (component.Parent() != nullptr)
         units |= PageRect(*component.Parent());
-    }
     const double scale = PixelsPerUnit();
     const QRectF pixels(units.x() * scale, units.y() * scale, units.width() * scale,
                         units.height() * scale);
-    if (dynamic_cast<const TPRPage*>(&component) != nullptr) {
+    if (dynamic_cast<const TPRPage*>(&component) != nullptr)
         Resize();
-    }
     update(pixels.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 QSize ReportView::sizeHint() const
 {
-    if (page_ == nullptr) {
+    if (page_ == nullptr)
         return {0, 0};
-    }
     const double scale = PixelsPerUnit();
     return {static_cast<int>(std::ceil(page_->Width() * scale)),
             static_cast<int>(std::ceil(page_->Height() * scale))};
@@ -125,9 +115,8 @@ void ReportView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Dark));
-    if (page_ == nullptr) {
+    if (page_ == nullptr)
         return;
-    }
     painter.setClipRegion(event->region());
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double scale = PixelsPerUnit();

@@ -170,9 +170,8 @@ PrintPreviewWindow::~PrintPreviewWindow()
 void PrintPreviewWindow::ShowPage(std::size_t page)
 {
     page = std::min(page, pageCount_ - 1);
-    if (page == page_) {
+    if (page == page_)
         return;
-    }
     page_ = page;
     exporter_->LayOutPage(*lines_, page);
     view_->SetPlaced(exporter_->Placed());
@@ -214,9 +213,8 @@ void PrintPreviewWindow::ApplyZoom()
 void PrintPreviewWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (zoomMode_ == ZoomMode::FitWidth) {
+    if (zoomMode_ == ZoomMode::FitWidth)
         ApplyZoom();
-    }
 }
 
 } // namespace quillrow::app

@@ -36,10 +36,9 @@ std::string StringOf(FcPattern* pattern, const char* object)
 bool HasFamily(FcPattern* pattern, const char* family)
 {
     FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i)
         if (std::strcmp(reinterpret_cast<const char*>(value), family) == 0)
             return true;
-    }
     return false;
 }
 
@@ -120,10 +119,9 @@ bool FontCoverage::Has(std::size_t index, char32_t c) const
 
 std::size_t FontCoverage::FirstWith(char32_t c, std::size_t from) const
 {
-    for (std::size_t i = from; i < fonts_.size(); ++i) {
+    for (std::size_t i = from; i < fonts_.size(); ++i)
         if (FcCharSetHasChar(sets_->Charsets[i], c))
             return i;
-    }
     return kNone;
 }
 

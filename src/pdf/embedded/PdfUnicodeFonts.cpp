@@ -66,10 +66,9 @@ PdfUnicodeFonts::Loaded* PdfUnicodeFonts::LoadedFont(std::size_t coverageIndex)
 
 std::uint32_t PdfUnicodeFonts::IndexOf(const Loaded* loaded) const
 {
-    for (std::size_t i = 0; i < loaded_.size(); ++i) {
+    for (std::size_t i = 0; i < loaded_.size(); ++i)
         if (loaded_[i].get() == loaded)
             return static_cast<std::uint32_t>(i);
-    }
     return 0;
 }
 
@@ -124,10 +123,9 @@ void PdfUnicodeFonts::Prepare(Glyph& glyph, char32_t c)
 
 void PdfUnicodeFonts::Finish()
 {
-    for (const auto& loaded : loaded_) {
+    for (const auto& loaded : loaded_)
         if (loaded->Pdf)
             loaded->Pdf->Finish();
-    }
 }
 
 } // namespace quillrow::pdf

@@ -45,12 +45,11 @@ void AppendCid(std::string& out, std::uint16_t cid)
         out.append(pair, 2);
         return;
     }
-    for (const unsigned char b : {hi, lo}) {
+    for (const unsigned char b : {hi, lo})
         if (NeedsEscape(b))
             AppendEscapedByte(out, b);
         else
             out.push_back(static_cast<char>(b));
-    }
 }
 
 // The next character of the text, with ASCII decoded in line.
