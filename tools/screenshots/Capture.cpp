@@ -20,6 +20,7 @@
 #include "app/windows/PdfExportProgressWindow.h"
 #include "app/windows/PdfPageDialog.h"
 #include "app/windows/PrintPreviewWindow.h"
+#include "app/windows/UnreadableNoticeDialog.h"
 #include "platform/CodePage.h"
 #include "report/PRGridPanel.h"
 #include "report/PRLayoutPanel.h"
@@ -41,6 +42,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -309,9 +311,9 @@ int main(int argc, char* argv[])
     CaptureProgress(dialogs, QStringLiteral("progress-incomplete"), true);
     QTest::mouseClick(Child<QPushButton>(form, "btnGo"), Qt::LeftButton);
 
-    // The options window's five pages.
+    // Every page of the options window.
     app::OptionsDialog& options = program.Options();
-    for (int page = 0; page < 5; ++page) {
+    for (int page = 0; page <= static_cast<int>(app::OptionsDialog::Page::Filters); ++page) {
         options.ShowPage(static_cast<app::OptionsDialog::Page>(page));
         if (page == 1)
             Child<app::RadioGroup>(options, "rgpKM")->Button(2)->click();
@@ -323,6 +325,22 @@ int main(int argc, char* argv[])
     program.About().show();
     Capture(program.About(), QStringLiteral("about"));
     program.About().hide();
+
+    // The notice after a run that could not read some folders and files,
+    // with its full list shown.
+    listing::UnreadableReport unreadable;
+    unreadable.Folders = 2;
+    unreadable.Files = 1;
+    unreadable.Entries = {{"/srv/share/経理/2023", EACCES, true},
+                          {"/srv/share/lost+found", EACCES, true},
+                          {"/srv/share/営業/見積.xlsx", EIO, false}};
+    app::UnreadableNoticeDialog notice(unreadable, &form);
+    notice.show();
+    Capture(notice, QStringLiteral("unreadable-notice"));
+    QTest::mouseClick(Child<QPushButton>(notice, "unreadableDetailsButton"), Qt::LeftButton);
+    notice.adjustSize();
+    Capture(notice, QStringLiteral("unreadable-notice-details"));
+    notice.hide();
 
     app::PdfExportProgressWindow pdfProgress(&form);
     pdfProgress.Begin();
