@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 
 namespace quillrow::listing {
 namespace {
@@ -510,6 +511,25 @@ std::shared_ptr<FolderRead> FolderReadAhead::Take(const PendingFolder& folder)
     if (pool_->TakeShortage())
         return AfterShortage(folder, std::move(read));
     return read;
+}
+
+bool FolderReadAhead::StopForShortage(int attempt)
+{
+    // The workers' requests under way end within moments; a shortage that
+    // lasts longer is real, and is not waited for again.
+    constexpr auto kGrace = std::chrono::milliseconds(500);
+    const auto now = std::chrono::steady_clock::now();
+    if (workers_.empty() || (shortageSince_ && now - *shortageSince_ > kGrace))
+        return false;
+    if (!shortageSince_)
+        shortageSince_ = now;
+    readingAhead_ = false;
+    pool_->SetWorkerCount(0);
+    pool_->DropQueue();
+    asked_.clear();
+    if (attempt > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
 }
 
 // The workers ran short of descriptors or memory, which reading in turn may

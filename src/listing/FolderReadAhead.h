@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <string_view>
@@ -123,6 +124,13 @@ public:
     // Whether folders asked for are read ahead (else Ask does nothing).
     bool ReadingAhead() const { return readingAhead_; }
 
+    // The walk itself ran short of descriptors or memory: reading ahead stops
+    // and lets go of the folders it holds, so that the request made again in
+    // turn can succeed once the workers' requests under way have ended.
+    // attempt counts the tries of one request; false when trying again cannot
+    // help (no workers, or half a second has passed since the first shortage).
+    bool StopForShortage(int attempt);
+
     // Asks for the folders the walk will read next, most urgent first. Folders
     // asked for before keep their place behind these.
     void Ask(const std::vector<const PendingFolder*>& next);
@@ -152,6 +160,7 @@ private:
 
     // Walk side only.
     bool readingAhead_;
+    std::optional<std::chrono::steady_clock::time_point> shortageSince_;
     std::unordered_map<std::string, ReadPtr> asked_;
     std::size_t foldersTakenAhead_ = 0;
     // The requests made in turn since the last judgement, the time they took

@@ -298,7 +298,12 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, RunControl& co
     const EntryFilter& filter = *state.Filter;
     if (!state.ReadAhead)
         state.ReadAhead = std::make_shared<FolderReadAhead>(FilesNeedingFacts(options));
-    const auto read = state.ReadAhead->Take(folder);
+    auto read = state.ReadAhead->Take(folder);
+    // Descriptors held by the read-ahead are no reason to lose a folder or a
+    // date: it lets them go, and the request is made again.
+    for (int attempt = 0; IsShortage(FailureOf(*read)) && state.ReadAhead->StopForShortage(attempt);
+         ++attempt)
+        read = state.ReadAhead->Take(folder);
     if (const int error = FailureOf(*read); error != 0)
         NoteFailure(control, folder.NativePath, error, true);
     if (read->Opened.IsOpen()) {
@@ -325,9 +330,12 @@ void ScanFolder(const PendingFolder& folder, ListingState& state, RunControl& co
             }
             if (!filter.FileNamePasses(nativeName, name))
                 continue;
-            const platform::FileFacts facts =
+            platform::FileFacts facts =
                 entry.FactsRead ? entry.Facts
                                 : platform::ReadFileFacts(fd, nativeName.data(), entry.Type);
+            for (int attempt = 0;
+                 IsShortage(facts.Error) && state.ReadAhead->StopForShortage(attempt); ++attempt)
+                facts = platform::ReadFileFacts(fd, nativeName.data(), entry.Type);
             if (facts.Gone)
                 continue;
             if (facts.Error != 0)
