@@ -2,7 +2,8 @@
 # Installs what is missing, checks the code style and the naming rule, builds,
 # and runs every test:
 # once in an optimised build, once under AddressSanitizer/LeakSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; the listing's tests, whose walk and checksums
+# run on worker threads, also under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -21,3 +22,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLROW_SANITIZE=ON -DQUILLROW_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLROW_THREAD_SANITIZE=ON \
+  -DQUILLROW_BUILD_APP=OFF -DQUILLROW_BUILD_BENCH=OFF
+cmake --build build-tsan -j "$jobs" --target listing_tests
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/listing/listing_tests

@@ -68,7 +68,7 @@ ExitStatus Export(const exporter::LineSource& lines, const std::string& fileName
         }
         return ExitStatus::Ok;
     } catch (const report::EFCreateError& e) {
-        ReportError(platform::Cp932ToUtf8(e.what()) + ": " + e.Cause());
+        ReportError(e.Utf8Message());
     } catch (const exporter::ETextFileError& e) {
         ReportError(e.what());
     } catch (const std::bad_alloc&) {
@@ -99,8 +99,12 @@ void ReportError(const std::string& text)
 
 void ReportPdfError(const platform::OutputFileError& error)
 {
-    const report::EFCreateError asReport(error.Path(), error.Error(), error.Cause());
-    ReportError(platform::Cp932ToUtf8(asReport.what()) + ": " + asReport.Cause());
+    // The same words as the export's own failure.
+    try {
+        report::RaiseCreateError(error);
+    } catch (const report::EFCreateError& asReport) {
+        ReportError(asReport.Utf8Message());
+    }
 }
 
 ExitStatus ExportLinesToPdf(std::span<const std::string> lines, const std::string& fileName,

@@ -4,6 +4,7 @@
 #include "platform/TemporaryFiles.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -73,6 +74,17 @@ std::string RandomSuffix()
     for (const unsigned char byte : bytes)
         suffix.push_back(kLetters[byte % (sizeof kLetters - 1)]);
     return suffix;
+}
+
+// Where a temporary file goes that cannot go beside its target.
+std::string TemporaryFolder()
+{
+    const char* fromEnvironment = std::getenv("TMPDIR");
+    struct stat st {};
+    if (fromEnvironment != nullptr && fromEnvironment[0] == '/' &&
+        ::stat(fromEnvironment, &st) == 0 && S_ISDIR(st.st_mode))
+        return fromEnvironment;
+    return "/tmp";
 }
 
 // Writes all of data at offset; gives 0 or the errno.
@@ -175,10 +187,20 @@ void OutputFile::CheckFolder()
         Fail(errno, Create);
     if (!S_ISDIR(st.st_mode))
         Fail(ENOTDIR, Create);
-    if (::faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        Fail(errno, Create);
     if (kind_ == Kind::NewFile)
         existing_ = st;
+    temporaryFolder_ = folder_;
+    if (::faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return;
+    const int error = errno;
+    // A file the caller may write, in a folder it may not add names to, is
+    // written in place as a shell would write it; the content is made
+    // complete first in a temporary file of the temporary folder.
+    if (error != EACCES || kind_ == Kind::NewFile ||
+        ::faccessat(AT_FDCWD, folder_.c_str(), X_OK, AT_EACCESS) != 0)
+        Fail(error, Create);
+    kind_ = Kind::RewriteInPlace;
+    temporaryFolder_ = TemporaryFolder();
 }
 
 bool OutputFile::WouldWrite(const struct stat& st) const
@@ -231,7 +253,7 @@ void OutputFile::OpenTemporary()
     const mode_t mode = kind_ == Kind::NewFile ? 0666 : 0600;
     const EndingSignalsHeld held; // no signal between creating and registering
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = folder_ + "/.qr" + RandomSuffix();
+        std::string name = temporaryFolder_ + "/.qr" + RandomSuffix();
         fd_ = ::open(name.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             temporary_ = std::move(name);
@@ -338,6 +360,16 @@ void OutputFile::RewriteTarget()
     int target = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (target < 0)
         Fail(errno, Create);
+    // Room for the whole content first, where the file system can promise it:
+    // a full disk then leaves the old content whole instead of half replaced.
+    struct stat complete {};
+    if (::fstat(fd_, &complete) == 0 && complete.st_size > 0 &&
+        ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, complete.st_size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        const int error = errno;
+        ::close(target);
+        Fail(error, Write);
+    }
     std::string chunk(kBufferSize, '\0');
     off_t offset = 0;
     for (;;) {

@@ -8,8 +8,10 @@
 //   permission bits are kept, and its owner and group where the caller may
 //   set them. A file with several hard links is instead rewritten in place
 //   once the complete content is ready, so that every name sees the new
-//   content. A target the caller may not write is refused, as the shell
-//   would refuse it;
+//   content; so is a file the caller may write in a folder where it may not
+//   create the temporary file (which then goes to the temporary folder,
+//   $TMPDIR or /tmp). A target the caller may not write is refused, as the
+//   shell would refuse it;
 // - a symbolic link is written through, except where the kernel's rule for
 //   links in sticky world-writable folders would refuse to follow it;
 // - a FIFO, a character device or any other file that is not regular is
@@ -92,7 +94,8 @@ private:
     std::string target_; // the file written, links resolved (Direct: path_)
     std::string folder_; // target_'s folder
     Kind kind_ = Kind::NewFile;
-    struct stat existing_ {}; // the target (the folder for a new file)
+    struct stat existing_ {};     // the target (the folder for a new file)
+    std::string temporaryFolder_; // folder_, unless that forbids new names
     std::string temporary_;
     int fd_ = -1;
     std::string buffer_;

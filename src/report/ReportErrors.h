@@ -9,6 +9,7 @@
 #include "platform/OutputFile.h"
 
 #include <string>
+#include <string_view>
 
 namespace quillrow::report {
 
@@ -31,12 +32,27 @@ public:
     // The message in UTF-8 followed by ": " and the cause.
     std::string Utf8Message() const override;
 
+protected:
+    // For the write failure: the message head and tail around the file name.
+    EFCreateError(std::string_view head, const std::string& fileName, std::string_view tail,
+                  int errorNumber, std::string cause);
+
 private:
     int errorNumber_;
     std::string cause_;
 };
 
-// Raises EFCreateError for a failure of the report's output file.
+// The output file was created but writing to it failed (a full disk or
+// device, say): "ファイル %s に書き込めません" with the file name. It is an
+// EFCreateError, so that callers which only tell a file error from the others
+// need not know the difference.
+class EFWriteError : public EFCreateError {
+public:
+    EFWriteError(const std::string& fileName, int errorNumber, std::string cause = {});
+};
+
+// Raises EFCreateError, or EFWriteError for a failure while writing, for a
+// failure of the report's output file.
 [[noreturn]] void RaiseCreateError(const platform::OutputFileError& error);
 
 } // namespace quillrow::report

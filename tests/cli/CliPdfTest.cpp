@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace quillrow::cli {
 namespace {
@@ -68,6 +69,21 @@ TEST(CliPdf, ErrorsNameTheFileAndKeepTheOldOutput)
         }
         EXPECT_EQ(ReadFile(dir / "old.pdf"), "old");
     }
+}
+
+// A file that could be opened but not written says so, not that it could not
+// be created.
+TEST(CliPdf, AFailedWriteIsNamedAsSuch)
+{
+    struct stat full {};
+    if (::stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode))
+        GTEST_SKIP() << "no /dev/full here";
+    TempFolder dir;
+    WriteFile(dir / "in.txt", "x\n");
+    const CliResult r = Cli({"pdf", dir / "in.txt", "-o", "/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "quillrow-cli: ファイル /dev/full に書き込めません: No space left on device\n");
 }
 
 TEST(CliPdf, ListWithPdf)

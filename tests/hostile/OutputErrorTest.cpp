@@ -143,6 +143,34 @@ TEST(OutputErrors, ReadOnlyFolderReportsTheFileAndLeavesTheOldOne)
     ExpectEveryWriteFails(scratch, folder, std::strerror(EACCES), true);
 }
 
+// A file the user may write, in a folder where the user may not create the
+// temporary file, is written in place as a shell would write it, and
+// nothing is left beside it.
+TEST(OutputErrors, WritableFileInReadOnlyFolderIsWrittenInPlace)
+{
+    TempFolder scratch;
+    MakeInputs(scratch);
+    const std::string folder = scratch / "read-only";
+    ::mkdir(folder.c_str(), 0755);
+    MakeOldOutputs(folder);
+    for (const char* name : {"/list.txt", "/out.pdf"})
+        ::chmod((folder + name).c_str(), 0666);
+    ::chmod(folder.c_str(), 0555);
+    const std::vector<std::string> runs[] = {
+        {"list", scratch / "tree", "-o", folder + "/list.txt"},
+        {"pdf", scratch / "text.txt", "-o", folder + "/out.pdf"},
+    };
+    for (const auto& args : runs) {
+        const CliResult result = RunCli({args, true, std::chrono::seconds(120), {}, {}});
+        ASSERT_NE(result.status, 125) << "cannot drop privileges to nobody";
+        EXPECT_EQ(result.status, 0) << result.err;
+    }
+    EXPECT_TRUE(ReadFile(folder + "/list.txt").starts_with("\x8C\x9F"));
+    const std::string pdf = ReadFile(folder + "/out.pdf");
+    EXPECT_TRUE(pdf.starts_with("%PDF-1.2") && pdf.ends_with("%%EOF\r\n"));
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"list.txt", "out.pdf"}));
+}
+
 // The program's temporary files: short hidden names beside the target.
 bool IsTemporaryName(const std::string& name)
 {
