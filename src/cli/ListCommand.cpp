@@ -197,22 +197,16 @@ ExitStatus WriteList(const std::string& folder, const CliOptions& options)
     PdfLineCollector collector(writer);
     listing::TextView& view = options.PdfPath ? static_cast<listing::TextView&>(collector) : writer;
     const JobResult result = RunJob(folder, options, view);
+    // A stopped or incomplete list still goes to standard output as far as it
+    // came, but never replaces a file.
     if (!result.Complete || result.Shortage != 0) {
         if (file)
             file->Discard();
         else
             writer.Flush();
     }
-    if (!result.Complete) {
-        if (!options.Progress)
-            WriteLine(STDERR_FILENO, listing::texts::kStatusIncomplete);
-        return ExitStatus::Incomplete;
-    }
-    if (result.Shortage != 0) {
-        ReportError(folder + ": the list is incomplete, folders or files were left out: " +
-                    std::strerror(result.Shortage));
-        return ExitStatus::Error;
-    }
+    if (const ExitStatus status = Finished(result, folder, options); status != ExitStatus::Ok)
+        return status;
     writer.Flush();
     if (file)
         file->Commit();

@@ -240,7 +240,7 @@ void ListingProgressDialog::RunJob()
 void ListingProgressDialog::StopOrClose()
 {
     control_.RequestStop();
-    if (button_->text() == FromCp932(listing::texts::kButtonDone))
+    if (buttonCloses_)
         accept();
 }
 
@@ -304,6 +304,8 @@ void ListingProgressDialog::SetPanelFont(listing::FontStyle font)
 void ListingProgressDialog::SetButtonCaption(std::string_view text)
 {
     ShowPendingProgress();
+    // The run has ended when its button turns into the close button.
+    buttonCloses_ = text == listing::texts::kButtonDone;
     button_->setText(FromCp932(text));
     button_->repaint();
 }

@@ -108,6 +108,7 @@ private:
     bool positionPending_ = false;
     bool started_ = false;
     bool finished_ = false;
+    bool buttonCloses_ = false; // the button says the run is over: it closes
     bool complete_ = false;
 };
 
