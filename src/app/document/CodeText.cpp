@@ -1,6 +1,8 @@
 #include "app/document/CodeText.h"
 
+#include "pdf/PdfExceptions.h"
 #include "platform/CodePage.h"
+#include "report/ReportErrors.h"
 
 #include <algorithm>
 
@@ -56,11 +58,17 @@ QString NativeToDisplay(std::string_view native)
     return FromCp932(platform::NameToCp932(native));
 }
 
-QString MessageText(std::string_view message)
+QString ErrorText(const std::exception& error)
 {
+    if (const auto* fileError = dynamic_cast<const report::EFCreateError*>(&error))
+        return FromCp932(fileError->what()) + QStringLiteral("\n(") +
+               QString::fromLocal8Bit(fileError->Cause()) + QLatin1Char(')');
+    if (dynamic_cast<const pdf::EPdfError*>(&error) != nullptr)
+        return FromCp932(error.what());
+    const std::string_view message = error.what();
     if (platform::IsValidUtf8(message))
         return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    return FromCp932(message);
+    return NativeToDisplay(message);
 }
 
 } // namespace quillrow::app

@@ -6,6 +6,7 @@
 #include "listing/ListingOptions.h"
 
 #include <QString>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,10 @@ QString NativeToDisplay(std::string_view native);
 // 0 for any other text.
 std::size_t CharactersWithoutCp932Form(std::string_view fileBytes);
 
-// An error message for a message box: UTF-8 when it is valid UTF-8 (the
-// system's messages with native paths), else code page 932 (the engine's).
-QString MessageText(std::string_view message);
+// An error's message for a message box, converted here and nowhere else.
+// The PDF writer's and the report's errors carry code page 932 text (with a
+// file error's cause in words after it); every other error's message is
+// UTF-8, where a native name that is not UTF-8 is shown as the list shows it.
+QString ErrorText(const std::exception& error);
 
 } // namespace quillrow::app

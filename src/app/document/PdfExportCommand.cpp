@@ -5,10 +5,8 @@
 #include "app/windows/PdfExportProgressWindow.h"
 #include "export/TextExporter.h"
 #include "export/Utf8TextPdfExport.h"
-#include "report/ReportErrors.h"
 
 #include <QFile>
-#include <cstring>
 
 namespace quillrow::app {
 
@@ -37,14 +35,6 @@ void PdfExportCommand::Run(const exporter::LineSource& lines, listing::ListEncod
     const std::string file = QFile::encodeName(path).toStdString();
     if (const std::size_t missing = exporter.Export(lines, file, progress); missing != 0)
         dialogs_.ShowMessage(owner_, FromCp932(exporter::MissingCharactersNotice(missing)));
-}
-
-QString PdfErrorText(const std::exception& error)
-{
-    if (const auto* create = dynamic_cast<const report::EFCreateError*>(&error))
-        return FromCp932(create->what()) + QStringLiteral("\n(") +
-               QString::fromLocal8Bit(create->Cause()) + QLatin1Char(')');
-    return MessageText(error.what());
 }
 
 } // namespace quillrow::app

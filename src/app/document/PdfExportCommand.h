@@ -32,7 +32,4 @@ private:
     QWidget* owner_;
 };
 
-// The message for an error of the export: the cause after the file name.
-QString PdfErrorText(const std::exception& error);
-
 } // namespace quillrow::app

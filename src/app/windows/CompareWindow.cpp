@@ -1,5 +1,6 @@
 #include "app/windows/CompareWindow.h"
 
+#include "app/document/CodeText.h"
 #include "app/document/PdfExportCommand.h"
 #include "compare/ComparisonReport.h"
 #include "compare/FolderSnapshot.h"
@@ -211,7 +212,7 @@ void CompareWindow::ExportCommand()
         PdfExportCommand(dialogs_, this)
             .Run(exporter::VectorLines(lines), listing::ListEncoding::Utf8);
     } catch (const std::exception& error) {
-        dialogs_.ShowError(this, PdfErrorText(error));
+        dialogs_.ShowError(this, ErrorText(error));
     }
 }
 

@@ -225,7 +225,7 @@ void ListingProgressDialog::RunJob()
         complete_ = job.Run();
     } catch (const std::exception& error) {
         complete_ = false;
-        dialogs_.ShowError(this, MessageText(error.what()));
+        dialogs_.ShowError(this, ErrorText(error));
         return;
     }
     if (const int shortage = job.ResourceFailure(); shortage != 0)

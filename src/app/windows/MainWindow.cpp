@@ -319,7 +319,7 @@ void MainWindow::RunGuarded(const std::function<void()>& command)
     try {
         command();
     } catch (const std::exception& error) {
-        dialogs_.ShowError(this, MessageText(error.what()));
+        dialogs_.ShowError(this, ErrorText(error));
     }
 }
 
@@ -495,7 +495,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     try {
         canClose = ConfirmClose();
     } catch (const std::exception& error) {
-        dialogs_.ShowError(this, MessageText(error.what()));
+        dialogs_.ShowError(this, ErrorText(error));
     }
     if (canClose) {
         RememberGeometry(saveGeometry());
@@ -522,7 +522,7 @@ void MainWindow::ExportLines()
         command.Run(lines, Document().Encoding(), RememberedPageSetup(),
                     OriginFields(Document().Origin()));
     } catch (const std::exception& error) {
-        dialogs_.ShowError(this, PdfErrorText(error));
+        dialogs_.ShowError(this, ErrorText(error));
     }
 }
 
@@ -537,7 +537,7 @@ void MainWindow::LoadTextFileAndExport()
     try {
         bytes = ReadTextFileInWindow(this, fileName);
     } catch (const exporter::ETextFileError& error) {
-        dialogs_.ShowError(this, MessageText(error.what()));
+        dialogs_.ShowError(this, ErrorText(error));
         return;
     }
     if (!bytes)
@@ -550,7 +550,7 @@ void MainWindow::LoadTextFileAndExport()
         lines.emplace(*encoding == listing::ListEncoding::Utf8 ? platform::FileTextToUtf8(*bytes)
                                                                : platform::FileTextToCp932(*bytes));
     } catch (const std::bad_alloc&) {
-        dialogs_.ShowError(this, MessageText(exporter::ETextFileError(fileName, ENOMEM).what()));
+        dialogs_.ShowError(this, ErrorText(exporter::ETextFileError(fileName, ENOMEM)));
         return;
     }
     bytes.reset();
