@@ -100,6 +100,15 @@ protected:
     TempTree tree_;
 };
 
+// How soon a stopped run must have ended. Under AddressSanitizer the leak
+// check at exit first stops every thread, and a worker inside a slow request
+// stops only when its request ends: the exit takes a few requests longer.
+#ifdef __SANITIZE_ADDRESS__
+constexpr auto kAnswerLimit = std::chrono::seconds(3);
+#else
+constexpr auto kAnswerLimit = std::chrono::seconds(1);
+#endif
+
 // Ctrl+C while the census or the walk waits for the file system: the run
 // ends with status 3 within a second and the old list stays.
 TEST_F(SlowFileSystemTest, InterruptIsAnsweredWithinASecondWhateverTheRequestsDo)
@@ -135,7 +144,7 @@ TEST_F(SlowFileSystemTest, InterruptIsAnsweredWithinASecondWhateverTheRequestsDo
                                          }});
         const auto answered = Clock::now() - interrupted;
         EXPECT_EQ(result.status, 3) << c.When << "\n" << result.err;
-        EXPECT_LT(answered, std::chrono::seconds(1)) << c.When;
+        EXPECT_LT(answered, kAnswerLimit) << c.When;
         EXPECT_EQ(ReadFile(tree_ / "list.txt"), "keep me") << c.When;
     }
 }
@@ -161,7 +170,7 @@ TEST_F(SlowFileSystemTest, InterruptDuringTheWalkIsAnsweredWithinASecond)
                                          return true;
                                      }});
     EXPECT_EQ(result.status, 3) << result.err;
-    EXPECT_LT(Clock::now() - interrupted, std::chrono::seconds(1));
+    EXPECT_LT(Clock::now() - interrupted, kAnswerLimit);
     EXPECT_EQ(ReadFile(tree_ / "list.txt"), "keep me");
 }
 
