@@ -46,7 +46,16 @@ TextFileLines::TextFileLines(std::string text) : text_(std::move(text))
 
 TextFileLines::Found TextFileLines::LineAt(std::size_t start) const
 {
-    const std::size_t end = std::min(text_.find_first_of("\r\n", start), text_.size());
+    // Two scans for one byte each (memchr) instead of find_first_of, which
+    // looks each byte up in the set of line ends: most lines end in LF, and
+    // a CR can only come before it.
+    const char* const from = text_.data() + start;
+    const std::size_t left = text_.size() - start;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', left));
+    const auto* cr = static_cast<const char*>(
+        std::memchr(from, '\r', lf ? static_cast<std::size_t>(lf - from) : left));
+    const char* const stop = cr ? cr : lf;
+    const std::size_t end = stop ? static_cast<std::size_t>(stop - text_.data()) : text_.size();
     std::size_t next = end;
     if (next < text_.size())
         next += text_[next] == '\r' && next + 1 < text_.size() && text_[next + 1] == '\n' ? 2 : 1;
