@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
@@ -82,13 +83,28 @@ void ReportUnreadable(const listing::UnreadableReport& report)
     [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
+// The listing's run control, with Ctrl+C as its stop from the moment the
+// start folder is looked up (on a slow share that alone takes a while) to the
+// end of the walk. The export that may follow has no check points, so there
+// Ctrl+C ends the program at once.
+class ListingRun {
+public:
+    ListingRun() { stopOnInterrupt_.emplace(control_); }
+    listing::RunControl& Control() { return control_; }
+    void WalkEnded() { stopOnInterrupt_.reset(); }
+
+private:
+    listing::RunControl control_;
+    std::optional<StopOnInterrupt> stopOnInterrupt_;
+};
+
 struct JobResult {
     bool Complete = false;
     int Shortage = 0; // errno of folders or files left out for want of resources
 };
 
-JobResult RunJob(const std::string& folder, const CliOptions& options, listing::TextView& view,
-                 listing::EntrySink* entries = nullptr)
+JobResult RunJob(const std::string& folder, const CliOptions& options, ListingRun& run,
+                 listing::TextView& view, listing::EntrySink* entries = nullptr)
 {
     std::unique_ptr<listing::ProgressView> progress;
     if (options.Progress)
@@ -98,17 +114,14 @@ JobResult RunJob(const std::string& folder, const CliOptions& options, listing::
     StderrPrompter prompter;
     listing::ExcludingChooser chooser(options.Excluded);
     NoEvents events;
-    // Only while the listing runs: the export that may follow has no check
-    // points, so there Ctrl+C ends the program at once.
-    listing::RunControl control;
-    const StopOnInterrupt stop(control);
     listing::ListingJob job(folder, options.Listing,
-                            {*progress, view, prompter, chooser, events, entries}, control);
+                            {*progress, view, prompter, chooser, events, entries}, run.Control());
     JobResult result;
     result.Complete = job.Run();
+    run.WalkEnded();
     result.Shortage = job.ResourceFailure();
     if (result.Complete)
-        ReportUnreadable(control.Unreadable());
+        ReportUnreadable(run.Control().Unreadable());
     return result;
 }
 
@@ -140,7 +153,7 @@ ExitStatus Finished(const JobResult& result, const std::string& folder, const Cl
 }
 
 // A list in a data format: written from the entries as the walk yields them.
-ExitStatus WriteFormattedList(const std::string& folder, const CliOptions& options)
+ExitStatus WriteFormattedList(const std::string& folder, const CliOptions& options, ListingRun& run)
 {
     std::unique_ptr<platform::OutputFile> file;
     if (options.OutputPath)
@@ -164,7 +177,7 @@ ExitStatus WriteFormattedList(const std::string& folder, const CliOptions& optio
         options.PdfPath ? static_cast<listing::TextView&>(collector) : discarding;
     listing::EntrySink& entries =
         options.PdfPath ? static_cast<listing::EntrySink&>(keeping) : *writer;
-    const JobResult result = RunJob(folder, options, view, &entries);
+    const JobResult result = RunJob(folder, options, run, view, &entries);
     const ExitStatus status = Finished(result, folder, options);
     if (status != ExitStatus::Ok) {
         if (file)
@@ -180,10 +193,10 @@ ExitStatus WriteFormattedList(const std::string& folder, const CliOptions& optio
     return ExitStatus::Ok;
 }
 
-ExitStatus WriteList(const std::string& folder, const CliOptions& options)
+ExitStatus WriteList(const std::string& folder, const CliOptions& options, ListingRun& run)
 {
     if (options.Format.Format != listing::ListFormat::Text)
-        return WriteFormattedList(folder, options);
+        return WriteFormattedList(folder, options, run);
     // The list file is checked now but created only when its first line is
     // written, after the walk, so the walk never meets it.
     std::unique_ptr<platform::OutputFile> file;
@@ -196,7 +209,7 @@ ExitStatus WriteList(const std::string& folder, const CliOptions& options)
         writer.TakeUtf8Lines();
     PdfLineCollector collector(writer);
     listing::TextView& view = options.PdfPath ? static_cast<listing::TextView&>(collector) : writer;
-    const JobResult result = RunJob(folder, options, view);
+    const JobResult result = RunJob(folder, options, run, view);
     // A stopped or incomplete list still goes to standard output as far as it
     // came, but never replaces a file.
     if (!result.Complete || result.Shortage != 0) {
@@ -235,10 +248,19 @@ CliOptions WithExcludedPaths(const CliOptions& given, const std::string& folder)
 
 ExitStatus RunList(const CliOptions& given)
 {
-    const std::string folder = StartFolderOf(given.Folder);
+    ListingRun run;
+    std::string folder;
+    try {
+        folder = StartFolderOf(given.Folder);
+    } catch (const std::system_error&) {
+        // Ctrl+C ends a request to a slow share early: the run was stopped.
+        if (run.Control().StopRequested())
+            return Finished(JobResult{}, given.Folder, given);
+        throw;
+    }
     const CliOptions options = WithExcludedPaths(given, folder);
     try {
-        return WriteList(folder, options);
+        return WriteList(folder, options, run);
     } catch (const std::bad_alloc&) {
         ReportError(folder + ": " + std::strerror(ENOMEM));
         return ExitStatus::Error;

@@ -22,7 +22,8 @@ namespace {
 
 using namespace quillrow::testing;
 
-void Limit(int resource, rlim_t value)
+// Unused where the sanitizers leave out the tests that limit resources.
+[[maybe_unused]] void Limit(int resource, rlim_t value)
 {
     const rlimit limit{value, value};
     ::setrlimit(resource, &limit);

@@ -123,4 +123,14 @@ std::string WhyNobodyCannotRun(const std::string& folder)
     }
 }
 
+bool CatchesSignal(pid_t pid, int signal)
+{
+    const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("SigCgt:");
+    if (at == std::string::npos)
+        return false;
+    const unsigned long long caught = std::stoull(status.substr(at + 7), nullptr, 16);
+    return ((caught >> (signal - 1)) & 1) != 0;
+}
+
 } // namespace quillrow::testing

@@ -50,4 +50,9 @@ std::string WhyNobodyCannotRun(const std::string& folder);
 // In a child process run by root: becomes "nobody"; false when it cannot.
 bool BecomeNobody();
 
+// Whether the running program has put a handler on the signal (SigCgt in
+// its /proc/PID/status), so that a test signals it only once the program can
+// answer, not while it is still starting (slowly under the sanitizers).
+bool CatchesSignal(pid_t pid, int signal);
+
 } // namespace quillrow::testing
