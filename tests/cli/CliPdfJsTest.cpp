@@ -275,5 +275,42 @@ TEST_F(CliPdfJsTest, ShiftJisListReadsBack)
         EXPECT_EQ(PdfJsText(page), CopiedLines("cp932", page)) << "page " << page;
 }
 
+// The export with every page option on, read by pdf.js and by Ghostscript
+// as by poppler in the page options' own tests: no report from either, and
+// the page number on every page.
+TEST_F(CliPdfJsTest, PageOptionsReadBackInPdfJsAndGhostscript)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "日本語の行 " + std::to_string(i) + "\n";
+    text += std::string(200, 'w') + " 折り返す長い行\n";
+    tree_.File("in.txt", text);
+    for (const char* encoding : {"cp932", "utf-8"}) {
+        SCOPED_TRACE(encoding);
+        const std::string pdf = tree_ / (std::string("options-") + encoding + ".pdf");
+        const CliResult made = RunCli(
+            {.args = {"pdf", tree_ / "in.txt", "-o", pdf, "--encoding", encoding, "--paper", "a4",
+                      "--landscape", "--margins", "15", "--font-size", "10", "--header",
+                      "{file}\t{date}", "--page-numbers", "--wrap", "--embed-fonts"}});
+        ASSERT_EQ(made.status, 0) << made.err;
+        const int pages = PageCount(pdf);
+        ASSERT_GE(pages, 2);
+        const CommandResult render = RenderWithPdfJs(pdf);
+        EXPECT_EQ(render.status, 0);
+        EXPECT_EQ(render.output, "");
+        const CommandResult ghostscript =
+            RunCommand("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- " +
+                       Quote(pdf) + " 2>&1");
+        EXPECT_EQ(ghostscript.status, 0) << ghostscript.output;
+        EXPECT_EQ(ghostscript.output.find("rror"), std::string::npos) << ghostscript.output;
+        for (int page = 1; page <= pages; ++page) {
+            const std::string number = std::to_string(page) + " / " + std::to_string(pages);
+            const std::string copied = ReadFile(tree_ / ("page-" + std::to_string(page) + ".txt"));
+            EXPECT_NE(copied.find(number), std::string::npos) << "pdf.js, page " << page;
+            EXPECT_NE(ghostscript.output.find(number), std::string::npos) << "Ghostscript";
+        }
+    }
+}
+
 } // namespace
 } // namespace quillrow::cli
