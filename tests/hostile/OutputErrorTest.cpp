@@ -131,15 +131,25 @@ TEST(OutputErrors, FullDiskReportsTheFileAndLeavesTheOldOne)
     ExpectEveryWriteFails(scratch, scratch / "full", std::strerror(ENOSPC), false);
 }
 
+// A folder nobody but root may add names to, holding the old outputs with
+// the given permissions.
+std::string ReadOnlyFolderOfOldOutputs(const TempFolder& scratch, mode_t outputMode)
+{
+    const std::string folder = scratch / "read-only";
+    ::mkdir(folder.c_str(), 0755);
+    MakeOldOutputs(folder);
+    for (const char* name : {"/list.txt", "/out.pdf"})
+        ::chmod((folder + name).c_str(), outputMode);
+    ::chmod(folder.c_str(), 0555);
+    return folder;
+}
+
 // Run as "nobody" when the tests run as root, who may write anywhere.
 TEST(OutputErrors, ReadOnlyFolderReportsTheFileAndLeavesTheOldOne)
 {
     TempFolder scratch;
     MakeInputs(scratch);
-    const std::string folder = scratch / "read-only";
-    ::mkdir(folder.c_str(), 0755);
-    MakeOldOutputs(folder);
-    ::chmod(folder.c_str(), 0555);
+    const std::string folder = ReadOnlyFolderOfOldOutputs(scratch, 0644);
     ExpectEveryWriteFails(scratch, folder, std::strerror(EACCES), true);
 }
 
@@ -150,12 +160,7 @@ TEST(OutputErrors, WritableFileInReadOnlyFolderIsWrittenInPlace)
 {
     TempFolder scratch;
     MakeInputs(scratch);
-    const std::string folder = scratch / "read-only";
-    ::mkdir(folder.c_str(), 0755);
-    MakeOldOutputs(folder);
-    for (const char* name : {"/list.txt", "/out.pdf"})
-        ::chmod((folder + name).c_str(), 0666);
-    ::chmod(folder.c_str(), 0555);
+    const std::string folder = ReadOnlyFolderOfOldOutputs(scratch, 0666);
     const std::vector<std::string> runs[] = {
         {"list", scratch / "tree", "-o", folder + "/list.txt"},
         {"pdf", scratch / "text.txt", "-o", folder + "/out.pdf"},

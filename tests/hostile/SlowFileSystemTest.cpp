@@ -30,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 // delayed by `delay`.
 class FaultMount {
 public:
+    // Empty when mounted.
+    const std::string& WhyNot() const { return why_; }
+
     FaultMount(const std::string& source, const std::string& point, std::chrono::microseconds delay)
         : point_(point)
     {
@@ -76,9 +79,6 @@ public:
         ::kill(server_, SIGTERM);
         ::waitpid(server_, nullptr, 0);
     }
-
-    // Empty when mounted.
-    const std::string& WhyNot() const { return why_; }
 
 private:
     std::string point_;

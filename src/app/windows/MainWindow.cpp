@@ -268,11 +268,8 @@ void MainWindow::MakeMenu()
     file->setObjectName(QStringLiteral("File1"));
     saveAction_ = action(file, QStringLiteral("Save1"), texts::kMenuSave, QKeySequence::Save,
                          guarded(&MainWindow::SaveListCommand));
-    action(file, QStringLiteral("Compare1"), texts::kMenuCompare, {}, [this] {
-        RunGuarded([this] {
-            RunCompareCommand(dialogs_, this, options_->Options(), folderTree_->Folder());
-        });
-    });
+    action(file, QStringLiteral("Compare1"), texts::kMenuCompare, {},
+           guarded(&MainWindow::CompareLists));
     exitAction_ = action(file, QStringLiteral("X1"), texts::kMenuExit, {}, [this] { close(); });
 
     // Ctrl+P belongs to "PDF機能": a menu title cannot carry a shortcut here.
@@ -463,6 +460,11 @@ bool MainWindow::SaveEntries(const QString& path, listing::FormatOptions format)
 
 // Save writes a list of at least one line, or an emptied list that is
 // still marked modified.
+void MainWindow::CompareLists()
+{
+    RunCompareCommand(dialogs_, this, options_->Options(), folderTree_->Folder());
+}
+
 void MainWindow::SaveListCommand()
 {
     if (Document().LineCount() >= 1 || Document().IsModified())

@@ -73,6 +73,7 @@ private:
     // Menu and button commands.
     void ListCurrentFolder();
     void SaveListCommand();
+    void CompareLists();
     void LoadTextFileAndExport();
     void ExportList();
     void ShowPrintPreview();
