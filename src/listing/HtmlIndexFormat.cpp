@@ -14,9 +14,10 @@ constexpr std::string_view kPage =
 #include "HtmlIndexPage.inc"
     ;
 constexpr std::string_view kDataMark = "<!--DATA-->";
-// Compression that is quick to make; the page's size is what matters, and
-// a higher level saves little on lists of names.
-constexpr int kCompressionLevel = 1;
+// A browser spends most of its time opening the page on reading its base64
+// text, so the level that makes the names a fifth smaller than the fastest
+// one pays; higher ones save little more on lists of names.
+constexpr int kCompressionLevel = 6;
 constexpr std::size_t kBase64Chunk = 3 << 16;
 
 void AppendLeb128(std::string& out, std::uint64_t value)
@@ -165,12 +166,21 @@ void HtmlIndexFormat::WriteBlock(std::string_view id, std::string_view bytes)
     std::string packed(libdeflate_zlib_compress_bound(compressor.get(), bytes.size()), '\0');
     packed.resize(libdeflate_zlib_compress(compressor.get(), bytes.data(), bytes.size(),
                                            packed.data(), packed.size()));
-    out_.Write("<script type=\"application/octet-stream\" id=\"");
+    // Inflating costs the page more than reading up to a quarter more base64
+    // does, so bytes that compress less (the sizes and dates of files that
+    // vary at random) go as they are.
+    const bool compressed = packed.size() < bytes.size() - bytes.size() / 4;
+    const std::string_view carried = compressed ? std::string_view(packed) : bytes;
+    char length[24];
+    const auto lengthEnd = std::to_chars(length, length + sizeof length, bytes.size()).ptr;
+    out_.Write("<div hidden id=\"");
     out_.Write(id);
-    out_.Write("\">");
-    for (std::size_t at = 0; at < packed.size(); at += kBase64Chunk)
-        out_.Write(Base64(std::string_view(packed).substr(at, kBase64Chunk)));
-    out_.Write("</script>\n");
+    out_.Write("\" data-length=\"");
+    out_.Write(std::string_view(length, static_cast<std::size_t>(lengthEnd - length)));
+    out_.Write(compressed ? "\" data-packing=\"zlib\"><!--" : "\" data-packing=\"none\"><!--");
+    for (std::size_t at = 0; at < carried.size(); at += kBase64Chunk)
+        out_.Write(Base64(carried.substr(at, kBase64Chunk)));
+    out_.Write("--></div>\n");
 }
 
 void HtmlIndexFormat::End()

@@ -3,13 +3,17 @@
 // The list as one self-contained HTML page: the folder tree, the files of the
 // chosen folder, a search over every name, sorting by name, date and size.
 // The page needs no network (its own content security policy forbids any
-// request). The entries are packed into three blocks of bytes, each
-// compressed (zlib format) and carried as base64 in a script element that is
-// never run (type "application/octet-stream"): a browser reads plain ASCII
-// text of that kind far faster than a script or markup of the same size, and
-// the page decodes each block once into one string or one typed array, with
-// no object per file. It makes elements only for the rows in view, so a list
-// of millions of files opens in a moment.
+// request). The entries are packed into three blocks of bytes, each carried
+// as base64 in an HTML comment, the only child of a hidden element whose
+// "data-length" gives the bytes' length and "data-packing" how they are
+// carried: "zlib" compressed, or "none" when compression would save under a
+// quarter. A browser reads a comment's plain ASCII text faster than any
+// other element's text of the same size, and far faster than a script or
+// markup.
+// The page decodes each block once into one typed array, with no object per
+// file, turns only the names it shows or sorts into strings, and makes
+// elements only for the rows in view, so a list of millions of files opens
+// in a moment.
 //
 //   qr-head   UTF-8 texts, each ended by a NUL byte:
 //               the start folder's path; when the list was made (ISO 8601);

@@ -113,21 +113,24 @@ void Drop(QWidget* target, const QStringList& paths)
     QCoreApplication::processEvents();
 }
 
-// The file names an HTML index carries: its "qr-names" block, base64 of
-// zlib-compressed text.
+// The file names an HTML index carries: its "qr-names" block, base64 in a
+// comment, zlib-compressed when its element says so.
 std::string HtmlIndexNames(const std::string& page)
 {
-    const std::string open = "<script type=\"application/octet-stream\" id=\"qr-names\">";
-    const std::size_t from = page.find(open);
-    if (from == std::string::npos)
+    const std::size_t element = page.find("id=\"qr-names\"");
+    if (element == std::string::npos)
         return {};
-    const std::size_t begin = from + open.size();
-    const std::size_t end = page.find("</script>", begin);
-    QByteArray packed =
+    const std::size_t begin = page.find("<!--", element) + 4;
+    const std::size_t end = page.find("-->", begin);
+    QByteArray bytes =
         QByteArray::fromBase64(QByteArray::fromStdString(page.substr(begin, end - begin)));
-    // qUncompress wants the length first (big-endian); an upper bound will do.
-    packed.prepend(QByteArray("\x00\x10\x00\x00", 4));
-    return qUncompress(packed).toStdString();
+    const std::string_view zlib = "data-packing=\"zlib\"";
+    if (page.compare(page.find("data-packing=", element), zlib.size(), zlib) == 0) {
+        // qUncompress wants the length first (big-endian); an upper bound will do.
+        bytes.prepend(QByteArray("\x00\x10\x00\x00", 4));
+        bytes = qUncompress(bytes);
+    }
+    return bytes.toStdString();
 }
 
 } // namespace

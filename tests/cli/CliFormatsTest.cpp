@@ -309,14 +309,16 @@ std::string BrowserMissing()
 }
 
 // The HTML index in headless chromium: the tree, the start folder's files,
-// the keyboard, a search, a sort by size, and no request beyond the page.
+// the keyboard, searches, a sort by size, and no request beyond the page.
+// Searches ignore case: ASCII queries go through the names' bytes, others
+// through the decoded names.
 TEST_F(CliFormatsTest, HtmlIndexWorksInChromium)
 {
     SKIP_OR_FAIL_WITHOUT(BrowserMissing());
     List({"--format", "html"}, "index.html");
     const CommandResult run =
         RunCommand("node " + Quote(std::string(QUILLROW_BROWSER_DIR) + "/check-index.mjs") + " " +
-                   Quote(tree_ / "index.html") + " .");
+                   Quote(tree_ / "index.html") + " . A,B 日本 😀 .MD Z");
     ASSERT_EQ(run.status, 0);
     const std::string& report = run.output;
     auto has = [&](const std::string& part) {
@@ -335,6 +337,33 @@ TEST_F(CliFormatsTest, HtmlIndexWorksInChromium)
     has("\"searchStatus\":\"「.」を含む名前: 5 件\"");
     has("\"sortState\":\"descending\",\"sortedRows\":[[\"a,b.txt\",\"" + root_ + "\",\"" + kDate +
         "\",\"3 bytes\"],[\"bad�.bin\",\"" + root_ + "\",\"" + kDate + "\",\"2 bytes\"],[\"z.md\"");
+    has("\"searches\":[[\"A,B\",\"「A,B」を含む名前: 1 件\"],"
+        "[\"日本\",\"「日本」を含む名前: 1 件\"],[\"😀\",\"「😀」を含む名前: 1 件\"],"
+        "[\".MD\",\"「.MD」を含む名前: 1 件\"],[\"Z\",\"「Z」を含む名前: 1 件\"]]");
+}
+
+// A name with a character whose lower case is ASCII (the Kelvin sign folds to
+// "k") is found by an ASCII query, as the decoded names folded would find it.
+// Names alike enough to be carried compressed, unlike the small tree's.
+TEST_F(CliFormatsTest, HtmlIndexSearchFoldsLikeText)
+{
+    SKIP_OR_FAIL_WITHOUT(BrowserMissing());
+    TempTree kelvin;
+    kelvin.File("K/\xE2\x84\xAA-degrees.txt", "", kTime);
+    for (int i = 0; i < 300; ++i)
+        kelvin.File("K/plain-" + std::to_string(i) + ".txt", "", kTime);
+    const std::string page = kelvin / "index.html";
+    ASSERT_EQ(RunCli({.args = {"list", kelvin / "K", "--format", "html", "-o", page}}).status, 0);
+    EXPECT_NE(ReadFile(page).find("id=\"qr-names\" data-length=\"4106\" data-packing=\"zlib\""),
+              std::string::npos);
+    const CommandResult run =
+        RunCommand("node " + Quote(std::string(QUILLROW_BROWSER_DIR) + "/check-index.mjs") + " " +
+                   Quote(page) + " . k");
+    ASSERT_EQ(run.status, 0);
+    for (const std::string& part :
+         {"\"folderStatus\":\"" + std::string(kelvin / "K") + " — 301 件\"",
+          std::string("\"searches\":[[\"k\",\"「k」を含む名前: 1 件\"]]")})
+        EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n in " << run.output;
 }
 
 // With no format asked, or the text format, the list is the text list.

@@ -1,16 +1,19 @@
 // Opens an HTML index in headless chromium and reports, as one JSON object on
 // standard output, what a person would see after each step: the page ready,
 // the folder tree, the files of the start folder, a search, a sort by size,
-// and every request the page made besides loading itself.
+// further searches (each query's status line), and every request the page
+// made besides loading itself.
 //
-//   node check-index.mjs PAGE.html QUERY [CHROMIUM]
+//   node check-index.mjs PAGE.html QUERY [QUERY...]
+//   CHROMIUM  the browser to drive (default /usr/bin/chromium)
 import puppeteer from "puppeteer-core";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
-const [page_, query, executable = "/usr/bin/chromium"] = process.argv.slice(2);
+const [page_, query, ...moreQueries] = process.argv.slice(2);
+const executable = process.env.CHROMIUM || "/usr/bin/chromium";
 const url = pathToFileURL(resolve(page_)).href;
 const profile = mkdtempSync(join(tmpdir(), "quillrow-chromium-"));
 const browser = await puppeteer.launch({
@@ -66,6 +69,16 @@ try {
   await page.click("#heads button[data-sort='size']");
   report.sortState = await page.$eval("#heads button[data-sort='size']", (el) => el.getAttribute("aria-sort"));
   report.sortedRows = await rows("files");
+
+  report.searches = [];
+  for (const q of moreQueries) {
+    await page.$eval("#search", (el) => { el.value = ""; });
+    await page.focus("#search");
+    await page.keyboard.type(q);
+    await page.waitForFunction((q) => document.getElementById("status").textContent.includes("「" + q + "」"),
+                               { timeout: 120000 }, q);
+    report.searches.push([q, await status()]);
+  }
 } catch (error) {
   report.errors.push(String(error));
 } finally {
