@@ -4,12 +4,12 @@
 // chosen folder, a search over every name, sorting by name, date and size.
 // The page needs no network (its own content security policy forbids any
 // request). The entries are packed into three blocks of bytes, each carried
-// as base64 in an HTML comment, the only child of a hidden element whose
-// "data-length" gives the bytes' length and "data-packing" how they are
-// carried: "zlib" compressed, or "none" when compression would save under a
-// quarter. A browser reads a comment's plain ASCII text faster than any
-// other element's text of the same size, and far faster than a script or
-// markup.
+// as base64 in HTML comments of 64 KiB (each piece complete in itself), the
+// children of a hidden element whose "data-length" gives the bytes' length
+// and "data-packing" how they are carried: "zlib" compressed, or "none" when
+// compression would save under a quarter. A browser reads plain ASCII text
+// in comments faster than in any other element, and far faster than a
+// script or markup of the same size.
 // The page decodes each block once into one typed array, with no object per
 // file, turns only the names it shows or sorts into strings, and makes
 // elements only for the rows in view, so a list of millions of files opens

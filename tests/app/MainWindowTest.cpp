@@ -113,17 +113,20 @@ void Drop(QWidget* target, const QStringList& paths)
     QCoreApplication::processEvents();
 }
 
-// The file names an HTML index carries: its "qr-names" block, base64 in a
-// comment, zlib-compressed when its element says so.
+// The file names an HTML index carries: its "qr-names" block, base64 in
+// comments, zlib-compressed when its element says so.
 std::string HtmlIndexNames(const std::string& page)
 {
     const std::size_t element = page.find("id=\"qr-names\"");
     if (element == std::string::npos)
         return {};
-    const std::size_t begin = page.find("<!--", element) + 4;
-    const std::size_t end = page.find("-->", begin);
-    QByteArray bytes =
-        QByteArray::fromBase64(QByteArray::fromStdString(page.substr(begin, end - begin)));
+    QByteArray bytes;
+    const std::size_t end = page.find("</div>", element);
+    for (std::size_t at = page.find("<!--", element); at < end; at = page.find("<!--", at)) {
+        at += 4;
+        const std::size_t to = page.find("-->", at);
+        bytes += QByteArray::fromBase64(QByteArray::fromStdString(page.substr(at, to - at)));
+    }
     const std::string_view zlib = "data-packing=\"zlib\"";
     if (page.compare(page.find("data-packing=", element), zlib.size(), zlib) == 0) {
         // qUncompress wants the length first (big-endian); an upper bound will do.

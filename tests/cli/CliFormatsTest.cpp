@@ -344,24 +344,31 @@ TEST_F(CliFormatsTest, HtmlIndexWorksInChromium)
 
 // A name with a character whose lower case is ASCII (the Kelvin sign folds to
 // "k") is found by an ASCII query, as the decoded names folded would find it.
-// Names alike enough to be carried compressed, unlike the small tree's.
+// Enough names, alike but not too alike, to be carried compressed in more
+// than one piece, unlike the small tree's.
 TEST_F(CliFormatsTest, HtmlIndexSearchFoldsLikeText)
 {
     SKIP_OR_FAIL_WITHOUT(BrowserMissing());
     TempTree kelvin;
     kelvin.File("K/\xE2\x84\xAA-degrees.txt", "", kTime);
-    for (int i = 0; i < 300; ++i)
-        kelvin.File("K/plain-" + std::to_string(i) + ".txt", "", kTime);
+    std::uint64_t noise = 1;
+    for (int i = 0; i < 6000; ++i) {
+        noise = noise * 6364136223846793005u + 1442695040888963407u;
+        kelvin.File("K/plain-" + std::to_string(noise >> 4) + ".txt", "", kTime);
+    }
     const std::string page = kelvin / "index.html";
     ASSERT_EQ(RunCli({.args = {"list", kelvin / "K", "--format", "html", "-o", page}}).status, 0);
-    EXPECT_NE(ReadFile(page).find("id=\"qr-names\" data-length=\"4106\" data-packing=\"zlib\""),
-              std::string::npos);
+    const std::string html = ReadFile(page);
+    const std::size_t names = html.find("id=\"qr-names\"");
+    ASSERT_NE(names, std::string::npos);
+    EXPECT_EQ(html.compare(html.find("data-packing", names), 19, "data-packing=\"zlib\""), 0);
+    EXPECT_LT(html.find("--><!--", names), html.find("</div>", names));
     const CommandResult run =
         RunCommand("node " + Quote(std::string(QUILLROW_BROWSER_DIR) + "/check-index.mjs") + " " +
                    Quote(page) + " . k");
     ASSERT_EQ(run.status, 0);
     for (const std::string& part :
-         {"\"folderStatus\":\"" + std::string(kelvin / "K") + " — 301 件\"",
+         {"\"folderStatus\":\"" + std::string(kelvin / "K") + " — 6001 件\"",
           std::string("\"searches\":[[\"k\",\"「k」を含む名前: 1 件\"]]")})
         EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n in " << run.output;
 }
