@@ -87,6 +87,10 @@ class EventPump {
 public:
     virtual ~EventPump() = default;
     virtual void ProcessEvents() = 0;
+    // The census, which lets no events through, waits on a slow file system:
+    // the window may be drawn and asked to close meanwhile, while the user's
+    // input waits for the census to end.
+    virtual void WhileCensusWaits() {}
 };
 
 struct ListingHosts {

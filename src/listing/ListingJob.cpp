@@ -76,12 +76,13 @@ void ListingJob::Events()
 
 void ListingJob::WhileReading()
 {
-    if (walking_) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastEvents_ >= kEventsWhileReading) {
-            lastEvents_ = now;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastEvents_ >= kEventsWhileReading) {
+        lastEvents_ = now;
+        if (walking_)
             Events();
-        }
+        else
+            hosts_.Events.WhileCensusWaits();
     }
     if (CheckCancel(control_, hosts_.Prompts))
         throw RunStopped{};
@@ -126,9 +127,9 @@ bool ListingJob::Census()
     hosts_.Progress.SetStatusText(texts::kStatusCounting);
     Events();
     FolderReadAhead readAhead(nullptr);
-    // The census has no check points of its own: a stop (Ctrl+C; the window
-    // lets no events through here) is looked at while it waits for slow
-    // requests.
+    // The census has no check points of its own: a stop (Ctrl+C, or the
+    // window asked to close) is looked at while it waits for slow requests.
+    lastEvents_ = std::chrono::steady_clock::now();
     readAhead.SetWaitCheck([this] { WhileReading(); });
     if (CountTree(startNative_, *state_, control_, readAhead))
         return true;

@@ -6,10 +6,12 @@
 #include "app/widgets/FolderTree.h"
 #include "app/windows/AboutDialog.h"
 #include "app/windows/FolderSelectionDialog.h"
+#include "support/FaultMount.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QListView>
@@ -312,6 +314,71 @@ private Q_SLOTS:
         // The progress window is gone; the main window takes input again.
         QVERIFY(app.window.findChild<app::ListingProgressDialog*>() == nullptr);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The census lets no input through, but while it waits on a slow file
+    // system (every request 200 ms) the window may be closed: the run stops
+    // without a question and the window is gone within a second.
+    void closingDuringASlowCensusStopsTheRun()
+    {
+        TempTree tree;
+        for (int i = 0; i < 8; ++i)
+            tree.File("src/R/d" + std::to_string(i) + "/f.txt", "x");
+        const FaultMount mount(tree / "src", tree / "mnt", std::chrono::milliseconds(200));
+        if (!mount.WhyNot().empty())
+            QSKIP(mount.WhyNot().c_str());
+        AppUnderTest app;
+        QElapsedTimer sinceClose;
+        qint64 answered = -1;
+        app.dialogs.scripts[Q("Form2")] = [&](QDialog& window) {
+            auto& form = static_cast<app::ListingProgressDialog&>(window);
+            QObject::connect(&form, &app::ListingProgressDialog::JobFinished, &form,
+                             [&] { answered = sinceClose.elapsed(); });
+            QTimer::singleShot(600, &form, [&] {
+                sinceClose.start();
+                QCoreApplication::postEvent(form.windowHandle(), new QCloseEvent);
+            });
+            // Should the close go unheard, the window is closed after its run.
+            QTimer::singleShot(2000, &form, [&form] { ScriptedDialogs::CloseWhenFinished(form); });
+        };
+        app.List(tree / "mnt/R");
+
+        QVERIFY(sinceClose.isValid());
+        QVERIFY2(answered >= 0 && answered < 1000, QByteArray::number(answered));
+        QVERIFY(app.window.findChild<app::ListingProgressDialog*>() == nullptr);
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question).size(), 1); // the list question
+        QVERIFY(app.Lines().empty());
+    }
+
+    // A press of the stop button while the slow census waits is held, not
+    // lost: it is noticed after the census, with the question.
+    void stopPressedDuringASlowCensusIsNoticedAfterIt()
+    {
+        TempTree tree;
+        for (int i = 0; i < 4; ++i)
+            tree.File("src/R/d" + std::to_string(i) + "/f.txt", "x");
+        const FaultMount mount(tree / "src", tree / "mnt", std::chrono::milliseconds(200));
+        if (!mount.WhyNot().empty())
+            QSKIP(mount.WhyNot().c_str());
+        AppUnderTest app;
+        FinalProgress progress;
+        QString statusWhenPressed;
+        app.dialogs.scripts[Q("Form2")] = [&](QDialog& window) {
+            auto& form = static_cast<app::ListingProgressDialog&>(window);
+            progress.Recorder()(window);
+            QTimer::singleShot(600, &form, [&] {
+                statusWhenPressed = form.StatusText();
+                QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
+            });
+        };
+        app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Ok};
+        app.List(tree / "mnt/R");
+
+        QCOMPARE(statusWhenPressed, Q("対象のﾌｫﾙﾀﾞ数を取得しています...."));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question).size(), 2);
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question).back(), Q("処理を中止しますか？"));
+        QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Modal), (QStringList{Q("Form2"), Q("Form3")}));
+        QCOMPARE(progress.status, Q("未完成のまま終了"));
     }
 
     void cancelToTheListQuestionChangesNothing()

@@ -10,16 +10,21 @@
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quillrow::app {
 namespace {
@@ -47,8 +52,11 @@ public:
         dialogs_.ShowMessage(&window_, FromCp932(text));
     }
     // The question names no file: the label shows the one the run stopped at.
+    // A window asked to close stops without asking.
     bool AskOkCancel(std::string_view text) override
     {
+        if (window_.CloseRequested())
+            return true;
         window_.ShowPendingFileText();
         window_.ShowPendingProgress();
         return dialogs_.MessageDlg(&window_, FromCp932(text), QMessageBox::Information,
@@ -76,24 +84,90 @@ private:
     std::unique_ptr<FolderSelectionDialog> window_;
 };
 
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick: return true;
+    default: return false;
+    }
+}
+
+// While the census waits on a slow file system, events go through so that
+// the window is drawn and a request to close it is heard at once; the user's
+// clicks and keys are held, and handed back in their order once the census
+// has ended, as if it had let nothing through.
+class CensusInputHold : public QObject {
+public:
+    explicit CensusInputHold(ListingProgressDialog& window) : window_(window) {}
+    void HandBack()
+    {
+        for (auto& [target, event] : held_)
+            if (target)
+                QCoreApplication::postEvent(target, event.release());
+        held_.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close &&
+            (target == &window_ || target == static_cast<QObject*>(window_.windowHandle()))) {
+            window_.RequestCloseDuringRun();
+            return true;
+        }
+        if (!IsUserInput(event->type()))
+            return false;
+        held_.emplace_back(target, event->clone());
+        return true;
+    }
+
+private:
+    ListingProgressDialog& window_;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
 // Lets pending events through at a check point once a frame's time has
 // passed since the last time: the window repaints and the stop button is
 // noticed as before, while a walk of millions of files no longer pays for an
 // event round per file.
 class QtEventPump : public listing::EventPump {
 public:
-    explicit QtEventPump(ListingProgressDialog& window) : window_(window) {}
+    explicit QtEventPump(ListingProgressDialog& window) : window_(window), held_(window) {}
+    ~QtEventPump() override { held_.HandBack(); }
     void ProcessEvents() override
     {
+        held_.HandBack();
         if (sinceLast_.isValid() && sinceLast_.elapsed() < kFrameMs)
             return;
         window_.ShowPendingProgress();
         QCoreApplication::processEvents();
         sinceLast_.start();
     }
+    void WhileCensusWaits() override
+    {
+        qApp->installEventFilter(&held_);
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&held_);
+    }
 
 private:
     ListingProgressDialog& window_;
+    CensusInputHold held_;
     QElapsedTimer sinceLast_;
 };
 
@@ -212,6 +286,14 @@ void ListingProgressDialog::RunOnce()
     RunJob();
     finished_ = true;
     Q_EMIT JobFinished();
+    if (closeRequested_)
+        close();
+}
+
+void ListingProgressDialog::RequestCloseDuringRun()
+{
+    closeRequested_ = true;
+    control_.RequestStop();
 }
 
 void ListingProgressDialog::RunJob()
@@ -244,7 +326,9 @@ void ListingProgressDialog::StopOrClose()
         accept();
 }
 
-// The window closes only through its button once the run has ended.
+// The window closes only through its button once the run has ended, or
+// when it was asked to close while the census waited on a slow file system:
+// then the run stops without a question and the window closes at its end.
 void ListingProgressDialog::closeEvent(QCloseEvent* event)
 {
     if (finished_)

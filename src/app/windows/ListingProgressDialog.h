@@ -33,6 +33,10 @@ public:
     void KeepEntries(listing::EntrySink* entries) { entries_ = entries; }
 
     bool Finished() const { return finished_; }
+    // Asked to close while the run went on: the run stops without a
+    // question, and the window closes when it has ended.
+    bool CloseRequested() const { return closeRequested_; }
+    void RequestCloseDuringRun();
     // True when the job ran to its end without a stop.
     bool Complete() const { return complete_; }
     QString StatusText() const;
@@ -108,6 +112,7 @@ private:
     bool positionPending_ = false;
     bool started_ = false;
     bool finished_ = false;
+    bool closeRequested_ = false;
     bool buttonCloses_ = false; // the button says the run is over: it closes
     bool complete_ = false;
 };
