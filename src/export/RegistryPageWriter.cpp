@@ -33,8 +33,8 @@ RegistryPageWriter::RegistryPageWriter(TPRPage& page, const PageGeometry& geomet
     text->SetWordWrap(false);
     text_ = Control::Place(std::move(text), *layout);
     const pdf::TPdfFont& font = page_.FontsForMeasuring().Font(text_->PdfFontName());
-    rowFace_.SetFont(&font);
-    headerFace_.SetFont(&font);
+    rowFace_ = pdf::RegistryFontFace(&font, geometry.FontSize);
+    headerFace_ = pdf::RegistryFontFace(&font, geometry.HeaderSize);
     // Without a header or footer the page prints nothing of its own.
     if (geometry.HasHeader || geometry.HasFooter)
         page_.OnPrintPage = [this](Control&, TPRCanvas& canvas) { DrawHeaderAndFooter(canvas); };

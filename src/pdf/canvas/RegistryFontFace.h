@@ -25,7 +25,8 @@ class TPdfFont;
 class RegistryFontFace final : public PdfTextFace {
 public:
     // The font is not owned and must outlive the face. The values are taken
-    // as they are: a canvas checks its text state where it is set.
+    // as they are (a canvas checks its text state where it is set); a face
+    // made so keeps them.
     RegistryFontFace(const TPdfFont* font, float fontSize, float charSpace = 0, float wordSpace = 0,
                      std::uint16_t horizontalScaling = 100);
 
@@ -34,11 +35,6 @@ public:
     float CharSpace() const override { return charSpace_; }
     float WordSpace() const override { return wordSpace_; }
     std::uint16_t HorizontalScaling() const { return horizontalScaling_; }
-    void SetFont(const TPdfFont* font) { font_ = font; }
-    void SetFontSize(float value) { fontSize_ = value; }
-    void SetCharSpace(float value) { charSpace_ = value; }
-    void SetWordSpace(float value) { wordSpace_ = value; }
-    void SetHorizontalScaling(std::uint16_t value) { horizontalScaling_ = value; }
 
     // Without a font, measuring and showing fail with EPdfInvalidOperation
     // "<operation> --no font is selected", named as the canvas names them.
@@ -53,6 +49,15 @@ public:
     void ShowFittingText(TPdfCanvas& canvas, std::string_view text, float width) override;
 
 private:
+    // The canvas's text state changes its face in place, once it has checked
+    // the value.
+    friend class TPdfCanvasAttribute;
+    void SetFont(const TPdfFont* font) { font_ = font; }
+    void SetFontSize(float value) { fontSize_ = value; }
+    void SetCharSpace(float value) { charSpace_ = value; }
+    void SetWordSpace(float value) { wordSpace_ = value; }
+    void SetHorizontalScaling(std::uint16_t value) { horizontalScaling_ = value; }
+
     const TPdfFont& CurrentFont(const char* operation) const;
     float GlyphAdvance(int glyphWidth) const;
     template <class Advance>
