@@ -26,8 +26,12 @@ set(QUILLROW_PUBLIC_HEADERS
     pdf/PdfRectangle.h
     pdf/PdfXref.h
     pdf/canvas/PdfCanvasAttribute.h
+    pdf/canvas/PdfTextFace.h
+    pdf/canvas/RegistryFontFace.h
+    pdf/embedded/EmbeddedFontFace.h
     pdf/embedded/FontCoverage.h
     pdf/embedded/PdfUnicodeFonts.h
+    pdf/fonts/MeasuringFonts.h
     pdf/fonts/PdfCodeWidths.h
     pdf/fonts/PdfFont.h
     pdf/fonts/PdfFontRegistry.h

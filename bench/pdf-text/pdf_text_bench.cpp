@@ -18,8 +18,16 @@ const std::string& Text()
     return text;
 }
 
+// The canvas of a one-page document; measuring writes nothing to it.
+TPdfCanvas& OnePageCanvas(TPdfDoc& doc)
+{
+    doc.NewDoc();
+    doc.AddPage();
+    return doc.GetCanvas();
+}
+
 struct MeasuringCanvas {
-    explicit MeasuringCanvas(const char* font) : Canvas(Doc.CreateMeasuringCanvas())
+    explicit MeasuringCanvas(const char* font) : Canvas(OnePageCanvas(Doc))
     {
         Canvas.SelectFont(font, 12);
     }

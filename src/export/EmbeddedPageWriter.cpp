@@ -2,7 +2,9 @@
 
 #include "pdf/PdfDeflatedStream.h"
 #include "pdf/PdfDoc.h"
+#include "pdf/PdfXref.h"
 #include "pdf/canvas/PdfCanvas.h"
+#include "pdf/embedded/EmbeddedFontFace.h"
 #include "pdf/embedded/PdfUnicodeFonts.h"
 #include "pdf/embedded/PdfUtf8Text.h"
 #include "pdf/fonts/PdfFont.h"
@@ -13,21 +15,47 @@ namespace quillrow::exporter {
 
 using namespace quillrow::report;
 
-// The fonts and the text paths of one document: the rows' size and the
+// The installed fonts and the faces the rows and the header are measured
+// in: with no character or word spacing, as Print sets the canvas.
+class EmbeddedPageWriter::Faces {
+public:
+    Faces(pdf::TPdfObjectMgr& objects, const PageGeometry& geometry)
+        : Unicode(objects),
+          Rows(Unicode, geometry.FontSize),
+          Header(Unicode, geometry.HeaderSize)
+    {
+    }
+
+    pdf::PdfUnicodeFonts Unicode;
+    pdf::EmbeddedFontFace Rows;
+    pdf::EmbeddedFontFace Header;
+};
+
+// The faces and the text paths of one document: the rows' size and the
 // header's.
 class EmbeddedPageWriter::Fonts {
 public:
     Fonts(pdf::TPdfDoc& document, const PageGeometry& geometry)
-        : Unicode(document.GetXref()),
-          Text(document.GetCanvas(), Unicode, geometry.FontSize),
-          HeaderText(document.GetCanvas(), Unicode, geometry.HeaderSize)
+        : Measured(document.GetXref(), geometry),
+          Text(document.GetCanvas(), Measured.Unicode, geometry.FontSize),
+          HeaderText(document.GetCanvas(), Measured.Unicode, geometry.HeaderSize)
     {
     }
 
     pdf::PdfDeflateWorker Worker; // first in, last out: it reads the pages' streams
-    pdf::PdfUnicodeFonts Unicode;
+    Faces Measured;
     pdf::PdfUtf8Text Text;
     pdf::PdfUtf8Text HeaderText;
+};
+
+// The faces of no document, for measuring before one is open: their fonts'
+// objects go to a table that is never written (nothing is shown in them).
+class EmbeddedPageWriter::MeasuringFaces {
+public:
+    explicit MeasuringFaces(const PageGeometry& geometry) : Measured(Objects, geometry) {}
+
+    pdf::TPdfXref Objects;
+    Faces Measured;
 };
 
 namespace {
@@ -121,7 +149,7 @@ float EmbeddedPageWriter::PartX(const std::string& part, int where)
     const auto right = static_cast<float>(geometry_.Width - geometry_.MarginRight - 1);
     if (where == 0)
         return left;
-    const float width = Current().HeaderText.MeasureWidth(part);
+    const float width = Current().Header.MeasureWidth(part);
     return where == 1 ? (left + right - width) / 2 : right - width;
 }
 
@@ -156,7 +184,7 @@ void EmbeddedPageWriter::PageDone(pdf::TPdfDoc& document)
 
 std::size_t EmbeddedPageWriter::Finish()
 {
-    document_->Unicode.Finish();
+    document_->Measured.Unicode.Finish();
     return document_->Text.MissingShown() + document_->HeaderText.MissingShown();
 }
 
@@ -165,20 +193,18 @@ void EmbeddedPageWriter::Close()
     document_.reset();
 }
 
-EmbeddedPageWriter::Fonts& EmbeddedPageWriter::Current()
+EmbeddedPageWriter::Faces& EmbeddedPageWriter::Current()
 {
     if (document_)
-        return *document_;
-    if (!measuring_) {
-        // The page's own measuring document: nothing of it is ever written.
-        measuring_ = std::make_unique<Fonts>(page_.PreviewDocument(), geometry_);
-    }
-    return *measuring_;
+        return document_->Measured;
+    if (!measuring_)
+        measuring_ = std::make_unique<MeasuringFaces>(geometry_);
+    return measuring_->Measured;
 }
 
 float EmbeddedPageWriter::Measure(std::string_view row)
 {
-    return Current().Text.MeasureWidth(row);
+    return Current().Rows.MeasureWidth(row);
 }
 
 std::size_t EmbeddedPageWriter::CharEnd(std::string_view text, std::size_t pos) const
@@ -191,14 +217,15 @@ std::size_t EmbeddedPageWriter::CharEnd(std::string_view text, std::size_t pos) 
 // advances before it, up to the last that fits in the width.
 PlacedLine EmbeddedPageWriter::PlaceRow(std::string_view row, float x0, float baseline, float size)
 {
-    pdf::PdfUtf8Text& text = size == geometry_.FontSize ? Current().Text : Current().HeaderText;
+    const pdf::EmbeddedFontFace& face =
+        size == geometry_.FontSize ? Current().Rows : Current().Header;
     PlacedLine line{baseline, size, {}};
     const std::size_t fits =
-        text.CountFittingBytes(row, static_cast<float>(page_.ContentRect().Right) - x0);
+        face.CountFittingBytes(row, static_cast<float>(page_.ContentRect().Right) - x0);
     for (std::size_t pos = 0; pos < fits;) {
         const std::size_t start = pos;
         const char32_t c = pdf::NextUtf8Char(row, pos);
-        const float x = x0 + (start == 0 ? 0 : text.MeasureWidth(row.substr(0, start)));
+        const float x = x0 + (start == 0 ? 0 : face.MeasureWidth(row.substr(0, start)));
         std::string shown =
             c == 0xFFFD ? "\xEF\xBF\xBD" : std::string(row.substr(start, pos - start));
         line.Chars.push_back({std::move(shown), x});

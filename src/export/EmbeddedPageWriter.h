@@ -36,21 +36,23 @@ public:
     std::vector<PlacedLine> Placed() override;
 
 private:
+    class Faces;
     class Fonts;
+    class MeasuringFaces;
     void Print(report::TPRCanvas& canvas);
     void PrintHeaderAndFooter(report::TPRCanvas& canvas);
     float PartX(const std::string& part, int where);
     PlacedLine PlaceRow(std::string_view row, float x0, float baseline, float size);
-    // The fonts of the open document, or of a document that only measures.
-    Fonts& Current();
+    // The faces of the open document, or of none when no document is open.
+    Faces& Current();
 
     report::TPRPage& page_;
     PageGeometry geometry_;
     bool embedOnly_;
     std::vector<std::string_view> rows_;
     LineParts header_, footer_;
-    std::unique_ptr<Fonts> document_;  // while a document is open
-    std::unique_ptr<Fonts> measuring_; // made when first needed
+    std::unique_ptr<Fonts> document_;           // while a document is open
+    std::unique_ptr<MeasuringFaces> measuring_; // made when first needed
 };
 
 } // namespace quillrow::exporter

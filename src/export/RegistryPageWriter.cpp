@@ -1,7 +1,7 @@
 #include "export/RegistryPageWriter.h"
 
-#include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
+#include "pdf/fonts/MeasuringFonts.h"
 #include "platform/CodePage.h"
 #include "report/PRCanvas.h"
 #include "report/PRLayoutPanel.h"
@@ -12,18 +12,12 @@ namespace quillrow::exporter {
 
 using namespace quillrow::report;
 
-namespace {
-
-bool LeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-} // namespace
-
+// The rows and the header print with no character or word spacing.
 RegistryPageWriter::RegistryPageWriter(TPRPage& page, const PageGeometry& geometry)
     : page_(page),
-      geometry_(geometry)
+      geometry_(geometry),
+      rowFace_(nullptr, geometry.FontSize),
+      headerFace_(nullptr, geometry.HeaderSize)
 {
     auto panel = std::make_unique<TPRLayoutPanel>();
     panel->SetName("PrLayoutPanel1");
@@ -38,6 +32,9 @@ RegistryPageWriter::RegistryPageWriter(TPRPage& page, const PageGeometry& geomet
     text->SetLeading(geometry.Leading);
     text->SetWordWrap(false);
     text_ = Control::Place(std::move(text), *layout);
+    const pdf::TPdfFont& font = page_.FontsForMeasuring().Font(text_->PdfFontName());
+    rowFace_ = pdf::RegistryFontFace(&font, geometry.FontSize);
+    headerFace_ = pdf::RegistryFontFace(&font, geometry.HeaderSize);
     // Without a header or footer the page prints nothing of its own.
     if (geometry.HasHeader || geometry.HasFooter)
         page_.OnPrintPage = [this](Control&, TPRCanvas& canvas) { DrawHeaderAndFooter(canvas); };
@@ -58,11 +55,9 @@ void RegistryPageWriter::SetPage(const PageContent& content)
 
 float RegistryPageWriter::PartX(const std::string& part, int where)
 {
-    pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
-    measure.SelectFont(text_->PdfFontName(), geometry_.HeaderSize);
     const auto left = static_cast<float>(geometry_.MarginLeft + 1);
     const auto right = static_cast<float>(geometry_.Width - geometry_.MarginRight - 1);
-    const float width = measure.MeasureWidth(part);
+    const float width = headerFace_.MeasureWidth(part);
     if (where == 0)
         return left;
     return where == 1 ? (left + right - width) / 2 : right - width;
@@ -89,16 +84,12 @@ void RegistryPageWriter::DrawHeaderAndFooter(TPRCanvas& canvas)
 
 float RegistryPageWriter::Measure(std::string_view row)
 {
-    pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
-    measure.SelectFont(text_->PdfFontName(), geometry_.FontSize);
-    return measure.MeasureWidth(row);
+    return rowFace_.MeasureWidth(row);
 }
 
 std::size_t RegistryPageWriter::CharEnd(std::string_view text, std::size_t pos) const
 {
-    // A lead byte that ends the text is a single byte.
-    const auto b = static_cast<unsigned char>(text[pos]);
-    return pos + (LeadByte(b) && pos + 1 < text.size() ? 2 : 1);
+    return pos + rowFace_.CharLength(text, pos);
 }
 
 std::string RegistryPageWriter::FromUtf8(std::string_view text) const
@@ -111,7 +102,6 @@ std::vector<PlacedLine> RegistryPageWriter::Placed()
     std::vector<PlacedLine> placed;
     const std::pair<const std::string*, float> lines[2] = {{header_, geometry_.HeaderBaseline},
                                                            {footer_, geometry_.FooterBaseline}};
-    pdf::TPdfCanvas& measure = page_.PreviewDocument().GetCanvas();
     for (const auto& [parts, baseline] : lines) {
         for (int where = 0; where < 3; ++where) {
             const std::string& part = parts[where];
@@ -121,7 +111,7 @@ std::vector<PlacedLine> RegistryPageWriter::Placed()
             const float x0 = PartX(part, where);
             for (std::size_t pos = 0; pos < part.size();) {
                 const std::size_t end = CharEnd(part, pos);
-                const float x = x0 + (pos == 0 ? 0 : measure.MeasureWidth(part.substr(0, pos)));
+                const float x = x0 + (pos == 0 ? 0 : headerFace_.MeasureWidth(part.substr(0, pos)));
                 line.Chars.push_back({platform::Cp932ToUtf8(part.substr(pos, end - pos)), x});
                 pos = end;
             }

@@ -5,6 +5,7 @@
 // cut at the right margin, as the export has always printed them.
 
 #include "export/PageWriter.h"
+#include "pdf/canvas/RegistryFontFace.h"
 
 namespace quillrow::report {
 class TPRPage;
@@ -42,6 +43,10 @@ private:
     report::TPRPage& page_;
     PageGeometry geometry_;
     report::TPRText* text_;
+    // The text item's font at the rows' size and at the header's, made
+    // without a document (the page's measuring fonts).
+    pdf::RegistryFontFace rowFace_;
+    pdf::RegistryFontFace headerFace_;
     std::string header_[3]; // left, centre, right, code page 932
     std::string footer_[3];
 };

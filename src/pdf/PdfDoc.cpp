@@ -197,14 +197,6 @@ void TPdfDoc::SaveToStream(PdfByteStream& stream)
     WritePdfFile(stream, *header_, *xref_, *trailer_);
 }
 
-TPdfCanvas& TPdfDoc::CreateMeasuringCanvas()
-{
-    NewDoc();
-    AddPage();
-    canvas_->SetMeasureOnly(true);
-    return *canvas_;
-}
-
 TPdfCanvas& TPdfDoc::GetCanvas() const
 {
     if (!hasDoc_)

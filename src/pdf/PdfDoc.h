@@ -39,7 +39,6 @@ public:
     TPdfFont& GetFont(std::string_view name);
     TPdfFont& CreateFont(std::string_view name);
     void SaveToStream(PdfByteStream& stream);
-    TPdfCanvas& CreateMeasuringCanvas();
 
     TPdfCanvas& GetCanvas() const;
     TPdfInfo& GetInfo();

@@ -1,16 +1,13 @@
 #include "report/PRPage.h"
 
-#include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
+#include "pdf/fonts/MeasuringFonts.h"
 #include "report/PRCanvas.h"
 #include "report/ReportErrors.h"
 
 namespace quillrow::report {
 
-TPRPage::TPRPage() : Control(596, 842), previewDocument_(std::make_unique<pdf::TPdfDoc>())
-{
-    previewDocument_->CreateMeasuringCanvas();
-}
+TPRPage::TPRPage() : Control(596, 842), measuringFonts_(std::make_unique<pdf::MeasuringFonts>()) {}
 
 TPRPage::~TPRPage() = default;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace quillrow::pdf {
-class TPdfDoc;
+class MeasuringFonts;
 }
 
 namespace quillrow::report {
@@ -40,8 +40,9 @@ public:
     // The margins inset by the page's one-unit frame.
     Rect ContentRect() const;
 
-    // A private document that only measures text, for on-screen painting.
-    pdf::TPdfDoc& PreviewDocument() const { return *previewDocument_; }
+    // The registry's fonts, made without a document, in which the page's
+    // text is measured for on-screen painting and previews.
+    pdf::MeasuringFonts& FontsForMeasuring() const { return *measuringFonts_; }
 
     TPRPrintPageEvent OnPrintPage;
 
@@ -59,7 +60,7 @@ private:
     int marginLeft_ = 32;
     int marginRight_ = 32;
     int marginBottom_ = 32;
-    std::unique_ptr<pdf::TPdfDoc> previewDocument_;
+    std::unique_ptr<pdf::MeasuringFonts> measuringFonts_;
 };
 
 } // namespace quillrow::report

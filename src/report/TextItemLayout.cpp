@@ -1,9 +1,10 @@
 #include "report/TextItemLayout.h"
 
-#include "pdf/PdfDoc.h"
 #include "pdf/canvas/PdfCanvas.h"
+#include "pdf/canvas/RegistryFontFace.h"
 #include "pdf/canvas/WrapLines.h"
-#include "platform/Cp932Char.h"
+#include "pdf/fonts/MeasuringFonts.h"
+#include "pdf/fonts/PdfFont.h"
 #include "report/PRPage.h"
 #include "report/PRText.h"
 
@@ -15,9 +16,9 @@ namespace {
 
 class Layout {
 public:
-    Layout(pdf::TPdfCanvas& canvas, TextItemLayout& out, float leading,
+    Layout(const pdf::PdfTextFace& face, TextItemLayout& out, float leading,
            pdf::PdfTextAlignment alignment)
-        : canvas_(canvas),
+        : face_(face),
           out_(out),
           step_(std::round(leading)),
           alignment_(alignment)
@@ -29,15 +30,14 @@ public:
     // alignment asks.
     void AddLine(std::string_view line, float width)
     {
-        const auto shown = static_cast<std::size_t>(canvas_.CountFittingChars(line, width));
+        const std::size_t shown = face_.CountFittingBytes(line, width);
         LaidOutLine laid;
         laid.Offset = static_cast<std::size_t>(line.data() - out_.Text.data());
         laid.Length = shown;
         laid.Top = step_ * static_cast<float>(lineIndex_);
         float x = AlignmentOffset(line.substr(0, shown), width);
         for (std::size_t i = 0; i < shown;) {
-            const std::size_t length =
-                out_.DoubleByte ? platform::CharLengthAt(line.substr(0, shown), i) : 1;
+            const std::size_t length = face_.CharLength(line.substr(0, shown), i);
             laid.Chars.push_back({laid.Offset + i, length, x});
             x += Advance(line.substr(i, length));
             i += length;
@@ -54,11 +54,10 @@ private:
     {
         if (alignment_ == pdf::PdfTextAlignment::Left)
             return 0;
-        while (!shown.empty() &&
-               (shown.back() == ' ' || shown.back() == '\r' || shown.back() == '\n')) {
+        const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+        while (!shown.empty() && blank(shown.back()))
             shown.remove_suffix(1);
-        }
-        const float room = width - canvas_.MeasureWidth(shown);
+        const float room = width - face_.MeasureWidth(shown);
         return alignment_ == pdf::PdfTextAlignment::Center ? room / 2 : room;
     }
 
@@ -69,10 +68,10 @@ private:
     float Advance(std::string_view ch) const
     {
         const std::string twice = std::string(ch) + std::string(ch);
-        return canvas_.MeasureWidth(twice) - canvas_.MeasureWidth(ch);
+        return face_.MeasureWidth(twice) - face_.MeasureWidth(ch);
     }
 
-    pdf::TPdfCanvas& canvas_;
+    const pdf::PdfTextFace& face_;
     TextItemLayout& out_;
     float step_;
     pdf::PdfTextAlignment alignment_;
@@ -89,14 +88,11 @@ TextItemLayout LayOutTextItem(const TPRText& item, Rect rect)
     const TPRPage* page = item.FindPage();
     if (page == nullptr)
         return out;
-    pdf::TPdfCanvas& canvas = page->PreviewDocument().GetCanvas();
-    canvas.SelectFont(item.PdfFontName(), item.FontSize());
-    canvas.SetCharSpacing(item.CharSpace());
-    canvas.SetWordSpacing(item.WordSpace());
-    const pdf::TPdfCanvasAttribute& state = canvas.TextState();
+    const pdf::TPdfFont& font = page->FontsForMeasuring().Font(item.PdfFontName());
+    const pdf::RegistryFontFace face(&font, item.FontSize(), item.CharSpace(), item.WordSpace());
 
     out.Text = item.PrintText();
-    out.DoubleByte = item.FontName() >= fnGothic; // the Japanese faces follow the standard ones
+    out.DoubleByte = font.HasDoubleByteChars();
     const std::string_view text = out.Text;
     const float height = static_cast<float>(page->Height());
     pdf::TPdfRectangle box{};
@@ -106,14 +102,10 @@ TextItemLayout LayOutTextItem(const TPRText& item, Rect rect)
     box.Top = height - static_cast<float>(rect.Top);
     const float width = box.Right - box.Left;
 
-    Layout layout(canvas, out, item.Leading(), item.Alignment());
-    pdf::WrapLines(
-        box, text, item.WordWrap(),
-        {item.FontSize(), item.Leading(), state.WordSpace(), state.CharSpace()},
-        [&canvas](std::string_view word) { return canvas.MeasureWidth(word); },
-        [&](std::string_view line) { layout.AddLine(line, width); },
-        [&layout] { layout.NextLine(); },
-        [&canvas](std::string_view word, float room) { return canvas.RunBreak(word, room); });
+    Layout layout(face, out, item.Leading(), item.Alignment());
+    const auto show = [&](std::string_view line) { layout.AddLine(line, width); };
+    pdf::WrapLines(box, text, item.WordWrap(), item.Leading(), face, show,
+                   [&layout] { layout.NextLine(); });
     return out;
 }
 

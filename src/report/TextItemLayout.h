@@ -3,8 +3,9 @@
 // Where a text item's characters go when it is drawn on screen: the same
 // lines as printing gives (words from TakeWord, the same wrapping, cutting,
 // alignment and bottom limit), each character at the position its PDF widths give,
-// measured on the measuring canvas of the item's page. Drawing is left to
-// the desktop program; this part decides only what goes where.
+// measured in the item's face (its font from the page's measuring fonts, at
+// its size and spacing). Drawing is left to the desktop program; this part
+// decides only what goes where.
 
 #include "report/Control.h"
 
@@ -42,8 +43,8 @@ struct TextItemLayout {
 };
 
 // Lays out the item as it prints into rect (page coordinates). The item must
-// sit on a page (its PreviewDocument measures); without one the layout is
-// empty. Sets the font and spacing of the measuring canvas.
+// sit on a page (whose height turns the coordinates, and whose fonts
+// measure); without one the layout is empty.
 TextItemLayout LayOutTextItem(const TPRText& item, Rect rect);
 
 } // namespace quillrow::report

@@ -540,32 +540,5 @@ TEST(CanvasPages, MediaBoxSizeChangesInPlace)
     }
 }
 
-TEST(CanvasMeasureOnly, ChangesStateAndResourcesButWritesNothing)
-{
-    TPdfDoc doc;
-    TPdfCanvas& canvas = doc.CreateMeasuringCanvas();
-    ASSERT_TRUE(canvas.MeasureOnly());
-    const std::string before = canvas.ContentStream()->Stream().Data();
-    canvas.SelectFont("Gothic", 12);
-    canvas.SetCharSpacing(1);
-    canvas.SetWordSpacing(2);
-    canvas.SetTextLeading(14);
-    canvas.SetFillColor(0xFF);
-    canvas.BeginTextObject();
-    canvas.MoveTextPosition(1, 2);
-    canvas.ShowTextString("ab");
-    canvas.NextTextLine();
-    canvas.EndTextObject();
-    canvas.WriteFontOperator("/F0", 10);
-    canvas.WrapTextInRect(PdfRectangle(33, 738, 563, 33), "ab\r\ncd", true);
-    EXPECT_EQ(canvas.ContentStream()->Stream().Data(), before);
-    EXPECT_EQ(canvas.TextState().CharSpace(), 1);
-    EXPECT_EQ(canvas.TextState().WordSpace(), 2);
-    EXPECT_EQ(canvas.TextState().Leading(), 14);
-    EXPECT_EQ(canvas.TextState().Font(), &doc.GetFont("Gothic"));
-    EXPECT_EQ(TPdfDoc::GetPageResource(canvas.GetPage(), "Font")->ItemCount(), 2u);
-    EXPECT_FLOAT_EQ(canvas.MeasureWidth(Sjis("あa")), 12 + 1 + 6);
-}
-
 } // namespace
 } // namespace quillrow::pdf::test

@@ -177,21 +177,6 @@ TEST(Doc, DatesComeFromTheClockWhenOpenedAndWhenSaved)
               std::string::npos);
 }
 
-TEST(Doc, MeasuringCanvasHasOnePageAndWritesNothing)
-{
-    TPdfDoc doc;
-    TPdfCanvas& canvas = doc.CreateMeasuringCanvas();
-    EXPECT_EQ(&canvas, &doc.GetCanvas());
-    EXPECT_TRUE(canvas.MeasureOnly());
-    EXPECT_EQ(doc.GetRoot().Data()->PdfDictionaryByName("Pages")->PdfNumberByName("Count")->Value(),
-              1);
-    canvas.SelectFont("Gothic", 12);
-    canvas.BeginTextObject();
-    canvas.ShowTextString("ab");
-    EXPECT_EQ(canvas.ContentStream()->Stream().Data(), "/F0 10 Tf\n");
-    EXPECT_FLOAT_EQ(canvas.MeasureWidth("ab"), 12);
-}
-
 // The whole file of a one-page document, to the byte.
 TEST(DocFile, OnePageFileIsWrittenByteForByte)
 {

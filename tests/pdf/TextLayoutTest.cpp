@@ -1,6 +1,10 @@
 #include "DocTestSupport.h"
 #include "pdf/PdfExceptions.h"
+#include "pdf/canvas/RegistryFontFace.h"
+#include "pdf/canvas/WrapLines.h"
+#include "pdf/fonts/MeasuringFonts.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -274,6 +278,51 @@ TEST(TextLayout, FiftyLinesFitTheExportBoxAndTheRestIsDropped)
                   std::string::npos);
         EXPECT_EQ(written.find("(L51)"), std::string::npos);
         EXPECT_TRUE(written.ends_with("ET\n"));
+    }
+}
+
+// Without word wrap the text is cut at its CR LF pairs directly; those must
+// be the lines the word walk gives when nothing wraps (a box too wide for
+// any word to pass its edge), down to the last line above the bottom.
+TEST(TextLayout, UnwrappedLinesAreTheWordWalksLines)
+{
+    std::string many;
+    for (int i = 0; i < 12; ++i)
+        many += "line " + std::to_string(i) + "\r\n";
+    const std::string texts[] = {
+        "",
+        "ab",
+        "ab\r\ncd",
+        "ab\r\n",
+        "\r\n",
+        "\r\n\r\n",
+        "\r\nab\r\n\r\n",
+        "a\r\r\nb",
+        "a\rb\nc\n\r\n",
+        " \r\n \r\n ",
+        "\x82\r\nx",        // a lead byte before CR
+        "\x82\xA0\r\n\x82", // a lone lead byte at the end
+        Sjis("日本語、（括弧）の文。\r\nｶﾀｶﾅ\r\n"),
+        "\xE6\x97\xA5\xE6\x9C\xAC\r\n\xE8\xAA\x9E", // UTF-8 bytes
+        many,
+        many + "end",
+    };
+    MeasuringFonts fonts;
+    const RegistryFontFace face(&fonts.Font("Gothic"), 12);
+    for (const std::string& text : texts) {
+        const auto lay = [&](bool wordWrap, float right) {
+            std::vector<std::string> events;
+            const auto show = [&events](std::string_view line) { events.emplace_back(line); };
+            // Five lines of 12 points with a leading of 14 fit.
+            WrapLines(PdfRectangle(10, 100, right, 30), text, wordWrap, 14, face, show,
+                      [&events] { events.emplace_back("T*"); });
+            return events;
+        };
+        const std::vector<std::string> cut = lay(false, 40);
+        EXPECT_EQ(cut, lay(true, 1e9f)) << text;
+        EXPECT_LE(cut.size() - static_cast<std::size_t>(std::count(cut.begin(), cut.end(), "T*")),
+                  5u)
+            << text;
     }
 }
 

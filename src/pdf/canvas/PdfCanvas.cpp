@@ -209,7 +209,7 @@ void TPdfCanvas::WriteFontOperator(std::string_view fontOperand, float size)
 
 void TPdfCanvas::WriteContent(std::string_view text)
 {
-    if (measureOnly_ || contentStream_ == nullptr)
+    if (contentStream_ == nullptr)
         return;
     WriteText(text, contentStream_->Stream());
 }

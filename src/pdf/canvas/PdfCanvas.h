@@ -110,7 +110,9 @@ public:
                          float height);
     void DrawImage(const TPdfImage& image, float x, float y, float width, float height);
 
-    // Measuring and layout.
+    // Measuring and layout, in the current font at the current size and
+    // spacing: the face TextState().Face() (see PdfTextFace.h), which
+    // measures without writing anything.
     float MeasureWidth(std::string_view text) const;
     int CountFittingChars(std::string_view text, float width) const;
     static std::string_view TakeWord(std::string_view text, int& position);
@@ -133,10 +135,6 @@ public:
     const TPdfCanvasAttribute& TextState() const { return *textState_; }
     TPdfDictionary* CurrentPage() const { return currentPage_; }
     TPdfStream* ContentStream() const { return contentStream_; }
-    bool MeasureOnly() const { return measureOnly_; }
-    // Set by a document that only measures text: operators change the state
-    // and the page resources but write nothing.
-    void SetMeasureOnly(bool value) { measureOnly_ = value; }
 
 private:
     void SetMediaBoxEntry(std::size_t index, std::int32_t value);
@@ -158,7 +156,6 @@ private:
     TPdfDictionary* currentPage_ = nullptr;
     TPdfDoc& document_;
     std::unique_ptr<TPdfCanvasAttribute> textState_;
-    bool measureOnly_ = false;
     PdfTextAlignment textAlignment_ = PdfTextAlignment::Left;
 };
 

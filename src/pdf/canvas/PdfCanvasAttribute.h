@@ -1,10 +1,13 @@
 #pragma once
 
-// The text state of a page canvas and the width arithmetic that goes with it.
+// The text state of a page canvas: the font, size, spacing and horizontal
+// scaling of its face (the width arithmetic, RegistryFontFace), and the
+// leading.
+
+#include "pdf/canvas/RegistryFontFace.h"
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace quillrow::pdf {
 
@@ -12,20 +15,29 @@ class TPdfFont;
 
 class TPdfCanvasAttribute {
 public:
+    // Setters check their value (EPdfInvalidValue, naming the setter).
     void SetWordSpace(float value);
     void SetCharSpace(float value);
     void SetFontSize(float value);
     void SetHorizontalScaling(std::uint16_t value);
     void SetLeading(float value);
     // The font is not owned: the document's font list owns it.
-    void SetFont(TPdfFont* font) { font_ = font; }
+    void SetFont(TPdfFont* font)
+    {
+        font_ = font;
+        face_.SetFont(font);
+    }
 
-    float WordSpace() const { return wordSpace_; }
-    float CharSpace() const { return charSpace_; }
-    float FontSize() const { return fontSize_; }
+    float WordSpace() const { return face_.WordSpace(); }
+    float CharSpace() const { return face_.CharSpace(); }
+    float FontSize() const { return face_.FontSize(); }
     TPdfFont* Font() const { return font_; }
     float Leading() const { return leading_; }
-    std::uint16_t HorizontalScaling() const { return horizontalScaling_; }
+    std::uint16_t HorizontalScaling() const { return face_.HorizontalScaling(); }
+    // The current font at the current size and spacing, for measuring and
+    // showing text as this state does.
+    RegistryFontFace& Face() { return face_; }
+    const RegistryFontFace& Face() const { return face_; }
 
     // Advance width of the text in user-space units; the character spacing
     // after the last character is not counted.
@@ -34,20 +46,10 @@ public:
     int CountFittingChars(std::string_view text, float width) const;
 
 private:
-    const TPdfFont& CurrentFont(const char* operation) const;
-    float GlyphAdvance(int glyphWidth) const;
-    template <class Advance>
-    void ForEachAdvance(const char* operation, std::string_view text, Advance advance) const;
-
-    float wordSpace_ = 0;
-    float charSpace_ = 0;
-    float fontSize_ = 0;
     TPdfFont* font_ = nullptr;
+    // The scaling is 0 until the canvas attaches a page, which sets 100.
+    RegistryFontFace face_{nullptr, 0, 0, 0, 0};
     float leading_ = 0;
-    std::uint16_t horizontalScaling_ = 0;
-    // The glyph widths of the text being measured; kept to save an allocation
-    // per measurement.
-    mutable std::vector<int> widths_;
 };
 
 } // namespace quillrow::pdf

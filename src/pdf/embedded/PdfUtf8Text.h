@@ -10,24 +10,21 @@
 // own "Tf" again when one of its fonts is chosen next.
 
 #include "pdf/PdfRectangle.h"
+#include "pdf/embedded/EmbeddedFontFace.h"
 #include "pdf/embedded/PdfUnicodeFonts.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace quillrow::pdf {
 
-class PdfEmbeddedFont;
 class TPdfCanvas;
-class TPdfDictionary;
 
 class PdfUtf8Text {
 public:
     PdfUtf8Text(TPdfCanvas& canvas, PdfUnicodeFonts& fonts, float fontSize);
 
-    float FontSize() const { return fontSize_; }
+    float FontSize() const { return face_.FontSize(); }
 
     // The advance of the text, as TPdfCanvas::MeasureWidth counts it, with
     // one character per UTF-8 sequence.
@@ -43,35 +40,15 @@ public:
     void WrapTextInRect(TPdfRectangle rect, std::string_view text, bool wordWrap);
 
     // How many characters were shown as a box, as no installed font has them.
-    std::size_t MissingShown() const { return missingShown_; }
+    std::size_t MissingShown() const { return face_.MissingShown(); }
+
+    // The face the text is measured and shown in, with the canvas's current
+    // character and word spacing.
+    EmbeddedFontFace& Face();
 
 private:
-    // The canvas's spacing, read once per text rather than once a character.
-    struct Spacing {
-        float CharSpace;
-        float WordSpace;
-    };
-    Spacing CurrentSpacing() const;
-    float Advance(const PdfUnicodeFonts::Glyph& glyph, char32_t c, bool last,
-                  Spacing spacing) const;
-    float WidthAtSize(std::uint16_t width) const;
-    void SelectEmbedded(PdfEmbeddedFont& font);
-    void ShowLines(TPdfRectangle rect, std::string_view text);
-    void Write(std::string_view bytes);
-
     TPdfCanvas& canvas_;
-    PdfUnicodeFonts& fonts_;
-    float fontSize_;
-    const TPdfDictionary* page_ = nullptr; // the page font_ was chosen on
-    PdfEmbeddedFont* font_ = nullptr;
-    std::string run_; // the string operand being built, kept for its memory
-    std::size_t missingShown_ = 0;
-    mutable std::uint16_t lastWidth_ = 0; // the glyph width last scaled, and the result
-    mutable float lastWidthAtSize_ = 0;
+    EmbeddedFontFace face_;
 };
-
-// Decodes the UTF-8 sequence at pos and advances pos past it; a byte that is
-// not part of a valid sequence decodes as U+FFFD and advances by one.
-char32_t NextUtf8Char(std::string_view text, std::size_t& pos);
 
 } // namespace quillrow::pdf

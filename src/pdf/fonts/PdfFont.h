@@ -63,6 +63,10 @@ public:
     // widths must hold at least text.size() entries.
     virtual void CharWidths(std::string_view text, std::span<int> widths) const;
 
+    // Whether a lead byte and the byte after it are read as one character
+    // (the Japanese fonts); false in this base, where every byte is one.
+    virtual bool HasDoubleByteChars() const { return false; }
+
     // The registry name the font was created under ("Arial", "Gothic,Bold").
     const std::string& Name() const { return name_; }
 

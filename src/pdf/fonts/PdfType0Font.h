@@ -42,6 +42,7 @@ public:
 
     int CharWidthAt(std::string_view text, int position) const override;
     void CharWidths(std::string_view text, std::span<int> widths) const override;
+    bool HasDoubleByteChars() const override { return true; }
 
     const std::vector<TPdfCIDWidthItem>& WidthItems() const { return widthItems_; }
     std::uint16_t DefaultWidth() const { return defaultWidth_; }
