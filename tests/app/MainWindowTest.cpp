@@ -138,6 +138,25 @@ std::string HtmlIndexNames(const std::string& page)
     return bytes.toStdString();
 }
 
+// Folders of one file each under R, seen through a file system that takes
+// 200 ms a request, as a slow network share would.
+struct SlowTree {
+    explicit SlowTree(int folders)
+        : mount(MakeSource(tree, folders), tree / "mnt", std::chrono::milliseconds(200))
+    {
+    }
+    std::string Root() const { return tree / "mnt/R"; }
+    static std::string MakeSource(TempTree& tree, int folders)
+    {
+        for (int i = 0; i < folders; ++i)
+            tree.File("src/R/d" + std::to_string(i) + "/f.txt", "x");
+        return tree / "src";
+    }
+
+    TempTree tree;
+    FaultMount mount;
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -321,12 +340,9 @@ private Q_SLOTS:
     // without a question and the window is gone within a second.
     void closingDuringASlowCensusStopsTheRun()
     {
-        TempTree tree;
-        for (int i = 0; i < 8; ++i)
-            tree.File("src/R/d" + std::to_string(i) + "/f.txt", "x");
-        const FaultMount mount(tree / "src", tree / "mnt", std::chrono::milliseconds(200));
-        if (!mount.WhyNot().empty())
-            QSKIP(mount.WhyNot().c_str());
+        const SlowTree slow(8);
+        if (!slow.mount.WhyNot().empty())
+            QSKIP(slow.mount.WhyNot().c_str());
         AppUnderTest app;
         QElapsedTimer sinceClose;
         qint64 answered = -1;
@@ -341,7 +357,7 @@ private Q_SLOTS:
             // Should the close go unheard, the window is closed after its run.
             QTimer::singleShot(2000, &form, [&form] { ScriptedDialogs::CloseWhenFinished(form); });
         };
-        app.List(tree / "mnt/R");
+        app.List(slow.Root());
 
         QVERIFY(sinceClose.isValid());
         QVERIFY2(answered >= 0 && answered < 1000, QByteArray::number(answered));
@@ -354,12 +370,9 @@ private Q_SLOTS:
     // lost: it is noticed after the census, with the question.
     void stopPressedDuringASlowCensusIsNoticedAfterIt()
     {
-        TempTree tree;
-        for (int i = 0; i < 4; ++i)
-            tree.File("src/R/d" + std::to_string(i) + "/f.txt", "x");
-        const FaultMount mount(tree / "src", tree / "mnt", std::chrono::milliseconds(200));
-        if (!mount.WhyNot().empty())
-            QSKIP(mount.WhyNot().c_str());
+        const SlowTree slow(4);
+        if (!slow.mount.WhyNot().empty())
+            QSKIP(slow.mount.WhyNot().c_str());
         AppUnderTest app;
         FinalProgress progress;
         QString statusWhenPressed;
@@ -372,7 +385,7 @@ private Q_SLOTS:
             });
         };
         app.dialogs.answers = {QMessageBox::Ok, QMessageBox::Ok};
-        app.List(tree / "mnt/R");
+        app.List(slow.Root());
 
         QCOMPARE(statusWhenPressed, Q("対象のﾌｫﾙﾀﾞ数を取得しています...."));
         QCOMPARE(app.dialogs.Texts(DialogCall::Kind::Question).size(), 2);
