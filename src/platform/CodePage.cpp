@@ -285,16 +285,22 @@ std::string NameToUtf8(std::string_view nativeName)
 
 namespace {
 
-// Calls unit(c) with the UTF-16 unit of every character of cp932 in turn.
-template <typename Sink> void ForEachCp932Unit(std::string_view cp932, Sink unit)
+// Calls ascii(run) with every run of ASCII bytes of cp932 (most of a list's
+// line, taken whole) and unit(c) with the UTF-16 unit of every other
+// character, in turn.
+template <typename AsciiSink, typename Sink>
+void ForEachCp932Piece(std::string_view cp932, AsciiSink ascii, Sink unit)
 {
     for (std::size_t pos = 0; pos < cp932.size();) {
-        const auto b = static_cast<unsigned char>(cp932[pos]);
-        if (b < 0x80) {
-            unit(static_cast<char16_t>(b));
-            ++pos;
+        std::size_t end = pos;
+        while (end < cp932.size() && static_cast<unsigned char>(cp932[end]) < 0x80)
+            ++end;
+        if (end != pos) {
+            ascii(cp932.substr(pos, end - pos));
+            pos = end;
             continue;
         }
+        const auto b = static_cast<unsigned char>(cp932[pos]);
         const bool pair = IsLeadByte(b) && pos + 1 < cp932.size();
         const char16_t decoded =
             pair ? DecodeCp932(b, static_cast<unsigned char>(cp932[pos + 1])) : DecodeCp932(0, b);
@@ -315,7 +321,9 @@ std::u16string Cp932ToUtf16(std::string_view cp932)
 {
     std::u16string out;
     out.reserve(cp932.size());
-    ForEachCp932Unit(cp932, [&out](char16_t unit) { out.push_back(unit); });
+    ForEachCp932Piece(
+        cp932, [&out](std::string_view run) { out.append(run.begin(), run.end()); },
+        [&out](char16_t unit) { out.push_back(unit); });
     return out;
 }
 
@@ -323,7 +331,9 @@ std::string Cp932ToUtf8(std::string_view cp932)
 {
     std::string out;
     out.reserve(cp932.size() * 3 / 2);
-    ForEachCp932Unit(cp932, [&out](char16_t unit) { AppendUtf8(out, unit); });
+    ForEachCp932Piece(
+        cp932, [&out](std::string_view run) { out.append(run); },
+        [&out](char16_t unit) { AppendUtf8(out, unit); });
     return out;
 }
 

@@ -14,7 +14,6 @@ struct PdfUnicodeFonts::Loaded {
 namespace {
 
 constexpr char32_t kBox = 0x25A1; // □
-constexpr char32_t kBasicLimit = 0x10000;
 
 bool IsControl(char32_t c)
 {
@@ -25,8 +24,7 @@ bool IsControl(char32_t c)
 
 PdfUnicodeFonts::PdfUnicodeFonts(TPdfObjectMgr& objects, const FontCoverage& coverage)
     : objects_(objects),
-      coverage_(coverage),
-      basic_(kBasicLimit)
+      coverage_(coverage)
 {
     // The box: from the first font that has one, else that font's .notdef.
     for (std::size_t i = coverage_.FirstWith(kBox); i != FontCoverage::kNone;
@@ -94,8 +92,11 @@ PdfUnicodeFonts::Glyph PdfUnicodeFonts::Find(char32_t c)
 
 PdfUnicodeFonts::Glyph& PdfUnicodeFonts::LookUp(char32_t c)
 {
-    if (c < kBasicLimit) {
-        Glyph& glyph = basic_[c];
+    if (c < kBasicPages * kPageGlyphs) {
+        auto& page = basic_[c / kPageGlyphs];
+        if (page == nullptr)
+            page = std::make_unique<Glyph[]>(kPageGlyphs);
+        Glyph& glyph = page[c % kPageGlyphs];
         if (!glyph.Known) {
             glyph = Find(c);
             glyph.Known = true;

@@ -8,6 +8,7 @@
 
 #include "pdf/embedded/FontCoverage.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -45,8 +46,11 @@ public:
     // The glyph of the character, looked up on first use and kept.
     Glyph& GlyphOf(char32_t c)
     {
-        if (c < basic_.size() && basic_[c].Known)
-            return basic_[c];
+        if (c < kBasicPages * kPageGlyphs) {
+            const auto& page = basic_[c / kPageGlyphs];
+            if (page != nullptr && page[c % kPageGlyphs].Known)
+                return page[c % kPageGlyphs];
+        }
         return LookUp(c);
     }
 
@@ -68,7 +72,12 @@ private:
     const FontCoverage& coverage_;
     std::vector<std::unique_ptr<Loaded>> loaded_;         // in order of loading
     std::unordered_map<std::size_t, Loaded*> byCoverage_; // null: cannot be loaded
-    std::vector<Glyph> basic_; // the Basic Multilingual Plane, found on demand
+    // The Basic Multilingual Plane, found on demand, in pages made when first
+    // needed: a text uses few of them, and two megabytes made at once cost
+    // a short export a tenth of its time.
+    static constexpr std::size_t kPageGlyphs = 256;
+    static constexpr std::size_t kBasicPages = 256;
+    std::array<std::unique_ptr<Glyph[]>, kBasicPages> basic_;
     std::unordered_map<char32_t, Glyph> supplementary_;
     Glyph box_;
     std::size_t embeddedCount_ = 0;
