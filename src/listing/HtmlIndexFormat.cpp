@@ -173,12 +173,10 @@ void HtmlIndexFormat::WriteBlock(std::string_view id, std::string_view bytes)
     // vary at random) go as they are.
     const bool compressed = packed.size() < bytes.size() - bytes.size() / 4;
     const std::string_view carried = compressed ? std::string_view(packed) : bytes;
-    char length[24];
-    const auto lengthEnd = std::to_chars(length, length + sizeof length, bytes.size()).ptr;
     out_.Write("<div hidden id=\"");
     out_.Write(id);
     out_.Write("\" data-length=\"");
-    out_.Write(std::string_view(length, static_cast<std::size_t>(lengthEnd - length)));
+    out_.Write(std::to_string(bytes.size()));
     out_.Write(compressed ? "\" data-packing=\"zlib\">" : "\" data-packing=\"none\">");
     for (std::size_t at = 0; at < carried.size(); at += kBase64Piece) {
         out_.Write("<!--");

@@ -10,7 +10,6 @@
 #include "listing/ListingJob.h"
 #include "listing/ListingTexts.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -160,9 +159,9 @@ public:
     }
     void WhileCensusWaits() override
     {
-        qApp->installEventFilter(&held_);
+        QCoreApplication::instance()->installEventFilter(&held_);
         QCoreApplication::processEvents();
-        qApp->removeEventFilter(&held_);
+        QCoreApplication::instance()->removeEventFilter(&held_);
     }
 
 private:
